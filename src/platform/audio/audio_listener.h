@@ -1,0 +1,14 @@
+#pragma once
+// The global listener: one volume, 0 to 1, applied to every source.
+namespace engine {
+
+class AudioListener {
+public:
+    float volume() const { return volume_; }
+    void setVolume(float v) { volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+private:
+    float volume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/audio/audio_source.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "platform/reflect/describe.h"
+
+namespace engine {
+
+void AudioSource::describe(Describe<AudioSource>& d) {
+    d.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .handler("Play", &AudioSource::Play)
+        .handler("Stop", &AudioSource::Stop);
+}
+REGISTER_COMPONENT(AudioSource)
+
+namespace {
+double now() { return Engine::current().clock().unscaledTime(); }
+}  // namespace
+
+void AudioSource::created() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    ++playCount_;
+    lastPlayed_ = clip;
+    const double p = std::max(0.01f, std::abs(pitch));
+    playingUntil_ = loop ? std::numeric_limits<double>::infinity() : now() + clip->length() / p;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float) {
+    if (!shot) return;
+    ++playCount_;
+    lastPlayed_ = shot;
+    const double p = std::max(0.01f, std::abs(pitch));
+    playingUntil_ = std::max(playingUntil_, now() + shot->length() / p);
+}
+
+void AudioSource::Stop() { playingUntil_ = -1.0; }
+
+bool AudioSource::isPlaying() const { return now() < playingUntil_; }
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#pragma once
+// The one idiom by which a component declares what scene files may set and what may be called by
+// name. Beside the class, in its .cpp:
+//
+//   void Level1::describe(engine::Describe<Level1>& d) {
+//       d.field("runTime", &Level1::runTime)
+//        .field("enemies", &Level1::enemies)
+//        .handler("Restart", &Level1::Restart)
+//        .shared("SpawnCount", &Level1::SpawnCount);
+//   }
+//   REGISTER_COMPONENT(Level1)
+//
+// Field types: bool, int, float, std::string, glm::vec2/3/4, Color, enums with EnumNames,
+// std::vector of any of these, ObjectRef, Ref<T>, asset pointers with AssetTraits, Event.
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/reflect/copy_context.h"
+#include "platform/reflect/event.h"
+#include "platform/reflect/type_info.h"
+#include "platform/scene/load_context.h"
+
+namespace engine {
+
+// Specialise with `static constexpr std::array names{"A", "B"};` for an enum field; values are
+// 0, 1, ... in that order. Scene files give the name or the number.
+template <class E>
+struct EnumNames;
+
+// Specialise for an asset type: `static std::shared_ptr<T> find(const std::string& name);` and
+// `static constexpr const char* kind = "an audio clip";`.
+template <class T>
+struct AssetTraits;
+
+template <class T, class = void>
+struct FieldCodec {
+    static_assert(sizeof(T) == 0, "no FieldCodec for this field type");
+};
+
+template <class T>
+struct PlainCopy {
+    static void copy(const T& from, T& to, CopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCodec<bool> : PlainCopy<bool> {
+    static void read(const nlohmann::json& j, bool& v, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.fail("true or false", j);
+        v = j.get<bool>();
+    }
+};
+
+template <>
+struct FieldCodec<int> : PlainCopy<int> {
+    static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
+        if (j.is_number_integer()) {
+            const auto wide = j.get<long long>();
+            if (wide < INT32_MIN || wide > INT32_MAX) ctx.fail("a 32-bit whole number", j);
+            v = static_cast<int>(wide);
+        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
+            v = static_cast<int>(j.get<double>());
+        } else {
+            ctx.fail("a whole number", j);
+        }
+    }
+};
+
+template <>
+struct FieldCodec<float> : PlainCopy<float> {
+    static void read(const nlohmann::json& j, float& v, LoadContext& ctx) {
+        if (!j.is_number()) ctx.fail("a number", j);
+        v = j.get<float>();
+    }
+};
+
+template <>
+struct FieldCodec<std::string> : PlainCopy<std::string> {
+    static void read(const nlohmann::json& j, std::string& v, LoadContext& ctx) {
+        if (!j.is_string()) ctx.fail("a string", j);
+        v = j.get<std::string>();
+    }
+};
+
+template <int N>
+inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, const char* what) {
+    if (!j.is_array() || j.size() != N) ctx.fail(what, j);
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) ctx.fail(what, j);
+        out[i] = j[i].get<float>();
+    }
+}
+
+template <>
+struct FieldCodec<glm::vec2> : PlainCopy<glm::vec2> {
+    static void read(const nlohmann::json& j, glm::vec2& v, LoadContext& ctx) {
+        readFloats<2>(j, &v.x, ctx, "an array of 2 numbers");
+    }
+};
+template <>
+struct FieldCodec<glm::vec3> : PlainCopy<glm::vec3> {
+    static void read(const nlohmann::json& j, glm::vec3& v, LoadContext& ctx) {
+        readFloats<3>(j, &v.x, ctx, "an array of 3 numbers");
+    }
+};
+template <>
+struct FieldCodec<glm::vec4> : PlainCopy<glm::vec4> {
+    static void read(const nlohmann::json& j, glm::vec4& v, LoadContext& ctx) {
+        readFloats<4>(j, &v.x, ctx, "an array of 4 numbers");
+    }
+};
+
+template <>
+struct FieldCodec<Color> : PlainCopy<Color> {
+    static void read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
+        if (j.is_string()) {
+            if (auto c = Color::fromHex(j.get<std::string>())) {
+                v = *c;
+                return;
+            }
+            ctx.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
+        }
+        if (j.is_array() && j.size() == 3) {
+            float rgb[3];
+            readFloats<3>(j, rgb, ctx, "a colour [r, g, b] or [r, g, b, a] with values 0 to 1");
+            v = {rgb[0], rgb[1], rgb[2], 1.0f};
+            return;
+        }
+        readFloats<4>(j, &v.r, ctx, "a colour [r, g, b] or [r, g, b, a] with values 0 to 1");
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+    static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
+        const auto& names = EnumNames<E>::names;
+        if (j.is_string()) {
+            for (size_t i = 0; i < names.size(); ++i)
+                if (j.get<std::string>() == names[i]) {
+                    v = static_cast<E>(i);
+                    return;
+                }
+        } else if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() < (long long)names.size()) {
+            v = static_cast<E>(j.get<int>());
+            return;
+        }
+        std::string options;
+        for (size_t i = 0; i < names.size(); ++i) options += (i ? ", " : "") + std::string(names[i]);
+        ctx.fail("one of " + options, j);
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("a list", j);
+        v.clear();
+        v.resize(j.size());
+        const std::string base = ctx.field;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.field = base + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::read(j[i], v[i], ctx);
+        }
+        ctx.field = base;
+    }
+    static void copy(const std::vector<T>& from, std::vector<T>& to, CopyContext& cc) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], cc);
+    }
+};
+
+template <>
+struct FieldCodec<ObjectRef> {
+    static void read(const nlohmann::json& j, ObjectRef& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = ObjectRef();
+            return;
+        }
+        if (!j.is_string()) ctx.fail("a path to an object of this scene", j);
+        ctx.later([&v, path = j.get<std::string>()](LoadContext& c) { v = ObjectRef(&c.resolvePath(path)); });
+    }
+    static void copy(const ObjectRef& from, ObjectRef& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = Ref<T>();
+            return;
+        }
+        if (!j.is_string()) ctx.fail("a path to an object with a " + T::staticType().name, j);
+        ctx.later([&v, path = j.get<std::string>()](LoadContext& c) {
+            SceneObject& o = c.resolvePath(path);
+            T* target = o.getComponent<T>();
+            if (!target) c.fail("a path to an object with a " + T::staticType().name + ", but '" + path + "' has none");
+            v = Ref<T>(target);
+        });
+    }
+    static void copy(const Ref<T>& from, Ref<T>& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
+};
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
+    static void read(const nlohmann::json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) ctx.fail(std::string("the name of ") + AssetTraits<T>::kind, j);
+        v = AssetTraits<T>::find(j.get<std::string>());
+        if (!v) ctx.fail(std::string("the name of ") + AssetTraits<T>::kind + " that exists", j);
+    }
+};
+
+void readEvent(const nlohmann::json& j, Event& v, LoadContext& ctx);
+
+template <>
+struct FieldCodec<Event> {
+    static void read(const nlohmann::json& j, Event& v, LoadContext& ctx) { readEvent(j, v, ctx); }
+    static void copy(const Event& from, Event& to, CopyContext& cc) {
+        to.calls = from.calls;
+        for (EventCall& call : to.calls) call.target.setId(cc.map(call.target.id()));
+    }
+};
+
+template <class T>
+class Describe {
+public:
+    explicit Describe(TypeInfo& info) : info_(info) {}
+
+    template <class F>
+    Describe& field(const char* name, F T::*member) {
+        info_.fields.push_back(
+            {name,
+             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                 FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& from, Component& to, CopyContext& cc) {
+                 FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, cc);
+             }});
+        return *this;
+    }
+
+    Describe& handler(const char* name, void (T::*fn)()) {
+        return add(name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); });
+    }
+    Describe& handler(const char* name, void (T::*fn)(bool)) {
+        return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
+    }
+    Describe& handler(const char* name, void (T::*fn)(int)) {
+        return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
+    }
+    Describe& handler(const char* name, void (T::*fn)(float)) {
+        return add(name, ArgKind::Float, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
+    }
+    Describe& handler(const char* name, void (T::*fn)(std::string)) {
+        return add(name, ArgKind::String,
+                   [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
+    }
+    Describe& handler(const char* name, void (T::*fn)(const std::string&)) {
+        return add(name, ArgKind::String,
+                   [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
+    }
+
+    // A process-wide value of this class, exposed by "Class.name" to scenarios and tools.
+    template <class V>
+    Describe& shared(const char* name, V* value) {
+        SharedValues::add(info_.name + "." + name, value);
+        return *this;
+    }
+
+    static const TypeInfo& registerType(const char* name) {
+        TypeInfo& info = TypeRegistry::add(name);
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        Describe<T> d(info);
+        T::describe(d);
+        return info;
+    }
+
+private:
+    Describe& add(const char* name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
+        info_.handlers.push_back({name, kind, std::move(call)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+}  // namespace engine
+
+// In the component's .cpp, inside its namespace: registers the type under its class name.
+#define REGISTER_COMPONENT(T)                                                   \
+    const ::engine::TypeInfo& T::staticType() {                                 \
+        static const ::engine::TypeInfo& info = ::engine::Describe<T>::registerType(#T); \
+        return info;                                                            \
+    }                                                                           \
+    [[maybe_unused]] static const bool registered_##T = (T::staticType(), true);

@@ -1,0 +1,34 @@
+#pragma once
+// An event that a scene file wires to handlers (a button's click, a toggle's value change, a
+// health component's death) and that code may add listeners to.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/reflect/arg.h"
+
+namespace engine {
+
+struct EventCall {
+    ObjectRef target;
+    std::string component;  // type name
+    std::string handler;
+    Arg arg;
+    bool passValue = false;  // hand the event's own value (a toggle's state...) to the handler
+};
+
+class Event {
+public:
+    std::vector<EventCall> calls;  // from the scene file; copied with templates
+
+    void addListener(std::function<void(const Arg&)> listener) { listeners_.push_back(std::move(listener)); }
+    void removeAllListeners() { listeners_.clear(); }
+    // Calls the scene's handlers in order, then the code's listeners. A target that is gone is skipped.
+    void invoke(const Arg& value = {}) const;
+
+private:
+    std::vector<std::function<void(const Arg&)>> listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "platform/reflect/type_info.h"
+
+#include <map>
+
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() {
+    static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> map;
+    return map;
+}
+std::map<std::string, SharedValue, std::less<>>& shared() {
+    static std::map<std::string, SharedValue, std::less<>> map;
+    return map;
+}
+}  // namespace
+
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* TypeInfo::findHandler(std::string_view handlerName) const {
+    for (const HandlerInfo& h : handlers)
+        if (h.name == handlerName) return &h;
+    return nullptr;
+}
+
+TypeInfo& TypeRegistry::add(const std::string& name) {
+    auto& slot = types()[name];
+    if (!slot) {
+        slot = std::make_unique<TypeInfo>();
+        slot->name = name;
+    }
+    return *slot;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) {
+    auto it = types().find(name);
+    return it == types().end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : types()) out.push_back(info.get());
+    return out;
+}
+
+void SharedValues::add(const std::string& name, SharedValue value) { shared()[name] = value; }
+
+const SharedValue* SharedValues::find(std::string_view name) {
+    auto it = shared().find(name);
+    return it == shared().end() ? nullptr : &it->second;
+}
+
+bool callHandler(Component& component, std::string_view handler, const Arg& arg) {
+    const HandlerInfo* info = component.type().findHandler(handler);
+    if (!info) return false;
+    std::optional<Arg> converted = convertArg(arg, info->kind);
+    if (!converted) {
+        Log::warning(component.type().name + "." + std::string(handler) + " takes " +
+                     argKindName(info->kind) + ", not " + argKindName(argKindOf(arg)) + "; call skipped");
+        return false;
+    }
+    info->call(component, *converted);
+    return true;
+}
+
+}  // namespace engine

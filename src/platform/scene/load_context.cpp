@@ -1,0 +1,51 @@
+#include "platform/scene/load_context.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+std::string describeJson(const nlohmann::json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+std::string LoadContext::where() const {
+    std::string out = file_;
+    if (!objectPath.empty()) out += ": object '" + objectPath + "'";
+    if (!component.empty()) out += ", component " + component;
+    if (!field.empty()) out += ", field '" + field + "'";
+    return out;
+}
+
+void LoadContext::fail(const std::string& expected, const nlohmann::json& got) const {
+    throw SceneFileError(where() + ": expected " + expected + ", got " + describeJson(got));
+}
+
+void LoadContext::fail(const std::string& message) const { throw SceneFileError(where() + ": " + message); }
+
+void LoadContext::later(std::function<void(LoadContext&)> fixup) {
+    fixups_.push_back({objectPath, component, field, std::move(fixup)});
+}
+
+void LoadContext::runFixups() {
+    for (Fixup& f : fixups_) {
+        objectPath = f.objectPath;
+        component = f.component;
+        field = f.field;
+        f.run(*this);
+    }
+    fixups_.clear();
+    objectPath.clear();
+    component.clear();
+    field.clear();
+}
+
+SceneObject& LoadContext::resolvePath(const std::string& path) const {
+    SceneObject* o = world_.findPath(scene_, path);
+    if (!o) fail("a path to an object of this scene", path);
+    return *o;
+}
+
+}  // namespace engine

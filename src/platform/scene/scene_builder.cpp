@@ -1,0 +1,292 @@
+#include "platform/scene/scene_builder.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/reflect/describe.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+json parseJsonText(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        // Turn the byte offset into a line number a person can find.
+        size_t line = 1;
+        for (size_t i = 0; i < e.byte && i < text.size(); ++i)
+            if (text[i] == '\n') ++line;
+        std::string what = e.what();
+        const size_t colon = what.find("syntax error");
+        throw SceneFileError(file + ": line " + std::to_string(line) + ": not valid JSON (" +
+                             (colon == std::string::npos ? what : what.substr(colon)) + ")");
+    }
+}
+
+json readJsonFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneFileError(file + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseJsonText(buffer.str(), file);
+}
+
+// ---------------------------------------------------------------- events in scene files
+
+namespace {
+Arg argFromJson(const json& j, LoadContext& ctx) {
+    if (j.is_null()) return {};
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    ctx.fail("an argument that is a bool, a number or a string", j);
+}
+}  // namespace
+
+void readEvent(const json& j, Event& v, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("a list of calls {\"target\": path, \"call\": \"Type.Handler\"}", j);
+    v.calls.clear();
+    v.calls.resize(j.size());
+    const std::string base = ctx.field;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.field = base + "[" + std::to_string(i) + "]";
+        const json& call = j[i];
+        if (!call.is_object()) ctx.fail("a call {\"target\": path, \"call\": \"Type.Handler\"}", call);
+        for (auto it = call.begin(); it != call.end(); ++it)
+            if (it.key() != "target" && it.key() != "call" && it.key() != "arg" && it.key() != "passValue")
+                ctx.fail("unknown key '" + it.key() + "' (a call has target, call, arg and passValue)");
+        if (!call.contains("target") || !call["target"].is_string()) ctx.fail("a target path", call.value("target", json()));
+        if (!call.contains("call") || !call["call"].is_string()) ctx.fail("\"call\": \"Type.Handler\"", call.value("call", json()));
+        const std::string spec = call["call"].get<std::string>();
+        const size_t dot = spec.find('.');
+        if (dot == std::string::npos) ctx.fail("\"call\": \"Type.Handler\"", call["call"]);
+        EventCall& out = v.calls[i];
+        out.component = spec.substr(0, dot);
+        out.handler = spec.substr(dot + 1);
+        out.arg = call.contains("arg") ? argFromJson(call["arg"], ctx) : Arg{};
+        if (call.contains("passValue")) {
+            if (!call["passValue"].is_boolean()) ctx.fail("true or false", call["passValue"]);
+            out.passValue = call["passValue"].get<bool>();
+        }
+        const TypeInfo* type = TypeRegistry::find(out.component);
+        if (!type) ctx.fail("a component type, got '" + out.component + "'");
+        const HandlerInfo* handler = type->findHandler(out.handler);
+        if (!handler) ctx.fail(out.component + " has no handler '" + out.handler + "'");
+        if (!out.passValue && !convertArg(out.arg, handler->kind))
+            ctx.fail(out.component + "." + out.handler + " takes " + argKindName(handler->kind) + ", the call gives " +
+                     argKindName(argKindOf(out.arg)));
+        ctx.later([&out, type, path = call["target"].get<std::string>()](LoadContext& c) {
+            SceneObject& target = c.resolvePath(path);
+            if (!target.getComponent(*type)) c.fail("'" + path + "' to carry a " + type->name + " for " + out.handler);
+            out.target = ObjectRef(&target);
+        });
+    }
+    ctx.field = base;
+}
+
+// ---------------------------------------------------------------- the builder
+
+SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex)
+    : world_(world), file_(std::move(file)), sceneName_(std::move(sceneName)), buildIndex_(buildIndex) {}
+
+SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex, std::string text)
+    : world_(world), file_(std::move(file)), sceneName_(std::move(sceneName)), buildIndex_(buildIndex),
+      text_(std::move(text)), haveText_(true) {}
+
+SceneBuilder::~SceneBuilder() {
+    if (scene_) world_.destroyScene(*scene_);
+}
+
+float SceneBuilder::progress() const {
+    switch (stage_) {
+        case Stage::Read: return 0.0f;
+        case Stage::Objects:
+            return 0.1f + 0.75f * (work_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(work_.size()));
+        case Stage::Fixups: return 0.85f;
+        case Stage::Done: return 0.9f;
+    }
+    return 0.0f;
+}
+
+Scene& SceneBuilder::takeScene() {
+    Scene* s = scene_;
+    scene_ = nullptr;
+    return *s;
+}
+
+void SceneBuilder::buildAll() {
+    while (!done()) step(SIZE_MAX);
+}
+
+void SceneBuilder::step(size_t objectBudget) {
+    try {
+        switch (stage_) {
+            case Stage::Read:
+                read();
+                stage_ = Stage::Objects;
+                break;
+            case Stage::Objects:
+                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n) createObject(next_++);
+                if (next_ == work_.size()) stage_ = Stage::Fixups;
+                break;
+            case Stage::Fixups:
+                ctx_->runFixups();
+                for (Component* c : components_) c->fieldsApplied();
+                stage_ = Stage::Done;
+                break;
+            case Stage::Done: break;
+        }
+    } catch (...) {
+        if (scene_) world_.destroyScene(*scene_);
+        scene_ = nullptr;
+        throw;
+    }
+}
+
+void SceneBuilder::read() {
+    doc_ = haveText_ ? parseJsonText(text_, file_) : readJsonFile(file_);
+    scene_ = &world_.createScene(sceneName_, buildIndex_);
+    ctx_ = std::make_unique<LoadContext>(world_, *scene_, file_);
+    if (!doc_.is_object()) ctx_->fail("a scene: an object with \"objects\"", doc_);
+    for (auto it = doc_.begin(); it != doc_.end(); ++it)
+        if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
+            ctx_->fail("unknown key '" + it.key() + "' (a scene has objects, templates and settings)");
+    flatten(doc_.value("objects", json::array()), -1, false, "", "objects");
+    flatten(doc_.value("templates", json::array()), -1, true, "template:", "templates");
+}
+
+void SceneBuilder::flatten(const json& list, int parent, bool isTemplate, const std::string& parentPath, const char* key) {
+    if (!list.is_array()) {
+        ctx_->objectPath = parentPath;
+        ctx_->field = key;
+        ctx_->fail("a list of objects", list);
+    }
+    for (const json& node : list) {
+        std::string name;
+        if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+            ctx_->objectPath = parentPath;
+            ctx_->field = key;
+            ctx_->fail("an object with a \"name\"", node);
+        }
+        name = node["name"].get<std::string>();
+        if (name.empty() || name.find('/') != std::string::npos) {
+            ctx_->objectPath = parentPath;
+            ctx_->field = "name";
+            ctx_->fail("a name without '/'", node["name"]);
+        }
+        const std::string path = parentPath.empty() || parentPath == "template:" ? parentPath + name : parentPath + "/" + name;
+        work_.push_back({&node, parent, isTemplate, path});
+        const int self = static_cast<int>(work_.size()) - 1;
+        if (node.contains("children")) flatten(node["children"], self, isTemplate, path, "children");
+    }
+}
+
+void SceneBuilder::createObject(size_t index) {
+    const Work& w = work_[index];
+    const json& node = *w.node;
+    LoadContext& ctx = *ctx_;
+    ctx.objectPath = w.path;
+    ctx.component.clear();
+    ctx.field.clear();
+    SceneObject* parent = w.parent >= 0 ? created_[static_cast<size_t>(w.parent)] : nullptr;
+    SceneObject& o = world_.createObject(node["name"].get<std::string>(), scene_, parent, w.isTemplate);
+    created_.push_back(&o);
+
+    static const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position",
+                                                      "rotation", "scale", "components", "children"};
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!kObjectKeys.count(it.key()))
+            ctx.fail("unknown key '" + it.key() +
+                     "' (an object has name, tag, layer, active, position, rotation, scale, components, children)");
+
+    auto readAs = [&](const char* key, auto& value) {
+        ctx.field = key;
+        FieldCodec<std::decay_t<decltype(value)>>::read(node[key], value, ctx);
+        ctx.field.clear();
+    };
+    if (node.contains("tag")) {
+        std::string tag;
+        readAs("tag", tag);
+        o.setTag(tag);
+    }
+    if (node.contains("layer")) {
+        int layer = 0;
+        readAs("layer", layer);
+        if (layer < 0 || layer > 31) {
+            ctx.field = "layer";
+            ctx.fail("a layer from 0 to 31", node["layer"]);
+        }
+        o.setLayer(layer);
+    }
+    if (node.contains("active")) {
+        bool active = true;
+        readAs("active", active);
+        o.setActive(active);
+    }
+    glm::vec3 v(0.0f);
+    if (node.contains("position")) {
+        readAs("position", v);
+        o.transform().setLocalPosition(v);
+    }
+    if (node.contains("rotation")) {
+        readAs("rotation", v);
+        o.transform().setLocalEulerAngles(v);
+    }
+    if (node.contains("scale")) {
+        readAs("scale", v);
+        o.transform().setLocalScale(v);
+    }
+    if (!node.contains("components")) return;
+    const json& comps = node["components"];
+    if (!comps.is_array()) {
+        ctx.field = "components";
+        ctx.fail("a list of components", comps);
+    }
+    for (const json& cj : comps) {
+        ctx.component.clear();
+        ctx.field.clear();
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            ctx.field = "components";
+            ctx.fail("a component {\"type\": \"Name\", ...}", cj);
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::find(typeName);
+        if (!type) {
+            ctx.field = "components";
+            ctx.fail("a known component type", cj["type"]);
+        }
+        ctx.component = typeName;
+        Component* c = o.addComponent(*type);
+        components_.push_back(c);
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            if (it.key() == "type") continue;
+            ctx.field = it.key();
+            if (it.key() == "enabled") {
+                bool enabled = true;
+                FieldCodec<bool>::read(it.value(), enabled, ctx);
+                c->setEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* f = type->findField(it.key());
+            if (!f) {
+                std::string known;
+                for (const FieldInfo& fi : type->fields) known += (known.empty() ? "" : ", ") + fi.name;
+                ctx.fail("unknown field (" + typeName + " has " + (known.empty() ? std::string("no fields") : known) +
+                         ")");
+            }
+            f->read(*c, it.value(), ctx);
+        }
+    }
+    ctx.component.clear();
+    ctx.field.clear();
+}
+
+}  // namespace engine

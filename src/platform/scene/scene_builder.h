@@ -1,0 +1,72 @@
+#pragma once
+// Builds a scene from its file into the world, dormant (no hook runs) until it is made live. The
+// work can be spread over frames: read and check the file, create objects a batch at a time,
+// resolve references. Any error names the file, the object path and the field; the half-built
+// scene is then thrown away, so a bad file never runs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/load_context.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class SceneObject;
+class World;
+
+class SceneBuilder {
+public:
+    SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex);
+    // Parses `text` instead of reading `file` (which still names the source in errors).
+    SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex, std::string text);
+    ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    // One slice of work: creates up to `objectBudget` objects. Throws SceneFileError.
+    void step(size_t objectBudget);
+    void buildAll();
+    bool done() const { return stage_ == Stage::Done; }
+    // 0 when nothing is done; exactly 0.9f once the scene is built and waiting to run.
+    float progress() const;
+    // The built scene; the builder no longer owns it.
+    Scene& takeScene();
+
+private:
+    enum class Stage { Read, Objects, Fixups, Done };
+    struct Work {
+        const nlohmann::json* node;
+        int parent;  // index into work_, -1 for a root
+        bool isTemplate;
+        std::string path;
+    };
+
+    void read();
+    void flatten(const nlohmann::json& list, int parent, bool isTemplate, const std::string& parentPath, const char* key);
+    void createObject(size_t index);
+
+    World& world_;
+    std::string file_;
+    std::string sceneName_;
+    int buildIndex_;
+    std::string text_;
+    bool haveText_ = false;
+    Stage stage_ = Stage::Read;
+    nlohmann::json doc_;
+    Scene* scene_ = nullptr;
+    std::unique_ptr<LoadContext> ctx_;
+    std::vector<Work> work_;
+    std::vector<SceneObject*> created_;
+    std::vector<Component*> components_;
+    size_t next_ = 0;
+};
+
+// Reads a JSON file with comments allowed; errors name the file and the line.
+nlohmann::json readJsonFile(const std::string& file);
+nlohmann::json parseJsonText(const std::string& text, const std::string& file);
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "platform/scene/scene_loader.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_builder.h"
+
+namespace engine {
+
+SceneLoader::SceneLoader(World& world, std::string scenesDir) : world_(world), scenesDir_(std::move(scenesDir)) {}
+SceneLoader::~SceneLoader() = default;
+
+void SceneLoader::readBuildList() {
+    const std::string file = scenesDir_ + "/build.json";
+    const nlohmann::json doc = readJsonFile(file);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw SceneFileError(file + ": expected {\"scenes\": [\"Name\", ...]}");
+    buildList_.clear();
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& entry = doc["scenes"][i];
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            throw SceneFileError(file + ": scenes[" + std::to_string(i) + "]: expected a scene name, got " +
+                                 describeJson(entry));
+        const std::string name = entry.get<std::string>();
+        if (buildIndexOf(name)) throw SceneFileError(file + ": scene '" + name + "' is listed twice");
+        buildList_.push_back(name);
+    }
+}
+
+std::optional<int> SceneLoader::buildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) return std::nullopt;
+    return buildList_[static_cast<size_t>(buildIndex)];
+}
+
+std::string SceneLoader::sceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
+
+void SceneLoader::loadNow(const std::string& name) {
+    const auto index = buildIndexOf(name);
+    SceneBuilder builder(world_, sceneFile(name), name, index.value_or(-1));
+    builder.buildAll();
+    switchTo(builder);
+}
+
+void SceneLoader::loadScene(const std::string& name) {
+    if (!buildIndexOf(name)) {
+        Log::error("scene '" + name + "' is not in the build list; staying in '" + activeSceneName() + "'");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+void SceneLoader::loadScene(int buildIndex) {
+    if (auto name = nameOf(buildIndex))
+        pendingLoad_ = *name;
+    else
+        Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" + activeSceneName() + "'");
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    const auto index = buildIndexOf(name);
+    if (!index) {
+        Log::error("scene '" + name + "' is not in the build list; staying in '" + activeSceneName() + "'");
+        op->failed_ = true;
+        return op;
+    }
+    op->buildIndex_ = *index;
+    op->builder_ = std::make_unique<SceneBuilder>(world_, sceneFile(name), name, *index);
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(int buildIndex) {
+    if (auto name = nameOf(buildIndex)) return loadSceneAsync(*name);
+    Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" + activeSceneName() + "'");
+    auto op = std::make_shared<AsyncOperation>();
+    op->failed_ = true;
+    return op;
+}
+
+std::string SceneLoader::activeSceneName() const {
+    const Scene* s = world_.activeScene();
+    return s ? s->name() : std::string();
+}
+
+int SceneLoader::activeSceneBuildIndex() const {
+    const Scene* s = world_.activeScene();
+    return s ? s->buildIndex() : -1;
+}
+
+void SceneLoader::switchTo(SceneBuilder& builder) {
+    Scene& next = builder.takeScene();
+    if (Scene* old = world_.activeScene()) world_.destroyScene(*old);
+    world_.makeLive(next);
+}
+
+void SceneLoader::endOfFrame() {
+    // An asynchronous load in progress builds one slice per frame; loads queue behind it.
+    while (!asyncLoads_.empty()) {
+        std::shared_ptr<AsyncOperation> op = asyncLoads_.front();
+        SceneBuilder& builder = *op->builder_;
+        try {
+            if (!builder.done()) builder.step(objectsPerFrame);
+        } catch (const SceneFileError& e) {
+            Log::error(std::string(e.what()) + "; staying in '" + activeSceneName() + "'");
+            op->failed_ = true;
+            op->builder_.reset();
+            asyncLoads_.pop_front();
+            continue;
+        }
+        op->progress_ = builder.progress();
+        if (builder.done() && op->allowSceneActivation) {
+            asyncLoads_.pop_front();
+            switchTo(builder);
+            op->builder_.reset();
+            op->progress_ = 1.0f;
+            op->done_ = true;
+        }
+        break;
+    }
+    if (pendingLoad_) {
+        const std::string name = *pendingLoad_;
+        pendingLoad_.reset();
+        try {
+            loadNow(name);
+        } catch (const SceneFileError& e) {
+            Log::error(std::string(e.what()) + "; staying in '" + activeSceneName() + "'");
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The preference store: typed int, float and string values by key, kept in an SQLite file.
+// Writes are visible at once; save() makes every write so far durable in one transaction (WAL
+// journal, synchronous FULL), so a crash or a kill keeps exactly the last completed save.
+// A damaged file is set aside under another name and the game starts on an empty store; a file
+// that cannot be written logs one warning and the game goes on with its values in memory.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class PrefStore {
+public:
+    // An empty path keeps the store in memory only (tests, benchmarks).
+    explicit PrefStore(std::string path = "");
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+    bool hasKey(std::string_view key) const;
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    bool save();
+
+    const std::string& path() const { return path_; }
+    bool writable() const { return writable_; }
+    bool hasUnsavedChanges() const { return !dirty_.empty(); }
+    // Where a damaged file was moved, when that happened at open.
+    const std::string& setAsidePath() const { return setAside_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    enum class OpenResult { Ok, Damaged, Unwritable };
+
+    OpenResult open(bool readOnly);
+    void close();
+    void setAside();
+    void warnOnce(const std::string& text);
+    void set(std::string_view key, Value value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool writable_ = false;
+    bool warned_ = false;
+    std::string setAside_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// An image widget: a sprite or a solid colour, tinted, filled from 0 to 1 along a direction.
+#include <string>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+
+namespace engine {
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class Image : public Component {
+    COMPONENT(Image)
+public:
+    std::string sprite;  // empty: a solid rectangle of `color`
+    Color color{1, 1, 1, 1};
+    FillMethod fillMethod = FillMethod::Horizontal;
+
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float amount);
+
+    void fieldsApplied() override { setFillAmount(fillAmount_); }
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// A text widget.
+#include <string>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+
+namespace engine {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component {
+    COMPONENT(Text)
+public:
+    std::string text;
+    int fontSize = 24;
+    Color color{1, 1, 1, 1};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Registration and behaviour of the basic widgets.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/reflect/describe.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array names{"Horizontal", "Vertical", "Radial"};
+};
+
+void Text::describe(Describe<Text>& d) {
+    d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color).field("alignment", &Text::alignment);
+}
+REGISTER_COMPONENT(Text)
+
+void Image::describe(Describe<Image>& d) {
+    d.field("sprite", &Image::sprite)
+        .field("color", &Image::color)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount_);
+}
+REGISTER_COMPONENT(Image)
+
+void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+void Button::describe(Describe<Button>& d) {
+    d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+}
+REGISTER_COMPONENT(Button)
+
+bool Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.invoke();
+    return true;
+}
+
+void Toggle::describe(Describe<Toggle>& d) {
+    d.field("interactable", &Toggle::interactable).field("isOn", &Toggle::isOn_).field("onValueChanged", &Toggle::onValueChanged);
+}
+REGISTER_COMPONENT(Toggle)
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.invoke(Arg(on));
+}
+
+bool Toggle::tap() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    setIsOn(!isOn_);
+    return true;
+}
+
+void Slider::describe(Describe<Slider>& d) {
+    d.field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("interactable", &Slider::interactable)
+        .field("value", &Slider::value_)
+        .field("onValueChanged", &Slider::onValueChanged);
+}
+REGISTER_COMPONENT(Slider)
+
+float Slider::constrain(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::fieldsApplied() {
+    if (maxValue < minValue) Log::warning("slider on '" + object().path() + "' has maxValue below minValue");
+    value_ = constrain(value_);
+}
+
+void Slider::setValue(float v) {
+    v = constrain(v);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.invoke(Arg(v));
+}
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+}  // namespace engine

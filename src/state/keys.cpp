@@ -1,0 +1,27 @@
+#include "state/keys.h"
+
+#include "platform/core/engine.h"
+
+namespace keys {
+namespace {
+engine::PrefStore& store() { return engine::Engine::current().prefs(); }
+}  // namespace
+
+int IntKey::get() const { return store().getInt(name, fallback); }
+int IntKey::getOr(int readerDefault) const { return store().getInt(name, readerDefault); }
+void IntKey::set(int value) const { store().setInt(name, value); }
+bool IntKey::exists() const { return store().hasKey(name); }
+
+float FloatKey::get() const { return store().getFloat(name, fallback); }
+void FloatKey::set(float value) const { store().setFloat(name, value); }
+bool FloatKey::exists() const { return store().hasKey(name); }
+
+std::string StringKey::get() const { return store().getString(name, fallback); }
+void StringKey::set(std::string_view value) const { store().setString(name, value); }
+bool StringKey::exists() const { return store().hasKey(name); }
+
+void save() { store().save(); }
+
+std::string unlockKey(std::string_view characterName) { return std::string(characterName) + "_unlock"; }
+
+}  // namespace keys
