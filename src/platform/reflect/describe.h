@@ -202,7 +202,7 @@ struct FieldCodec<Ref<T>> {
         ctx.later([&v, path = j.get<std::string>()](LoadContext& c) {
             SceneObject& o = c.resolvePath(path);
             T* target = o.getComponent<T>();
-            if (!target) c.fail("a path to an object with a " + T::staticType().name + ", but '" + path + "' has none");
+            if (!target) c.fail("expected a path to an object with a " + T::staticType().name + ", but '" + path + "' has none");
             v = Ref<T>(target);
         });
     }

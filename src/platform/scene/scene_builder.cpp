@@ -77,7 +77,7 @@ void readEvent(const json& j, Event& v, LoadContext& ctx) {
             out.passValue = call["passValue"].get<bool>();
         }
         const TypeInfo* type = TypeRegistry::find(out.component);
-        if (!type) ctx.fail("a component type, got '" + out.component + "'");
+        if (!type) ctx.fail("expected a component type, got '" + out.component + "'");
         const HandlerInfo* handler = type->findHandler(out.handler);
         if (!handler) ctx.fail(out.component + " has no handler '" + out.handler + "'");
         if (!out.passValue && !convertArg(out.arg, handler->kind))
@@ -85,7 +85,7 @@ void readEvent(const json& j, Event& v, LoadContext& ctx) {
                      argKindName(argKindOf(out.arg)));
         ctx.later([&out, type, path = call["target"].get<std::string>()](LoadContext& c) {
             SceneObject& target = c.resolvePath(path);
-            if (!target.getComponent(*type)) c.fail("'" + path + "' to carry a " + type->name + " for " + out.handler);
+            if (!target.getComponent(*type)) c.fail("expected '" + path + "' to carry a " + type->name + " for " + out.handler);
             out.target = ObjectRef(&target);
         });
     }
@@ -159,8 +159,10 @@ void SceneBuilder::read() {
     for (auto it = doc_.begin(); it != doc_.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
             ctx_->fail("unknown key '" + it.key() + "' (a scene has objects, templates and settings)");
-    flatten(doc_.value("objects", json::array()), -1, false, "", "objects");
-    flatten(doc_.value("templates", json::array()), -1, true, "template:", "templates");
+    // References, not value(): the work list points into doc_, which must outlive it.
+    static const json kNone = json::array();
+    flatten(doc_.contains("objects") ? doc_["objects"] : kNone, -1, false, "", "objects");
+    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true, "template:", "templates");
 }
 
 void SceneBuilder::flatten(const json& list, int parent, bool isTemplate, const std::string& parentPath, const char* key) {

@@ -1,0 +1,146 @@
+// Lifecycle order of component hooks and the frame order of docs/frame-order.md.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "support/probe.h"
+#include "support/test_engine.h"
+
+using test::Probe;
+
+namespace {
+
+std::vector<std::string> eventsOf(const std::string& label) {
+    std::vector<std::string> out;
+    for (const std::string& e : Probe::events)
+        if (e.starts_with(label + ":")) out.push_back(e.substr(label.size() + 1));
+    return out;
+}
+
+int indexOf(const std::string& event) {
+    auto it = std::find(Probe::events.begin(), Probe::events.end(), event);
+    return it == Probe::events.end() ? -1 : int(it - Probe::events.begin());
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Probe::events.clear(); }
+    test::TestEngine t;
+};
+
+TEST_F(Lifecycle, CreatedAndEnabledForAllBeforeAnyStartThenStartOnceBeforeFirstUpdate) {
+    t.live(R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+        {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+    EXPECT_EQ(Probe::events, (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}))
+        << "making a scene live runs created and enabled hooks in hierarchy order, and no start yet";
+    t.frames(3);
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:started"), 1);
+    EXPECT_LT(indexOf("b:started"), indexOf("a:update")) << "every start of a frame runs before its updates";
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:update"), 3);
+}
+
+TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedAndStartedThen) {
+    t.live(R"({"objects": [{"name": "Late", "active": false, "components": [{"type": "Probe", "label": "late"}]}]})");
+    t.frames(2);
+    EXPECT_TRUE(eventsOf("late").empty()) << "an inactive object's components get no hook at all";
+    t.at("Late").setActive(true);
+    EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled"}));
+    t.frames(1);
+    EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled", "started", "fixedUpdate", "update", "lateUpdate"}))
+        << "the start comes before the first fixed update and update of the next frame";
+}
+
+TEST_F(Lifecycle, DisabledComponentsAndInactiveChildrenGetNoUpdates) {
+    t.live(R"({"objects": [
+        {"name": "P", "components": [{"type": "Probe", "label": "off", "enabled": false}],
+         "children": [{"name": "C", "components": [{"type": "Probe", "label": "child"}]}]}]})");
+    t.frames(1);
+    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"created"})) << "a disabled component is created but not enabled";
+    t.at("P").setActive(false);
+    Probe::events.clear();
+    t.frames(2);
+    EXPECT_TRUE(Probe::events.empty()) << "switching the parent off stops its children";
+    t.at("P").setActive(true);
+    t.at("P").getComponent<Probe>()->setEnabled(true);
+    t.frames(1);
+    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"enabled", "started", "fixedUpdate", "update", "lateUpdate"}));
+    EXPECT_EQ(eventsOf("child"), (std::vector<std::string>{"enabled", "fixedUpdate", "update", "lateUpdate"}))
+        << "re-enabled components do not start a second time";
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    t.frames(10, 0.01);  // 0.1 s of game time at 0.02 s per step
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:fixedUpdate"), 5);
+    t->clock().setTimeScale(0.0f);
+    Probe::events.clear();
+    t.frames(10, 0.01);
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:fixedUpdate"), 0);
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:update"), 10) << "frames still run";
+}
+
+TEST_F(Lifecycle, QuietComponentsAreNeverVisitedPerFrame) {
+    const engine::TypeInfo& quiet = test::Quiet::staticType();
+    EXPECT_FALSE(quiet.hasUpdate || quiet.hasLateUpdate || quiet.hasFixedUpdate);
+    const engine::TypeInfo& probe = Probe::staticType();
+    EXPECT_TRUE(probe.hasUpdate && probe.hasLateUpdate && probe.hasFixedUpdate);
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDelayedDestroyOnGameTime) {
+    t.live(R"({"objects": [
+        {"name": "Now", "components": [{"type": "Probe", "label": "now"}]},
+        {"name": "Later", "components": [{"type": "Probe", "label": "later"}]}]})");
+    t.frames(1);
+    engine::ObjectRef now(&t.at("Now")), later(&t.at("Later"));
+    t->world().destroy(t.at("Now"));
+    t->world().destroy(t.at("Later"), 1.0);
+    EXPECT_TRUE(now) << "the object lives until the end of the frame";
+    t.frames(1);
+    EXPECT_FALSE(now);
+    EXPECT_EQ(eventsOf("now").back(), "destroyed");
+    t->clock().setTimeScale(0.0f);
+    t.frames(120);
+    EXPECT_TRUE(later) << "a delayed destroy waits on game time, which is frozen";
+    t->clock().setTimeScale(1.0f);
+    t.seconds(0.9);
+    EXPECT_TRUE(later);
+    t.seconds(0.2);
+    EXPECT_FALSE(later);
+}
+
+TEST_F(Lifecycle, AReferenceToADestroyedObjectOrComponentReadsAsAbsentEvenWhenTheSlotIsReused) {
+    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "other": "B", "peer": "B"}]},
+                           {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+    Probe& a = *t.at("A").getComponent<Probe>();
+    ASSERT_EQ(a.other.get(), &t.at("B"));
+    ASSERT_EQ(a.peer->label, "b");
+    t->world().destroy(t.at("B"));
+    t.frames(1);
+    EXPECT_FALSE(a.other);
+    EXPECT_EQ(a.peer.get(), nullptr);
+    engine::SceneObject& reuse = t->world().createObject("Reuse");
+    reuse.addComponent<Probe>();
+    EXPECT_FALSE(a.other) << "a new object in the freed slot is not the old one";
+    EXPECT_EQ(a.peer.get(), nullptr);
+}
+
+TEST_F(Lifecycle, FrameOrderIsFixedUpdateSequencesDelayedCallsLateUpdate) {
+    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    t.frames(1);
+    Probe& a = *t.at("A").getComponent<Probe>();
+    a.startSequence([](Probe& p) -> engine::Task {
+        co_await engine::nextFrame();
+        p.Say("seq");  // from now on events read "seq:..."
+        p.Ping();
+    }(a));
+    a.invoke("Ping", 0.0);
+    Probe::events.clear();
+    t.frames(1);
+    EXPECT_EQ(Probe::events,
+              (std::vector<std::string>{"a:fixedUpdate", "a:update", "seq:Ping", "seq:Ping", "seq:lateUpdate"}))
+        << "update, then the sequence pass, then delayed calls, then late update";
+}
+
+}  // namespace

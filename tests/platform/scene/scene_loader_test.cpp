@@ -1,0 +1,96 @@
+// Loading scenes by name and index, at once and asynchronously.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "support/probe.h"
+#include "support/test_engine.h"
+
+using test::Probe;
+
+namespace {
+
+class Loader : public ::testing::Test {
+protected:
+    Loader() : dir_(std::filesystem::temp_directory_path() / ("loader-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+        write("build.json", R"({"scenes": ["First", "Second", "Broken"]})");
+        write("First.json", R"({"objects": [{"name": "Switcher", "components": [{"type": "Probe", "label": "first", "updates": false}]}]})");
+        std::string many = R"({"objects": [)";
+        for (int i = 0; i < 100; ++i) many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
+        many += R"(, {"name": "Marker", "components": [{"type": "Probe", "label": "second"}]}]})";
+        write("Second.json", many);
+        write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "number": true}]}]})");
+        t_ = std::make_unique<test::TestEngine>(dir_.string());
+        (*t_)->scenes().readBuildList();
+        (*t_)->scenes().loadNow("First");
+        Probe::events.clear();
+    }
+    ~Loader() override { std::filesystem::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    test::TestEngine& t() { return *t_; }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<test::TestEngine> t_;
+};
+
+TEST_F(Loader, ALoadAtOnceSwitchesAtTheEndOfTheFrameAfterTheHandlerReturns) {
+    engine::SceneObject& switcher = t().at("Switcher");
+    t()->scenes().loadScene("Second");
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First") << "nothing switches inside the handler";
+    EXPECT_NE(t()->world().findPath("Switcher"), nullptr);
+    (void)switcher;
+    t().frames(1);
+    EXPECT_EQ(t()->scenes().activeSceneName(), "Second");
+    EXPECT_EQ(t()->world().findPath("Switcher"), nullptr);
+    EXPECT_EQ(t()->scenes().activeSceneBuildIndex(), 1);
+    t()->scenes().loadScene(0);
+    t().frames(1);
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First") << "by build index";
+}
+
+TEST_F(Loader, AnAsynchronousLoadIsBuiltOverFramesAndHeldAtExactlyPointNineUntilAllowed) {
+    auto op = t()->scenes().loadSceneAsync("Second");
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 20; ++i) {
+        t().frames(1);
+        seen.push_back(op->progress());
+    }
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; }), 2)
+        << "the progress grows over several frames";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(op->progress(), 0.9f) << "held at exactly 0.9";
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    EXPECT_TRUE(std::none_of(Probe::events.begin(), Probe::events.end(), [](const std::string& e) { return e.starts_with("second:"); }))
+        << "no hook of the new scene runs before activation";
+    op->allowSceneActivation = true;
+    Probe::events.clear();
+    t().frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(t()->scenes().activeSceneName(), "Second");
+    EXPECT_EQ(Probe::events, (std::vector<std::string>{"first:disabled", "first:destroyed", "second:created", "second:enabled"}));
+}
+
+TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
+    t()->scenes().loadScene("Broken");
+    t().frames(1);
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    ASSERT_FALSE(engine::Log::lines().empty());
+    EXPECT_NE(engine::Log::lines().back().text.find("Broken.json: object 'X', component Probe, field 'number'"),
+              std::string::npos)
+        << engine::Log::lines().back().text;
+    auto op = t()->scenes().loadSceneAsync("Broken");
+    t().frames(5);
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    t()->scenes().loadScene("Nowhere");
+    EXPECT_TRUE(engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
+}
+
+}  // namespace

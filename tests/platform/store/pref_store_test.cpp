@@ -1,0 +1,151 @@
+// The preference store: typed values, durability across kills, damaged and unwritable files.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/log.h"
+#include "platform/store/pref_store.h"
+
+namespace fs = std::filesystem;
+using engine::PrefStore;
+
+namespace {
+
+class StoreFile : public ::testing::Test {
+protected:
+    StoreFile() : dir_(fs::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+        fs::create_directories(dir_);
+        engine::Log::clear();
+    }
+    ~StoreFile() override { fs::remove_all(dir_); }
+    std::string path() const { return (dir_ / "prefs.db").string(); }
+    fs::path dir_;
+    static inline int counter_ = 0;
+};
+
+TEST_F(StoreFile, TypedReadsDefaultsAndTypeMismatch) {
+    PrefStore s(path());
+    EXPECT_EQ(s.getInt("coins"), 0) << "absent ints read 0";
+    EXPECT_EQ(s.getInt("Money", 4200), 4200) << "or the reader's default";
+    EXPECT_EQ(s.getString("NeverShow"), "");
+    EXPECT_FALSE(s.hasKey("coins"));
+    s.setInt("coins", 30);
+    s.setFloat("sens", 2.5f);
+    s.setString("Shotgun", "Eqshot");
+    EXPECT_EQ(s.getInt("coins"), 30) << "writes are visible at once, before any save";
+    EXPECT_FLOAT_EQ(s.getFloat("sens"), 2.5f);
+    EXPECT_EQ(s.getInt("Shotgun"), 0) << "an int read of a string key gives the int default";
+    EXPECT_EQ(s.getInt("Shotgun", 7), 7);
+    EXPECT_EQ(s.getFloat("coins", 1.5f), 1.5f) << "an int is not a float";
+    EXPECT_EQ(s.getString("coins", "x"), "x");
+    s.setString("coins", "many");
+    EXPECT_EQ(s.getInt("coins"), 0) << "a key holds one value of one type at a time";
+    EXPECT_TRUE(s.save());
+
+    PrefStore reopened(path());
+    EXPECT_EQ(reopened.getString("coins"), "many");
+    EXPECT_FLOAT_EQ(reopened.getFloat("sens"), 2.5f);
+    EXPECT_EQ(reopened.getString("Shotgun"), "Eqshot");
+}
+
+TEST_F(StoreFile, UnsavedWritesAreNotInTheFile) {
+    {
+        PrefStore s(path());
+        s.setInt("coins", 10);
+        s.save();
+        s.setInt("coins", 20);  // the store is dropped without a save, as a crash would
+    }
+    PrefStore reopened(path());
+    EXPECT_EQ(reopened.getInt("coins"), 10);
+}
+
+TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 12; ++round) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            engine::Log::setEcho(false);
+            PrefStore s(path());
+            for (int i = s.getInt("a") + 1;; ++i) {
+                s.setInt("a", i);
+                s.setInt("b", i);
+                s.setString("c", std::to_string(i));
+                s.setFloat("d", static_cast<float>(i));
+                if (!s.save()) _exit(3);
+                (void)!write(report[1], &i, sizeof i);
+                s.setInt("a", -i);  // never saved: must not survive the kill
+                s.setInt("b", -i);
+            }
+        }
+        close(report[1]);
+        usleep(std::uniform_int_distribution<int>(2000, 40000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own (exit " << WEXITSTATUS(status) << ")";
+        int last = 0, value = 0;
+        while (read(report[0], &value, sizeof value) == sizeof value) last = value;
+        close(report[0]);
+
+        PrefStore s(path());
+        const int a = s.getInt("a");
+        SCOPED_TRACE("round " + std::to_string(round) + ", last reported save " + std::to_string(last));
+        EXPECT_TRUE(a == last || a == last + 1) << "the store holds the last completed save, saw " << a;
+        EXPECT_EQ(s.getInt("b"), a) << "nothing torn: every key of one save together";
+        EXPECT_EQ(s.getString("c"), std::to_string(a));
+        EXPECT_EQ(s.getFloat("d"), static_cast<float>(a));
+    }
+}
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+
+class DamagedStore : public StoreFile, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsOnAnEmptyStore) {
+    std::ofstream(path(), std::ios::binary) << GetParam().bytes;
+    PrefStore s(path());
+    EXPECT_FALSE(s.hasKey("coins"));
+    ASSERT_FALSE(s.setAsidePath().empty());
+    std::ifstream kept(s.setAsidePath(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(content, GetParam().bytes) << "the damaged file is kept as it was";
+    EXPECT_TRUE(engine::Log::contains("preference store '" + path() + "' is damaged; kept it as '" +
+                                      s.setAsidePath() + "' and started with an empty store"));
+    s.setInt("coins", 5);
+    EXPECT_TRUE(s.save()) << "the fresh store works";
+    EXPECT_EQ(PrefStore(path()).getInt("coins"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStore,
+                         ::testing::Values(Damage{"garbage", std::string(4096, 'x')},
+                                           Damage{"truncated_header", std::string("SQLite format 3\0\x10\0", 19) + std::string(300, '\x01')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFile, AStoreThatCannotBeWrittenWarnsOnceAndTheGameGoesOn) {
+    const std::string nowhere = (dir_ / "missing-folder" / "prefs.db").string();
+    PrefStore s(nowhere);
+    s.setInt("coins", 30);
+    EXPECT_FALSE(s.save());
+    s.setInt("coins", 60);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(s.getInt("coins"), 60) << "values stay usable for this run";
+    int warnings = 0;
+    for (const auto& line : engine::Log::lines()) warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+}  // namespace

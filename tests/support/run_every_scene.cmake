@@ -1,0 +1,16 @@
+# Loads every scene of the build list headless for 120 frames; any error in the log fails.
+file(READ ${SCENES}/build.json BUILD)
+string(JSON COUNT LENGTH "${BUILD}" scenes)
+math(EXPR LAST "${COUNT} - 1")
+foreach(i RANGE ${LAST})
+  string(JSON NAME GET "${BUILD}" scenes ${i})
+  execute_process(COMMAND ${GAME} --headless --store "" --scene "${NAME}" --frames 120
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scene '${NAME}' exited with ${rc}:\n${out}${err}")
+  endif()
+  if(err MATCHES "error:")
+    message(FATAL_ERROR "scene '${NAME}' logged an error:\n${err}")
+  endif()
+  message(STATUS "scene '${NAME}' ran 120 frames")
+endforeach()

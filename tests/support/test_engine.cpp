@@ -1,0 +1,40 @@
+#include "support/test_engine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/scene/scene_builder.h"
+
+namespace test {
+
+TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
+    engine::EngineOptions options;
+    options.scenesDir = std::move(scenesDir);
+    options.storePath = std::move(storePath);
+    engine_ = std::make_unique<engine::Engine>(options);
+    engine::Log::clear();
+}
+
+engine::Scene& TestEngine::live(const std::string& json, const std::string& name) {
+    engine::SceneBuilder builder(engine_->world(), name + ".json", name, -1, json);
+    builder.buildAll();
+    engine::Scene& scene = builder.takeScene();
+    if (engine::Scene* old = engine_->world().activeScene()) engine_->world().destroyScene(*old);
+    engine_->world().makeLive(scene);
+    return scene;
+}
+
+void TestEngine::frames(int n, double dt) {
+    for (int i = 0; i < n; ++i) engine_->step(dt);
+}
+
+void TestEngine::seconds(double s, double dt) { frames(static_cast<int>(std::ceil(s / dt - 1e-6)), dt); }
+
+engine::SceneObject& TestEngine::at(const std::string& path) {
+    engine::SceneObject* o = engine_->world().findPath(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+}
+
+}  // namespace test

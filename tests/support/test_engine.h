@@ -1,0 +1,27 @@
+#pragma once
+// A headless engine for tests: an in-memory store, scenes built from JSON text.
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace test {
+
+class TestEngine {
+public:
+    explicit TestEngine(std::string scenesDir = std::string(GAME_SOURCE_DIR) + "/assets/scenes",
+                        std::string storePath = "");
+    engine::Engine& operator*() { return *engine_; }
+    engine::Engine* operator->() { return engine_.get(); }
+
+    // Builds a scene from JSON text and makes it the running scene (no frame runs).
+    engine::Scene& live(const std::string& json, const std::string& name = "test");
+    void frames(int n, double dt = 1.0 / 60.0);
+    void seconds(double s, double dt = 1.0 / 60.0);
+    engine::SceneObject& at(const std::string& path);
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace test
