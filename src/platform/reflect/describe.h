@@ -50,6 +50,7 @@ struct FieldCodec {
 template <class T>
 struct PlainCopy {
     static void copy(const T& from, T& to, CopyContext&) { to = from; }
+    static nlohmann::json write(const T& v) { return v; }
 };
 
 template <>
@@ -100,20 +101,30 @@ inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, co
     }
 }
 
+template <class V>
+inline nlohmann::json writeFloats(const V& v, int n) {
+    nlohmann::json j = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) j.push_back(v[i]);
+    return j;
+}
+
 template <>
 struct FieldCodec<glm::vec2> : PlainCopy<glm::vec2> {
+    static nlohmann::json write(const glm::vec2& v) { return writeFloats(v, 2); }
     static void read(const nlohmann::json& j, glm::vec2& v, LoadContext& ctx) {
         readFloats<2>(j, &v.x, ctx, "an array of 2 numbers");
     }
 };
 template <>
 struct FieldCodec<glm::vec3> : PlainCopy<glm::vec3> {
+    static nlohmann::json write(const glm::vec3& v) { return writeFloats(v, 3); }
     static void read(const nlohmann::json& j, glm::vec3& v, LoadContext& ctx) {
         readFloats<3>(j, &v.x, ctx, "an array of 3 numbers");
     }
 };
 template <>
 struct FieldCodec<glm::vec4> : PlainCopy<glm::vec4> {
+    static nlohmann::json write(const glm::vec4& v) { return writeFloats(v, 4); }
     static void read(const nlohmann::json& j, glm::vec4& v, LoadContext& ctx) {
         readFloats<4>(j, &v.x, ctx, "an array of 4 numbers");
     }
@@ -121,6 +132,7 @@ struct FieldCodec<glm::vec4> : PlainCopy<glm::vec4> {
 
 template <>
 struct FieldCodec<Color> : PlainCopy<Color> {
+    static nlohmann::json write(const Color& c) { return {c.r, c.g, c.b, c.a}; }
     static void read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
         if (j.is_string()) {
             if (auto c = Color::fromHex(j.get<std::string>())) {
@@ -141,6 +153,7 @@ struct FieldCodec<Color> : PlainCopy<Color> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+    static nlohmann::json write(const E& v) { return EnumNames<E>::names[static_cast<size_t>(v)]; }
     static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
         const auto& names = EnumNames<E>::names;
         if (j.is_string()) {
@@ -176,6 +189,11 @@ struct FieldCodec<std::vector<T>> {
         to.resize(from.size());
         for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], cc);
     }
+    static nlohmann::json write(const std::vector<T>& v) {
+        nlohmann::json j = nlohmann::json::array();
+        for (const T& e : v) j.push_back(FieldCodec<T>::write(e));
+        return j;
+    }
 };
 
 template <>
@@ -189,6 +207,7 @@ struct FieldCodec<ObjectRef> {
         ctx.later([&v, path = j.get<std::string>()](LoadContext& c) { v = ObjectRef(&c.resolvePath(path)); });
     }
     static void copy(const ObjectRef& from, ObjectRef& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
+    static nlohmann::json write(const ObjectRef& v) { return v ? nlohmann::json(v->path()) : nlohmann::json(); }
 };
 
 template <class T>
@@ -207,10 +226,12 @@ struct FieldCodec<Ref<T>> {
         });
     }
     static void copy(const Ref<T>& from, Ref<T>& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
+    static nlohmann::json write(const Ref<T>& v) { return v ? nlohmann::json(v->object().path()) : nlohmann::json(); }
 };
 
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
+    static nlohmann::json write(const std::shared_ptr<T>& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
     static void read(const nlohmann::json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v.reset();
@@ -231,6 +252,13 @@ struct FieldCodec<Event> {
         to.calls = from.calls;
         for (EventCall& call : to.calls) call.target.setId(cc.map(call.target.id()));
     }
+    static nlohmann::json write(const Event& v) {
+        nlohmann::json j = nlohmann::json::array();
+        for (const EventCall& c : v.calls)
+            j.push_back({{"target", c.target ? nlohmann::json(c.target->path()) : nlohmann::json()},
+                         {"call", c.component + "." + c.handler}});
+        return j;
+    }
 };
 
 template <class T>
@@ -247,7 +275,8 @@ public:
              },
              [member](const Component& from, Component& to, CopyContext& cc) {
                  FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, cc);
-             }});
+             },
+             [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); }});
         return *this;
     }
 

@@ -23,6 +23,8 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(const Component&, Component&, CopyContext&)> copy;
+    // The value as a scene file would give it (references as paths), for scenarios and tools.
+    std::function<nlohmann::json(const Component&)> write;
 };
 
 struct HandlerInfo {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -170,13 +172,19 @@ namespace {
 SceneObject* findTarget(Engine& engine, const std::string& target) {
     if (target.starts_with("tag:")) {
         std::string tag = target.substr(4);
+        std::string below;
+        if (const size_t slash = tag.find('/'); slash != std::string::npos) {
+            below = tag.substr(slash + 1);
+            tag = tag.substr(0, slash);
+        }
         size_t index = 0;
         if (const size_t hash = tag.find('#'); hash != std::string::npos) {
             index = std::stoul(tag.substr(hash + 1));
             tag = tag.substr(0, hash);
         }
         const auto all = engine.world().findAllWithTag(tag);
-        return index < all.size() ? all[index] : nullptr;
+        if (index >= all.size()) return nullptr;
+        return below.empty() ? all[index] : all[index]->findChild(below);
     }
     return engine.world().findPath(target);
 }
@@ -409,6 +417,30 @@ void ScenarioRunner::execute(const Line& line) {
             line.need(4, "expect playing PATH true|false");
             const bool saw = widget<AudioSource>(engine_, line.word(2), "AudioSource").isPlaying();
             saw == boolean(line.tokens[3]) ? pass() : failed("expected the audio source of '" + line.word(2) + "' " + (saw ? "to be silent" : "to be playing"));
+        } else if (what == "field") {
+            line.need(5, "expect field PATH Type.field VALUE");
+            SceneObject& o = object(line.word(2));
+            const std::string& spec = line.word(3);
+            const size_t dot = spec.find('.');
+            const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::find(spec.substr(0, dot));
+            if (!type) throw Abort("expected Type.field with a known type, got '" + spec + "'");
+            const FieldInfo* field = type->findField(spec.substr(dot + 1));
+            if (!field) throw Abort(type->name + " has no field '" + spec.substr(dot + 1) + "'");
+            Component* c = o.getComponent(*type);
+            if (!c) throw Abort("'" + line.word(2) + "' has no " + type->name);
+            const nlohmann::json saw = field->write(*c);
+            nlohmann::json want;
+            if (line.tokens[4].quoted) {
+                want = line.word(4);
+            } else {
+                try {
+                    want = nlohmann::json::parse(line.word(4));
+                } catch (const std::exception&) {
+                    throw Abort("expected a JSON value, got '" + line.word(4) + "'");
+                }
+            }
+            const bool same = saw.is_number() && want.is_number() ? near(saw.get<double>(), want.get<double>(), 1e-4) : saw == want;
+            same ? pass() : failed("expected " + spec + " of '" + line.word(2) + "' = " + want.dump() + ", saw " + saw.dump());
         } else if (what == "position") {
             if (line.size() != 6 && line.size() != 7) throw Abort("usage: expect position PATH X Y Z [TOLERANCE]");
             const glm::vec3 saw = object(line.word(2)).transform().position();

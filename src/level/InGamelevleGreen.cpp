@@ -1,0 +1,198 @@
+#include "level/InGamelevleGreen.h"
+
+#include "ads/AdRequests.h"
+#include "level/Level1.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/npc/enemy_behaviour.h"
+#include "platform/reflect/describe.h"
+#include "state/AsynchronousLoad.h"
+#include "state/keys.h"
+
+namespace level {
+
+using engine::EnemyBehaviour;
+
+int InGamelevleGreen::totalEnemies = 0;
+bool InGamelevleGreen::isGameStopped = false;
+
+void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
+    d.field("palyerh", &InGamelevleGreen::palyerh)
+        .field("clearedObjects", &InGamelevleGreen::clearedObjects)
+        .field("clearedObjectsoff", &InGamelevleGreen::clearedObjectsoff)
+        .field("PauseObjects", &InGamelevleGreen::PauseObjects)
+        .field("Dialog_Over", &InGamelevleGreen::Dialog_Over)
+        .field("Dialog_Oversoff", &InGamelevleGreen::Dialog_Oversoff)
+        .field("Dialog_Cleared", &InGamelevleGreen::Dialog_Cleared)
+        .field("LoadingObject", &InGamelevleGreen::LoadingObject)
+        .field("ProgressBar", &InGamelevleGreen::ProgressBar)
+        .field("progressTextl", &InGamelevleGreen::progressTextl)
+        .field("coinz", &InGamelevleGreen::coinz)
+        .field("Level_no", &InGamelevleGreen::Level_no)
+        .field("audioS", &InGamelevleGreen::audioS)
+        .field("ButtonClip", &InGamelevleGreen::ButtonClip)
+        .handler("Pause_button", &InGamelevleGreen::Pause_button)
+        .handler("Resume_Pause", &InGamelevleGreen::Resume_Pause)
+        .handler("Restrat_levelMode", &InGamelevleGreen::Restrat_levelMode)
+        .handler("Next_LevelMode", &InGamelevleGreen::Next_LevelMode)
+        .handler("Menu", &InGamelevleGreen::Menu)
+        .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
+        .handler("PlayClick", &InGamelevleGreen::PlayClick)
+        .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
+        .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
+}
+REGISTER_COMPONENT(InGamelevleGreen)
+
+namespace {
+engine::Engine& game() { return engine::Engine::current(); }
+void setTimeScale(float s) { game().clock().setTimeScale(s); }
+void show(const engine::ObjectRef& o, bool shown) {
+    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
+}
+void showAll(const std::vector<engine::ObjectRef>& list, bool shown) {
+    for (const engine::ObjectRef& o : list) show(o, shown);
+}
+}  // namespace
+
+void InGamelevleGreen::showLevelNumber(int level) {
+    if (engine::Text* t = Level_no.get()) t->text = "LEVEL " + std::to_string(level);
+}
+
+void InGamelevleGreen::started() {
+    gameOverAdAsked = false;
+    EnemyBehaviour::death_counter = 0;
+    if (keys::currlevel1.get() <= 0) keys::currlevel1.set(keys::currlevel1.get() + 1);
+    showLevelNumber(keys::currlevel1.get());
+    // The click plays from the main camera's source, but only where the scene gave one at all.
+    if (audioS) {
+        engine::SceneObject* camera = game().world().find("Main Camera");
+        audioS = camera ? camera->getComponent<engine::AudioSource>() : nullptr;
+    }
+    if (keys::AudioToggle.exists()) {
+        game().listener().setVolume(keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
+    } else {
+        game().listener().setVolume(0.5f);
+        keys::AudioToggle.set(1);
+        keys::save();
+    }
+    isGameStopped = false;
+    gameOverAdAsked = false;
+    show(Dialog_Over, false);
+    show(Dialog_Cleared, false);
+    show(LoadingObject, false);
+    setTimeScale(1.0f);
+}
+
+void InGamelevleGreen::update() {
+    if (game().input().getKeyDown(engine::Key::N)) {
+        advanceLevel();
+        setTimeScale(1.0f);
+        EnemyBehaviour::death_counter = 0;
+    }
+    if (engine::Text* t = coinz.get()) t->text = std::to_string(keys::coins.get());
+
+    if (!palyerh) {
+        // Looked up again every frame until found; no health check in the frame it is found.
+        if (engine::SceneObject* player = game().world().findWithTag("Player"))
+            palyerh = player->getComponent<engine::PlayerHealth>();
+    } else if (palyerh->currentHealth <= 0) {
+        setTimeScale(0.0f);
+        show(Dialog_Over, true);
+        showAll(Dialog_Oversoff, false);
+        if (!gameOverAdAsked) {
+            isGameStopped = true;
+            ads::askInterstitial();
+            gameOverAdAsked = true;
+        }
+    }
+
+    if (totalEnemies == EnemyBehaviour::death_counter && !isGameStopped) {
+        engine::Log::info("Spawn count " + std::to_string(totalEnemies) + " death_counter " +
+                          std::to_string(EnemyBehaviour::death_counter));
+        isGameStopped = true;
+        invoke("DelayGameCleare", 2.0);
+    }
+}
+
+void InGamelevleGreen::DelayGameCleare() {
+    show(Dialog_Cleared, true);
+    isGameStopped = true;
+    showAll(clearedObjects, true);
+    showAll(clearedObjectsoff, false);
+    setTimeScale(0.0f);
+}
+
+void InGamelevleGreen::advanceLevel() {
+    Level1::totalEnimiesLenght -= 1;
+    if (Level1::totalEnimiesLenght < 1) Level1::totalEnimiesLenght = keys::LenghtEnimes.get();
+    totalEnemies += 1;
+    engine::Log::info("total enmeis " + std::to_string(totalEnemies));
+    keys::totalenemies.set(totalEnemies);
+    Level1::SpawnCount = 4;
+    keys::currlevel1.set(keys::currlevel1.get() + 1);
+    showLevelNumber(keys::currlevel1.get());
+}
+
+void InGamelevleGreen::Next_LevelMode() {
+    showAll(clearedObjectsoff, false);
+    showAll(clearedObjects, false);
+    gameOverAdAsked = false;
+    advanceLevel();
+    setTimeScale(1.0f);
+    EnemyBehaviour::death_counter = 0;
+    show(Dialog_Cleared, false);
+    isGameStopped = false;
+    PlayClick();
+    ads::askVideoAd();
+}
+
+void InGamelevleGreen::Pause_button() {
+    isGameStopped = true;
+    setTimeScale(0.0f);
+    gameOverAdAsked = false;
+    showAll(PauseObjects, true);
+    PlayClick();
+    ads::askVideoAd();
+}
+
+void InGamelevleGreen::Resume_Pause() {
+    isGameStopped = false;
+    setTimeScale(1.0f);
+    showAll(clearedObjectsoff, false);
+    showAll(PauseObjects, false);
+    gameOverAdAsked = false;
+    PlayClick();
+}
+
+void InGamelevleGreen::Restrat_levelMode() {
+    show(LoadingObject, true);
+    const std::string scene = game().scenes().activeSceneName();
+    engine::Log::info("current scene name: " + scene);
+    startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar, progressTextl));
+    isGameStopped = false;
+    gameOverAdAsked = false;
+    show(Dialog_Over, false);
+    show(Dialog_Cleared, false);
+    EnemyBehaviour::death_counter = 0;
+    setTimeScale(1.0f);
+    PlayClick();
+    ads::askInterstitial();
+}
+
+void InGamelevleGreen::Menu() {
+    show(LoadingObject, true);
+    startSequence(
+        state::AsynchronousLoad(state::LoadVariant::LevelController, {"selection charcter"}, ProgressBar, progressTextl));
+    ads::askInterstitial();
+}
+
+void InGamelevleGreen::PlayClick() {
+    if (keys::AudioToggle.get() != 1) return;
+    if (engine::AudioSource* source = audioS.get()) {
+        source->clip = ButtonClip;
+        source->Play();
+    }
+}
+
+}  // namespace level
