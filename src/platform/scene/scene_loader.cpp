@@ -116,6 +116,12 @@ void SceneLoader::endOfFrame() {
         }
         op->progress_ = builder.progress();
         if (builder.done() && op->allowSceneActivation) {
+            // Activation takes one more frame, as on a device: the frame that allowed it (and
+            // showed the full bar) is still drawn before the switch.
+            if (!op->activating_) {
+                op->activating_ = true;
+                break;
+            }
             asyncLoads_.pop_front();
             switchTo(builder);
             op->builder_.reset();

@@ -29,6 +29,7 @@ private:
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
+    bool activating_ = false;
     std::unique_ptr<SceneBuilder> builder_;
 };
 

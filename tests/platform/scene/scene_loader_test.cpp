@@ -71,6 +71,9 @@ TEST_F(Loader, AnAsynchronousLoadIsBuiltOverFramesAndHeldAtExactlyPointNineUntil
     op->allowSceneActivation = true;
     Probe::events.clear();
     t().frames(1);
+    EXPECT_FALSE(op->isDone()) << "the frame that allows activation is still drawn in the old scene";
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    t().frames(1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(t()->scenes().activeSceneName(), "Second");

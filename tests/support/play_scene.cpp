@@ -1,0 +1,46 @@
+#include "support/play_scene.h"
+
+#include "level/InGamelevleGreen.h"
+#include "level/Level1.h"
+#include "level/SpawnerList.h"
+#include "platform/core/scene_object.h"
+#include "platform/npc/enemy_behaviour.h"
+#include "platform/reflect/describe.h"
+
+namespace test {
+
+void AdRecorder::describe(engine::Describe<AdRecorder>& d) {
+    d.handler("PellarKorvShow", &AdRecorder::PellarKorvShow).handler("KorvJust", &AdRecorder::KorvJust);
+}
+REGISTER_COMPONENT(AdRecorder)
+
+void resetProcessWideState() {
+    level::InGamelevleGreen::totalEnemies = 0;
+    level::InGamelevleGreen::isGameStopped = false;
+    level::Level1::totalEnimiesLenght = 0;
+    level::Level1::SpawnCount = 0;
+    level::SpawnerList::amountThings = 0;
+    engine::EnemyBehaviour::death_counter = 0;
+}
+
+PlayScene::PlayScene() {
+    resetProcessWideState();
+    t->scenes().readBuildList();
+}
+
+void PlayScene::load(const std::string& scene) { t->scenes().loadNow(scene); }
+
+AdRecorder& PlayScene::addAds() { return *t->world().createObject("adds").addComponent<AdRecorder>(); }
+
+void PlayScene::killEnemies(int count) {
+    for (engine::SceneObject* e : t->world().findAllWithTag("Enemy")) {
+        if (count == 0) break;
+        auto* ai = e->getComponent<engine::EnemyBehaviour>();
+        if (ai && !ai->isDead()) {
+            ai->ApplyDamage(1000);
+            --count;
+        }
+    }
+}
+
+}  // namespace test
