@@ -35,6 +35,7 @@ bool Engine::exists() { return gCurrent != nullptr; }
 void Engine::step(double unscaledDelta) {
     clock_.beginFrame(unscaledDelta);
     input_.beginFrame(clock_.unscaledDeltaTime());
+    pointer_.update(world_, input_);
 
     world_.runStarts();
     while (clock_.beginFixedStep()) {

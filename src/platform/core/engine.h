@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns every subsystem and runs frames in a fixed order (docs/frame-order.md):
-//   input -> starts -> fixed steps -> starts -> update -> timed sequences -> delayed calls ->
+//   input (and the UI pointer) -> starts -> fixed steps -> starts -> update -> timed sequences -> delayed calls ->
 //   late update -> end of frame (destroys, scene building and switch) -> render
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ public:
     Random& random() { return random_; }
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
+    UiPointer& pointer() { return pointer_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame of `unscaledDelta` real seconds.
@@ -61,6 +63,7 @@ private:
     Random random_;
     Application application_;
     AudioListener listener_;
+    UiPointer pointer_;
     Engine* previous_ = nullptr;
     bool shutDown_ = false;
 };

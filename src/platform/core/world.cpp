@@ -66,9 +66,12 @@ void World::makeLive(Scene& scene) {
 }
 
 void World::destroyScene(Scene& scene) {
-    for (ObjectId id : scene.roots_)
+    // Copies: marking an object detaches it from these very lists.
+    const std::vector<ObjectId> roots = scene.roots_;
+    const std::vector<ObjectId> templates = scene.templates_;
+    for (ObjectId id : roots)
         if (SceneObject* o = object(id)) markDying(*o);
-    for (ObjectId id : scene.templates_)
+    for (ObjectId id : templates)
         if (SceneObject* o = object(id)) markDying(*o);
     compactRunLists();
     for (SceneObject* o : dyingObjects_) freeObject(*o);

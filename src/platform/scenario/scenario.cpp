@@ -16,6 +16,7 @@
 #include "platform/reflect/type_info.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -224,6 +225,13 @@ void ScenarioRunner::execute(const Line& line) {
         } catch (const SceneFileError& e) {
             throw Abort(e.what());
         }
+    } else if (cmd == "loadfile") {
+        line.need(2, "loadfile \"PATH.json\"");
+        try {
+            engine_.scenes().loadFile(line.word(1));
+        } catch (const SceneFileError& e) {
+            throw Abort(e.what());
+        }
     } else if (cmd == "frames") {
         line.need(2, "frames N");
         stepFrames(whole(line.tokens[1], "a number of frames"));
@@ -251,6 +259,43 @@ void ScenarioRunner::execute(const Line& line) {
     } else if (cmd == "axis") {
         line.need(3, "axis NAME VALUE");
         engine_.input().setAxis(line.word(1), static_cast<float>(number(line.tokens[2], "an axis value")));
+    } else if (cmd == "tap" || cmd == "pointer" || cmd == "drag") {
+        // Screen pixels, origin at the bottom left (as the window reports them after flipping).
+        Input& in = engine_.input();
+        auto at = [&](size_t i) {
+            return glm::vec2(number(line.tokens[i], "x"), number(line.tokens[i + 1], "y"));
+        };
+        if (cmd == "tap") {
+            line.need(3, "tap X Y");
+            in.setMousePosition(at(1));
+            in.setMouseButton(0, true);
+            stepFrames(1);
+            in.setMouseButton(0, false);
+            stepFrames(1);
+        } else if (cmd == "drag") {
+            if (line.size() != 5 && line.size() != 6) throw Abort("usage: drag X1 Y1 X2 Y2 [FRAMES]");
+            const glm::vec2 from = at(1), to = at(3);
+            const long steps = line.size() == 6 ? std::max(1L, whole(line.tokens[5], "frames")) : 10;
+            in.setMousePosition(from);
+            in.setMouseButton(0, true);
+            stepFrames(1);
+            for (long i = 1; i <= steps; ++i) {
+                in.setMousePosition(from + (to - from) * (float(i) / float(steps)));
+                stepFrames(1);
+            }
+            in.setMouseButton(0, false);
+            stepFrames(1);
+        } else {
+            if (line.size() < 2) throw Abort("usage: pointer down X Y | pointer move X Y | pointer up");
+            if (line.word(1) == "up") {
+                in.setMouseButton(0, false);
+            } else {
+                line.need(4, "pointer down|move X Y");
+                in.setMousePosition(at(2));
+                if (line.word(1) == "down") in.setMouseButton(0, true);
+                else if (line.word(1) != "move") throw Abort("pointer takes down, move or up");
+            }
+        }
     } else if (cmd == "click") {
         line.need(2, "click PATH");
         widget<Button>(engine_, line.word(1), "Button").click();
@@ -441,6 +486,33 @@ void ScenarioRunner::execute(const Line& line) {
             }
             const bool same = saw.is_number() && want.is_number() ? near(saw.get<double>(), want.get<double>(), 1e-4) : saw == want;
             same ? pass() : failed("expected " + spec + " of '" + line.word(2) + "' = " + want.dump() + ", saw " + saw.dump());
+        } else if (what == "onscreen") {
+            line.need(4, "expect onscreen PATH true|false");
+            const bool saw = isOnScreen(object(line.word(2)));
+            saw == boolean(line.tokens[3]) ? pass() : failed("expected '" + line.word(2) + "' " + (saw ? "off" : "on") + " screen, it is " + (saw ? "on" : "off") + " screen");
+        } else if (what == "color") {
+            if (line.size() != 6 && line.size() != 7) throw Abort("usage: expect color PATH R G B [A]");
+            SceneObject& o = object(line.word(2));
+            Color c;
+            if (auto* img = o.getComponent<Image>()) c = img->color;
+            else if (auto* txt = o.getComponent<Text>()) c = txt->color;
+            else throw Abort("'" + line.word(2) + "' has no Image or Text");
+            const double a = line.size() == 7 ? number(line.tokens[6], "alpha") : 1.0;
+            const bool ok = near(c.r, number(line.tokens[3], "red"), 1e-3) && near(c.g, number(line.tokens[4], "green"), 1e-3) &&
+                            near(c.b, number(line.tokens[5], "blue"), 1e-3) && near(c.a, a, 1e-3);
+            ok ? pass() : failed("expected colour of '" + line.word(2) + "' (" + line.word(3) + ", " + line.word(4) + ", " + line.word(5) + ", " + fmt(a) + "), saw (" + fmt(c.r) + ", " + fmt(c.g) + ", " + fmt(c.b) + ", " + fmt(c.a) + ")");
+        } else if (what == "toggle") {
+            line.need(4, "expect toggle PATH on|off");
+            const bool saw = widget<Toggle>(engine_, line.word(2), "Toggle").isOn();
+            saw == boolean(line.tokens[3]) ? pass() : failed("expected toggle '" + line.word(2) + "' " + line.word(3) + ", it is " + (saw ? "on" : "off"));
+        } else if (what == "slider") {
+            line.need(4, "expect slider PATH VALUE");
+            const float saw = widget<Slider>(engine_, line.word(2), "Slider").value();
+            near(saw, number(line.tokens[3], "a value"), 1e-4) ? pass() : failed("expected slider '" + line.word(2) + "' at " + line.word(3) + ", saw " + fmt(saw));
+        } else if (what == "axis") {
+            line.need(4, "expect axis NAME VALUE");
+            const float saw = engine_.input().getAxisRaw(line.word(2));
+            near(saw, number(line.tokens[3], "a value"), 1e-3) ? pass() : failed("expected axis " + line.word(2) + " at " + line.word(3) + ", saw " + fmt(saw));
         } else if (what == "position") {
             if (line.size() != 6 && line.size() != 7) throw Abort("usage: expect position PATH X Y Z [TOLERANCE]");
             const glm::vec3 saw = object(line.word(2)).transform().position();

@@ -46,6 +46,14 @@ void SceneLoader::loadNow(const std::string& name) {
     switchTo(builder);
 }
 
+void SceneLoader::loadFile(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.ends_with(".json")) name.resize(name.size() - 5);
+    SceneBuilder builder(world_, path, name, -1);
+    builder.buildAll();
+    switchTo(builder);
+}
+
 void SceneLoader::loadScene(const std::string& name) {
     if (!buildIndexOf(name)) {
         Log::error("scene '" + name + "' is not in the build list; staying in '" + activeSceneName() + "'");

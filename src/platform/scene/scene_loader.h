@@ -48,6 +48,8 @@ public:
     // Builds and runs a scene now (start-up, tests). Throws SceneFileError; the world keeps the
     // scene it had when the file is bad.
     void loadNow(const std::string& name);
+    // Builds and runs a scene file that is not in the build list (tests, tools).
+    void loadFile(const std::string& path);
 
     // At the end of this frame. An unknown name or index logs an error and changes nothing.
     void loadScene(const std::string& name);

@@ -1,5 +1,6 @@
 #pragma once
 // An image widget: a sprite or a solid colour, tinted, filled from 0 to 1 along a direction.
+// A visible image blocks the pointer for what lies behind it unless raycastTarget is off.
 #include <string>
 
 #include "platform/core/color.h"
@@ -15,6 +16,7 @@ public:
     std::string sprite;  // empty: a solid rectangle of `color`
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::Horizontal;
+    bool raycastTarget = true;
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);

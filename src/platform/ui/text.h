@@ -16,6 +16,10 @@ public:
     int fontSize = 24;
     Color color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::MiddleCenter;
+
+    // Bindable from events, as a scene wires a label to a slider or a button.
+    void SetText(const std::string& value) { text = value; }
+    void SetNumber(float value);
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 // Registration and behaviour of the basic widgets.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -23,15 +27,28 @@ struct EnumNames<FillMethod> {
 };
 
 void Text::describe(Describe<Text>& d) {
-    d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color).field("alignment", &Text::alignment);
+    d.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment)
+        .handler("SetText", &Text::SetText)
+        .handler("SetNumber", &Text::SetNumber);
 }
 REGISTER_COMPONENT(Text)
+
+void Text::SetNumber(float value) {
+    std::ostringstream out;
+    out << value;
+    text = out.str();
+}
 
 void Image::describe(Describe<Image>& d) {
     d.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillMethod", &Image::fillMethod)
-        .field("fillAmount", &Image::fillAmount_);
+        .field("fillAmount", &Image::fillAmount_)
+        .field("raycastTarget", &Image::raycastTarget)
+        .handler("SetFillAmount", &Image::setFillAmount);
 }
 REGISTER_COMPONENT(Image)
 
@@ -49,7 +66,10 @@ bool Button::click() {
 }
 
 void Toggle::describe(Describe<Toggle>& d) {
-    d.field("interactable", &Toggle::interactable).field("isOn", &Toggle::isOn_).field("onValueChanged", &Toggle::onValueChanged);
+    d.field("interactable", &Toggle::interactable)
+        .field("isOn", &Toggle::isOn_)
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .handler("SetIsOn", &Toggle::setIsOn);
 }
 REGISTER_COMPONENT(Toggle)
 
@@ -71,7 +91,8 @@ void Slider::describe(Describe<Slider>& d) {
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("interactable", &Slider::interactable)
         .field("value", &Slider::value_)
-        .field("onValueChanged", &Slider::onValueChanged);
+        .field("onValueChanged", &Slider::onValueChanged)
+        .handler("SetValue", &Slider::setValue);
 }
 REGISTER_COMPONENT(Slider)
 
@@ -95,6 +116,39 @@ void Slider::setValue(float v) {
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::followPointer(const PointerEvent& e) {
+    Rect r;
+    if (!interactable || !uiRectOf(object(), r) || r.size().x <= 0) return;
+    const float t = std::clamp((e.position.x - r.min.x) / r.size().x, 0.0f, 1.0f);
+    setValue(minValue + t * (maxValue - minValue));
+}
+
+void ScrollRect::describe(Describe<ScrollRect>& d) {
+    d.field("content", &ScrollRect::content)
+        .field("horizontal", &ScrollRect::horizontal)
+        .field("vertical", &ScrollRect::vertical)
+        .field("onBeginDrag", &ScrollRect::onBeginDrag)
+        .field("onEndDrag", &ScrollRect::onEndDrag);
+}
+REGISTER_COMPONENT(ScrollRect)
+
+void ScrollRect::dragBegin(const PointerEvent&) {
+    dragging_ = true;
+    onBeginDrag.invoke();
+}
+
+void ScrollRect::drag(const PointerEvent& e) {
+    SceneObject* c = content.get();
+    auto* rt = c ? c->getComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    rt->anchoredPosition += glm::vec2(horizontal ? e.delta.x : 0.0f, vertical ? e.delta.y : 0.0f);
+}
+
+void ScrollRect::dragEnd(const PointerEvent&) {
+    dragging_ = false;
+    onEndDrag.invoke();
 }
 
 }  // namespace engine

@@ -47,9 +47,11 @@ TEST_F(Loader, ALoadAtOnceSwitchesAtTheEndOfTheFrameAfterTheHandlerReturns) {
     EXPECT_EQ(t()->scenes().activeSceneName(), "Second");
     EXPECT_EQ(t()->world().findPath("Switcher"), nullptr);
     EXPECT_EQ(t()->scenes().activeSceneBuildIndex(), 1);
+    EXPECT_EQ(t()->world().objectCount(), 101u);
     t()->scenes().loadScene(0);
     t().frames(1);
     EXPECT_EQ(t()->scenes().activeSceneName(), "First") << "by build index";
+    EXPECT_EQ(t()->world().objectCount(), 1u) << "every object of the old scene is gone";
 }
 
 TEST_F(Loader, AnAsynchronousLoadIsBuiltOverFramesAndHeldAtExactlyPointNineUntilAllowed) {

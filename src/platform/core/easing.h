@@ -1,0 +1,18 @@
+#pragma once
+// Easing curves by name, shared by tweens and panel animations. t runs 0..1.
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class Ease {
+    Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic, EaseInOutCubic,
+    EaseInSine, EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo, EaseOutBack, EaseOutBounce
+};
+
+float ease(Ease curve, float t);
+// "linear", "easeInQuad", "easeOutCubic", ... as tween callers name them.
+std::optional<Ease> easeFromName(std::string_view name);
+const char* easeName(Ease curve);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/ui/touch_controls.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/reflect/describe.h"
+#include "platform/ui/canvas.h"
+
+namespace engine {
+
+void TouchJoystick::describe(Describe<TouchJoystick>& d) {
+    d.field("horizontalAxis", &TouchJoystick::horizontalAxis)
+        .field("verticalAxis", &TouchJoystick::verticalAxis)
+        .field("radius", &TouchJoystick::radius)
+        .field("deadZone", &TouchJoystick::deadZone);
+}
+REGISTER_COMPONENT(TouchJoystick)
+
+void TouchJoystick::follow(glm::vec2 canvasPos) {
+    Rect r;
+    if (!uiRectOf(object(), r) || radius <= 0.0f) return;
+    glm::vec2 v = (canvasPos - r.center()) / radius;
+    const float len = glm::length(v);
+    if (len > 1.0f) v /= len;
+    value_ = len <= deadZone ? glm::vec2(0.0f) : v;
+    publish();
+}
+
+void TouchJoystick::pointerUp(const PointerEvent&) {
+    value_ = {0, 0};
+    publish();
+}
+
+void TouchJoystick::onDisabled() {
+    value_ = {0, 0};
+    publish();
+}
+
+void TouchJoystick::publish() {
+    Input& input = Engine::current().input();
+    input.setAxis(horizontalAxis, value_.x);
+    input.setAxis(verticalAxis, value_.y);
+}
+
+void TouchButton::describe(Describe<TouchButton>& d) {
+    d.field("button", &TouchButton::button).field("key", &TouchButton::key).field("mouseButton", &TouchButton::mouseButton);
+}
+REGISTER_COMPONENT(TouchButton)
+
+void TouchButton::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    Input& input = Engine::current().input();
+    if (!button.empty()) input.setButton(button, held);
+    if (!key.empty()) {
+        if (auto k = keyFromName(key))
+            input.setKey(*k, held);
+        else
+            Log::warning("touch button on '" + object().path() + "' names no key '" + key + "'");
+    }
+    if (mouseButton >= 0) input.setMouseButton(mouseButton, held);
+}
+
+}  // namespace engine

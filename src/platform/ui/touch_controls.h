@@ -1,0 +1,57 @@
+#pragma once
+// Virtual touch controls: an on-screen joystick that drives two named axes, and on-screen buttons
+// that hold a named button, a key or a mouse button while pressed. The input model sees them as
+// it sees a keyboard, a mouse or a stick.
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/ui/pointer_target.h"
+
+namespace engine {
+
+class TouchJoystick : public Component, public PointerTarget {
+    COMPONENT(TouchJoystick)
+public:
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    float radius = 80.0f;    // canvas units from the centre to full deflection
+    float deadZone = 0.05f;  // fraction of the radius that reads as no input
+
+    glm::vec2 value() const { return value_; }
+
+    bool acceptsPointer() const override { return true; }
+    void pointerDown(const PointerEvent& e) override { follow(e.position); }
+    void drag(const PointerEvent& e) override { follow(e.position); }
+    void pointerUp(const PointerEvent&) override;
+
+protected:
+    void onDisabled() override;
+
+private:
+    void follow(glm::vec2 canvasPos);
+    void publish();
+    glm::vec2 value_{0.0f};
+};
+
+class TouchButton : public Component, public PointerTarget {
+    COMPONENT(TouchButton)
+public:
+    std::string button;   // a named button ("Jump", "Fire1"), or
+    std::string key;      // a key name ("LeftShift", "W"), or
+    int mouseButton = -1;  // a mouse button (1: the secondary button)
+
+    bool held() const { return held_; }
+
+    bool acceptsPointer() const override { return true; }
+    void pointerDown(const PointerEvent&) override { setHeld(true); }
+    void pointerUp(const PointerEvent&) override { setHeld(false); }
+
+protected:
+    void onDisabled() override { setHeld(false); }
+
+private:
+    void setHeld(bool held);
+    bool held_ = false;
+};
+
+}  // namespace engine
