@@ -8,10 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -22,7 +24,9 @@ const char* kUsage =
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
-    "  --headless          run without a window\n"
+    "  --headless          run without a window (the default when there is no display)\n"
+    "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; offscreen\n"
+    "                      when there is no display\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
     "  --assets DIR        folder that holds scenes/ (default: assets next to the working directory)\n"
     "  --help              this text\n";
@@ -42,6 +46,7 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     bool headless = false;
     std::optional<std::string> scenario;
+    std::optional<std::string> screenshot;
     std::string assets = "assets";
 };
 
@@ -66,6 +71,50 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 
+int runWindowed(engine::Engine& game, const Options& o, bool offscreen) {
+    engine::Window window;
+    engine::WindowOptions wo;
+    wo.offscreen = offscreen;
+    if (!window.open(wo, game)) {
+        if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
+        std::cerr << "game: no window; running headless\n";
+        return 2;
+    }
+    if (!offscreen) engine::AudioOutput::install(engine::openMixerOutput());
+
+    using clock = std::chrono::steady_clock;
+    const long frames = o.screenshot ? o.frames.value_or(60) : o.frames.value_or(-1);
+    auto last = clock::now();
+    double renderTotal = 0.0;
+    long rendered = 0;
+    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+        window.pumpEvents(game);
+        if (game.application().quitRequested()) break;
+        if (window.paused()) {
+            window.waitWhilePaused(game);
+            last = clock::now();
+            --frame;
+            continue;
+        }
+        const auto now = clock::now();
+        // Screenshots and frame-limited runs step a fixed time so they come out the same every time.
+        const double dt = o.screenshot || o.frames ? o.frameTime : std::chrono::duration<double>(now - last).count();
+        last = now;
+        game.step(dt);
+        window.render(game, static_cast<float>(dt * 1000.0));
+        renderTotal += window.renderMs();
+        ++rendered;
+        if (o.screenshot && frame + 1 == frames && !window.saveScreenshot(*o.screenshot)) return 1;
+        window.present();
+    }
+    game.shutdown();
+    engine::AudioOutput::install(nullptr);
+    if (rendered > 0)
+        engine::Log::info("drew " + std::to_string(rendered) + " frames, " + std::to_string(renderTotal / rendered) +
+                          " ms of drawing per frame");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,13 +132,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--scene" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
-                   arg == "--frame-time" || arg == "--scenario" || arg == "--assets") {
+                   arg == "--frame-time" || arg == "--scenario" || arg == "--assets" || arg == "--screenshot") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") o.scene = *v;
             else if (arg == "--store") o.store = *v;
             else if (arg == "--scenario") o.scenario = *v;
             else if (arg == "--assets") o.assets = *v;
+            else if (arg == "--screenshot") o.screenshot = *v;
             else if (arg == "--seed") {
                 if (!parseNumber(*v, o.seed)) return fail("--seed takes a whole number, not '" + *v + "'");
             } else if (arg == "--frames") {
@@ -140,7 +190,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // No window yet: frames run headless on a fixed time step, paced to real time.
+    const bool display = engine::Window::displayAvailable();
+    if (o.screenshot || (!o.headless && display)) return runWindowed(game, o, !display);
+
+    // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));

@@ -5,6 +5,9 @@ packages=(
   cmake g++ make pkg-config
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev
+  libimgui-dev libstb-dev libbullet-dev librecast-dev
+  libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

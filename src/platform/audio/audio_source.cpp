@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/engine.h"
 #include "platform/reflect/describe.h"
 
@@ -33,17 +34,27 @@ void AudioSource::Play() {
     lastPlayed_ = clip;
     const double p = std::max(0.01f, std::abs(pitch));
     playingUntil_ = loop ? std::numeric_limits<double>::infinity() : now() + clip->length() / p;
+    AudioOutput& out = AudioOutput::current();
+    out.stop(voice_);  // a source plays one clip at a time; Play restarts it
+    voice_ = out.play(*clip, volume, pitch, loop);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot) return;
     ++playCount_;
     lastPlayed_ = shot;
     const double p = std::max(0.01f, std::abs(pitch));
     playingUntil_ = std::max(playingUntil_, now() + shot->length() / p);
+    AudioOutput::current().play(*shot, volume * volumeScale, pitch, false);  // overlaps, never cut
 }
 
-void AudioSource::Stop() { playingUntil_ = -1.0; }
+void AudioSource::Stop() {
+    playingUntil_ = -1.0;
+    AudioOutput::current().stop(voice_);
+    voice_ = -1;
+}
+
+void AudioSource::destroyed() { Stop(); }
 
 bool AudioSource::isPlaying() const { return now() < playingUntil_; }
 

@@ -28,10 +28,12 @@ public:
 
 protected:
     void created() override;
+    void destroyed() override;
 
 private:
     double playingUntil_ = -1.0;  // unscaled time; infinity while looping
     int playCount_ = 0;
+    int voice_ = -1;
     std::shared_ptr<AudioClip> lastPlayed_;
 };
 

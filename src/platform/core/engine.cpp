@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/audio/audio_output.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -48,6 +50,7 @@ void Engine::step(double unscaledDelta) {
     scheduler_.runDelayedCalls();
     world_.runLateUpdate();
 
+    AudioOutput::current().setMasterVolume(listener_.volume());
     world_.processDestroys(clock_.time());
     scenes_.endOfFrame();
     input_.endFrame();

@@ -67,6 +67,7 @@ TEST_F(StoreFile, UnsavedWritesAreNotInTheFile) {
 
 TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
     std::mt19937 rng(1234);
+    int before = 0;  // what the store held when the round began
     for (int round = 0; round < 12; ++round) {
         int report[2];
         ASSERT_EQ(pipe(report), 0);
@@ -93,7 +94,7 @@ TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own (exit " << WEXITSTATUS(status) << ")";
-        int last = 0, value = 0;
+        int last = before, value = 0;
         while (read(report[0], &value, sizeof value) == sizeof value) last = value;
         close(report[0]);
 
@@ -102,6 +103,12 @@ TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
         SCOPED_TRACE("round " + std::to_string(round) + ", last reported save " + std::to_string(last));
         EXPECT_TRUE(a == last || a == last + 1) << "the store holds the last completed save, saw " << a;
         EXPECT_EQ(s.getInt("b"), a) << "nothing torn: every key of one save together";
+        before = a;
+        if (a == 0) {
+            // Killed before its first save ever finished: the store is as empty as it started.
+            EXPECT_FALSE(s.hasKey("c"));
+            continue;
+        }
         EXPECT_EQ(s.getString("c"), std::to_string(a));
         EXPECT_EQ(s.getFloat("d"), static_cast<float>(a));
     }

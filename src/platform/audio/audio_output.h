@@ -1,0 +1,36 @@
+#pragma once
+// Where sounds go. Headless runs use the silent output, which keeps the same books (voices and
+// their ends) so the audio model stays exact; with a window, SDL2_mixer plays them.
+#include <memory>
+
+namespace engine {
+
+struct AudioClip;
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Starts a voice; returns its id, or -1 when it could not start.
+    virtual int play(const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+    virtual void stop(int voice) = 0;
+    virtual void setMasterVolume(float volume) = 0;
+
+    static AudioOutput& current();
+    // Replaces the output (null puts the silent one back).
+    static void install(std::unique_ptr<AudioOutput> output);
+};
+
+class SilentAudioOutput : public AudioOutput {
+public:
+    int play(const AudioClip&, float, float, bool) override { return next_++; }
+    void stop(int) override {}
+    void setMasterVolume(float) override {}
+
+private:
+    int next_ = 0;
+};
+
+// Opens the sound device through SDL2_mixer; null when there is none (then stay silent).
+std::unique_ptr<AudioOutput> openMixerOutput();
+
+}  // namespace engine

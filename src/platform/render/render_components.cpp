@@ -1,0 +1,130 @@
+#include "platform/render/render_components.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include <fstream>
+#include <map>
+
+#include "platform/reflect/describe.h"
+#include "platform/scene/scene_builder.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<PrimitiveMesh> {
+    static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
+};
+
+void Camera::describe(Describe<Camera>& d) {
+    d.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("clearColor", &Camera::clearColor)
+        .field("fog", &Camera::fog)
+        .field("fogColor", &Camera::fogColor)
+        .field("fogStart", &Camera::fogStart)
+        .field("fogEnd", &Camera::fogEnd)
+        .field("depth", &Camera::depth);
+}
+REGISTER_COMPONENT(Camera)
+
+namespace {
+void findCameras(SceneObject& o, Camera*& best) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    for (SceneObject* child : o.children()) findCameras(*child, best);
+}
+}  // namespace
+
+Camera* Camera::main() {
+    World& world = Engine::current().world();
+    Scene* scene = world.activeScene();
+    if (!scene) return nullptr;
+    Camera* best = nullptr;
+    for (ObjectId id : scene->roots())
+        if (SceneObject* o = world.object(id)) findCameras(*o, best);
+    return best;
+}
+
+void MeshRenderer::describe(Describe<MeshRenderer>& d) {
+    d.field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::shared_)
+        .field("color", &MeshRenderer::color)
+        .field("mainTexture", &MeshRenderer::mainTexture);
+}
+REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::fieldsApplied() {
+    if (shared_) {
+        material_ = shared_;
+    } else {
+        material_ = std::make_shared<Material>();
+        material_->name = object().name();
+        material_->color = color;
+        material_->mainTexture = mainTexture;
+    }
+}
+
+Material& MeshRenderer::material() {
+    if (!material_) fieldsApplied();
+    if (material_ == shared_) {
+        material_ = std::make_shared<Material>(*shared_);
+        material_->name += " (instance)";
+        shared_.reset();
+    }
+    return *material_;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<Material>>& materials() {
+    static std::map<std::string, std::shared_ptr<Material>> map;
+    return map;
+}
+bool& loaded() {
+    static bool done = false;
+    return done;
+}
+}  // namespace
+
+void Materials::load(const std::string& file) {
+    loaded() = true;
+    const nlohmann::json doc = readJsonFile(file);
+    if (!doc.is_object()) throw SceneFileError(file + ": expected {\"Name\": {\"color\": [r, g, b]}, ...}");
+    World& world = Engine::current().world();
+    Scene& scratch = world.createScene("materials", -1);
+    LoadContext ctx(world, scratch, file);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        auto m = std::make_shared<Material>();
+        m->name = it.key();
+        ctx.objectPath = it.key();
+        if (!it.value().is_object()) ctx.fail("a material {\"color\": ..., \"mainTexture\": ...}", it.value());
+        for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+            ctx.field = f.key();
+            if (f.key() == "color")
+                FieldCodec<Color>::read(f.value(), m->color, ctx);
+            else if (f.key() == "mainTexture")
+                FieldCodec<std::string>::read(f.value(), m->mainTexture, ctx);
+            else
+                ctx.fail("unknown key (a material has color and mainTexture)");
+        }
+        materials()[m->name] = m;
+    }
+    world.destroyScene(scratch);
+}
+
+std::shared_ptr<Material> Materials::find(const std::string& name) {
+    if (!loaded() && Engine::exists()) {
+        const std::string file = Engine::current().options().scenesDir + "/../materials.json";
+        loaded() = true;
+        if (std::ifstream(file).good()) load(file);
+    }
+    auto it = materials().find(name);
+    return it == materials().end() ? nullptr : it->second;
+}
+
+void Light::describe(Describe<Light>& d) {
+    d.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+}
+REGISTER_COMPONENT(Light)
+
+}  // namespace engine

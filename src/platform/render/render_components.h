@@ -1,0 +1,84 @@
+#pragma once
+// What a scene says about how it looks: cameras, primitive meshes with their materials, and the
+// one directional light. Data only; the renderer draws them when a window (or an offscreen
+// surface) exists.
+#include <memory>
+#include <string>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+
+namespace engine {
+
+class Camera : public Component {
+    COMPONENT(Camera)
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    Color clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+    bool fog = true;
+    Color fogColor{0.70f, 0.78f, 0.86f, 1.0f};
+    float fogStart = 40.0f;
+    float fogEnd = 160.0f;
+    int depth = 0;  // the camera with the highest depth draws last, on top
+
+    // The first enabled camera with the highest depth in the running scene.
+    static Camera* main();
+};
+
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
+
+struct Material {
+    std::string name;
+    Color color{1, 1, 1, 1};
+    std::string mainTexture;  // a generated texture: "checker", "grid", "stripes", "noise"; empty for none
+};
+
+// Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture": "noise"}}.
+class Materials {
+public:
+    static std::shared_ptr<Material> find(const std::string& name);
+    static void load(const std::string& file);  // throws SceneFileError
+};
+
+template <class T>
+struct AssetTraits;
+template <>
+struct AssetTraits<Material> {
+    static constexpr const char* kind = "a material";
+    static std::shared_ptr<Material> find(const std::string& name) { return Materials::find(name); }
+};
+
+class MeshRenderer : public Component {
+    COMPONENT(MeshRenderer)
+public:
+    MeshRenderer() : material_(std::make_shared<Material>()) {}
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    // Without a shared material the renderer has its own, made from these.
+    Color color{1, 1, 1, 1};
+    std::string mainTexture;
+
+    // The material as the scene shares it between renderers.
+    const Material& sharedMaterial() const { return *material_; }
+    // This renderer's material to change: a shared one is copied first, so other objects that use
+    // the same look keep theirs.
+    Material& material();
+    bool ownsMaterial() const { return material_.use_count() == 1 && !shared_; }
+
+    void fieldsApplied() override;
+
+private:
+    std::shared_ptr<Material> shared_;    // the scene's "material"
+    std::shared_ptr<Material> material_;  // what draws: the shared one or an own copy
+};
+
+class Light : public Component {
+    COMPONENT(Light)
+public:
+    Color color{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity = 1.0f;
+    Color ambient{0.38f, 0.42f, 0.5f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "platform/render/ui_renderer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/gl.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/touch_controls.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFontAtlasSize = 48.0f;  // text is drawn scaled from one large atlas
+constexpr float kPi = 3.14159265f;
+constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+                                  "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+
+ImU32 colour(const Color& c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * std::clamp(alpha, 0.0f, 1.0f)));
+}
+
+struct Mapping {
+    float scale;   // screen pixels per canvas unit
+    float height;  // viewport height in pixels
+    ImVec2 point(glm::vec2 p) const { return {p.x * scale, height - p.y * scale}; }
+    // ImGui wants top-left and bottom-right; our rects grow upwards.
+    ImVec2 topLeft(const Rect& r) const { return point({r.min.x, r.max.y}); }
+    ImVec2 bottomRight(const Rect& r) const { return point({r.max.x, r.min.y}); }
+};
+
+void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img, float alpha) {
+    const float fill = img.fillAmount();
+    if (fill <= 0.0f) return;
+    const ImU32 col = colour(img.color, alpha);
+    Rect f = r;
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: f.max.x = r.min.x + r.size().x * fill; break;
+        case FillMethod::Vertical: f.max.y = r.min.y + r.size().y * fill; break;
+        case FillMethod::Radial: {
+            const ImVec2 c = m.point(r.center());
+            const float radius = std::min(r.size().x, r.size().y) * 0.5f * m.scale;
+            dl->PathLineTo(c);
+            dl->PathArcTo(c, radius, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
+            dl->PathFillConvex(col);
+            return;
+        }
+    }
+    dl->AddRectFilled(m.topLeft(f), m.bottomRight(f), col);
+}
+
+void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, const Text& t, float alpha) {
+    if (t.text.empty()) return;
+    const float size = static_cast<float>(t.fontSize) * m.scale;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.text.c_str());
+    const ImVec2 tl = m.topLeft(r), br = m.bottomRight(r);
+    const int a = static_cast<int>(t.alignment);
+    const float x = a % 3 == 0 ? tl.x : a % 3 == 1 ? (tl.x + br.x - extent.x) / 2 : br.x - extent.x;
+    const float y = a / 3 == 0 ? tl.y : a / 3 == 1 ? (tl.y + br.y - extent.y) / 2 : br.y - extent.y;
+    // A soft shadow keeps light text readable over bright 3D scenes.
+    dl->AddText(font, size, ImVec2(x + size * 0.05f, y + size * 0.05f), colour({0, 0, 0, 0.6f}, alpha), t.text.c_str());
+    dl->AddText(font, size, ImVec2(x, y), colour(t.color, alpha), t.text.c_str());
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+    if (!initialised_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool UiRenderer::init() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the player's working directory
+    for (const char* path : kFonts)
+        if (std::filesystem::exists(path) && (font_ = io.Fonts->AddFontFromFileTTF(path, kFontAtlasSize))) {
+            fontName_ = path;
+            break;
+        }
+    if (!font_) {
+        ImFontConfig config;
+        config.SizePixels = kFontAtlasSize;
+        font_ = io.Fonts->AddFontDefault(&config);
+        fontName_ = "Dear ImGui's own font";
+        Log::info("no TrueType font found; drawing text with Dear ImGui's own font");
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        Log::error("the UI renderer could not start");
+        ImGui::DestroyContext();
+        return false;
+    }
+    initialised_ = true;
+    return true;
+}
+
+void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
+    if (!initialised_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(viewport.x), float(viewport.y));
+    io.DeltaTime = std::max(1e-4f, engine.clock().unscaledDeltaTime());
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+
+    World& world = engine.world();
+    Scene* scene = world.activeScene();
+    std::vector<Canvas*> canvases;
+    if (scene) {
+        std::function<void(SceneObject&)> find = [&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (auto* c = o.getComponent<Canvas>()) canvases.push_back(c);
+            for (SceneObject* child : o.children()) find(*child);
+        };
+        for (ObjectId id : scene->roots())
+            if (SceneObject* o = world.object(id)) find(*o);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+    const glm::vec2 screen(viewport);
+    for (Canvas* canvas : canvases) {
+        const Mapping m{canvas->scaleFactor(screen), screen.y};
+        int clips = 0;
+        std::vector<const SceneObject*> clipOwners;
+        for (const UiElement& e : canvas->layout(screen)) {
+            // Leave the clip of a scroll panel once we are past its children.
+            while (!clipOwners.empty()) {
+                const SceneObject* p = e.object->parent();
+                while (p && p != clipOwners.back()) p = p->parent();
+                if (p) break;
+                dl->PopClipRect();
+                clipOwners.pop_back();
+                --clips;
+            }
+            if (e.alpha <= 0.0f) continue;
+            const SceneObject& o = *e.object;
+            if (const auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) drawImage(dl, m, e.rect, *img, e.alpha);
+            if (const auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
+                if (!b->interactable)
+                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect), colour({0.5f, 0.5f, 0.5f, 0.55f}, e.alpha));
+                else if (b->pressed())
+                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect), colour({0, 0, 0, 0.35f}, e.alpha));
+                dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, 0.35f}, e.alpha), 0.0f, 0, 2.0f);
+            }
+            if (const auto* t = o.getComponent<Toggle>(); t && t->isActiveAndEnabled()) {
+                const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
+                dl->AddRectFilled(tl, br, colour({0.1f, 0.12f, 0.16f, 0.9f}, e.alpha), 6.0f);
+                dl->AddRect(tl, br, colour({1, 1, 1, 0.8f}, e.alpha), 6.0f, 0, 2.0f);
+                if (t->isOn()) {
+                    const float w = br.x - tl.x, h = br.y - tl.y;
+                    dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f}, {tl.x + w * 0.42f, tl.y + h * 0.78f}, colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                    dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f}, {tl.x + w * 0.82f, tl.y + h * 0.25f}, colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                }
+            }
+            if (const auto* s = o.getComponent<Slider>(); s && s->isActiveAndEnabled()) {
+                const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
+                const float midY = (tl.y + br.y) / 2, h = std::max(4.0f, (br.y - tl.y) * 0.3f);
+                const float x = tl.x + (br.x - tl.x) * s->normalizedValue();
+                dl->AddRectFilled({tl.x, midY - h / 2}, {br.x, midY + h / 2}, colour({0.2f, 0.22f, 0.28f, 0.9f}, e.alpha), h / 2);
+                dl->AddRectFilled({tl.x, midY - h / 2}, {x, midY + h / 2}, colour({0.95f, 0.7f, 0.15f, 1}, e.alpha), h / 2);
+                dl->AddCircleFilled({x, midY}, (br.y - tl.y) * 0.45f, colour({1, 1, 1, s->interactable ? 1.0f : 0.5f}, e.alpha));
+            }
+            if (const auto* j = o.getComponent<TouchJoystick>(); j && j->isActiveAndEnabled()) {
+                const ImVec2 c = m.point(e.rect.center());
+                const float r = j->radius * m.scale;
+                dl->AddCircleFilled(c, r, colour({0, 0, 0, 0.3f}, e.alpha), 40);
+                dl->AddCircle(c, r, colour({1, 1, 1, 0.5f}, e.alpha), 40, 3.0f);
+                dl->AddCircleFilled({c.x + j->value().x * r, c.y - j->value().y * r}, r * 0.4f, colour({1, 1, 1, 0.7f}, e.alpha), 32);
+            }
+            if (const auto* tb = o.getComponent<TouchButton>(); tb && tb->isActiveAndEnabled()) {
+                const ImVec2 c = m.point(e.rect.center());
+                const float r = std::min(e.rect.size().x, e.rect.size().y) * 0.5f * m.scale;
+                dl->AddCircleFilled(c, r, colour({1, 1, 1, tb->held() ? 0.55f : 0.25f}, e.alpha), 32);
+                dl->AddCircle(c, r, colour({1, 1, 1, 0.7f}, e.alpha), 32, 3.0f);
+            }
+            if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled()) drawText(dl, font_, m, e.rect, *t, e.alpha);
+            if (o.getComponent<ScrollRect>()) {
+                dl->PushClipRect(m.topLeft(e.rect), m.bottomRight(e.rect), true);
+                clipOwners.push_back(&o);
+                ++clips;
+            }
+        }
+        while (clips-- > 0) dl->PopClipRect();
+    }
+
+    if (overlay) {
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::SetNextWindowBgAlpha(0.6f);
+        ImGui::Begin("developer", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs);
+        ImGui::SetWindowFontScale(0.4f);
+        ImGui::Text("frame %.2f ms", frameMs);
+        ImGui::Text("scene %s", engine.scenes().activeSceneName().c_str());
+        ImGui::Text("objects %zu", world.objectCount());
+        ImGui::Text("time scale %.2f", engine.clock().timeScale());
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The Debian backend is built for desktop GL; on a GLES context it leaves errors behind.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Draws every canvas of the running scene through Dear ImGui draw lists, scaled to the window:
+// images with tint and fill, text with size and alignment, buttons with pressed and disabled
+// looks, toggles, sliders, scroll panels (clipped), touch controls; panels mid-animation are drawn
+// where they are. Needs a current GL context; the developer overlay toggles with F3.
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct ImFont;
+
+namespace engine {
+
+class Engine;
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init();
+    void render(Engine& engine, glm::ivec2 viewport, float frameMs);
+    bool overlay = false;
+    const std::string& fontName() const { return fontName_; }
+
+private:
+    ImFont* font_ = nullptr;
+    std::string fontName_;
+    bool initialised_ = false;
+};
+
+}  // namespace engine

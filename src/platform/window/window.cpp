@@ -1,0 +1,225 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/ui/canvas.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> keyOf(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(int(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(int(Key::Num1) + (sc - SDL_SCANCODE_1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_UP: return Key::UpArrow;
+        case SDL_SCANCODE_DOWN: return Key::DownArrow;
+        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_F1: return Key::F1;
+        case SDL_SCANCODE_F2: return Key::F2;
+        case SDL_SCANCODE_F3: return Key::F3;
+        case SDL_SCANCODE_F12: return Key::F12;
+        default: return std::nullopt;
+    }
+}
+
+// Unity-like mouse look: pixels of motion per frame scaled to a small axis value.
+constexpr float kMouseAxisPerPixel = 0.1f;
+
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    ui_.reset();
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool Window::open(const WindowOptions& options, Engine& engine) {
+    offscreen_ = options.offscreen;
+    // The offscreen driver draws through EGL with no display; it must be asked for by name.
+    if (offscreen_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        Log::error(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!offscreen_) SDL_GL_SetSwapInterval(1);  // vsync paces the frames
+    Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    renderer_ = std::make_unique<Renderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    if (!renderer_->init() || !ui_->init()) return false;
+    setScreenSize(glm::vec2(drawableSize()));
+    engine.application().setCanLaunchBrowser(!offscreen_);
+    return true;
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::pumpEvents(Engine& engine) {
+    Input& input = engine.input();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const glm::ivec2 px = drawableSize();
+    const glm::vec2 ratio(float(px.x) / float(ww), float(px.y) / float(wh));
+    // Window coordinates grow downwards from the top; the UI's grow upwards from the bottom.
+    auto toScreen = [&](float x, float y) { return glm::vec2(x * ratio.x, float(px.y) - y * ratio.y); };
+    float dx = 0, dy = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine.application().quit(); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (auto k = keyOf(e.key.keysym.scancode)) input.setKey(*k, e.type == SDL_KEYDOWN);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3) ui_->overlay = !ui_->overlay;
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.setMousePosition(toScreen(float(e.motion.x), float(e.motion.y)));
+                dx += float(e.motion.xrel);
+                dy -= float(e.motion.yrel);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                input.setMousePosition(toScreen(float(e.button.x), float(e.button.y)));
+                input.setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Touch t;
+                t.fingerId = static_cast<int>(e.tfinger.fingerId);
+                t.position = glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y));
+                t.phase = e.type == SDL_FINGERDOWN ? Touch::Phase::Began : e.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved;
+                std::vector<Touch> touches = input.touches();
+                std::erase_if(touches, [&](const Touch& o) { return o.fingerId == t.fingerId || o.phase == Touch::Phase::Ended; });
+                touches.insert(touches.begin(), t);
+                input.setTouches(std::move(touches));
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (offscreen_) break;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (!paused_) {
+                        engine.prefs().save();
+                        Log::info("in the background: saved and paused");
+                    }
+                    paused_ = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    paused_ = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    setScreenSize(glm::vec2(drawableSize()));
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine.prefs().save();
+                paused_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: paused_ = false; break;
+            default: break;
+        }
+    }
+    input.setMouseDelta(glm::vec2(dx, dy) * kMouseAxisPerPixel);
+}
+
+void Window::waitWhilePaused(Engine& engine) {
+    SDL_WaitEventTimeout(nullptr, 100);
+    pumpEvents(engine);
+}
+
+void Window::render(Engine& engine, float frameMs) {
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 size = drawableSize();
+    setScreenSize(glm::vec2(size));
+    renderer_->render(engine.world(), size);
+    ui_->render(engine, size, frameMs);
+    glFinish();  // so the time below is the frame's real drawing cost
+    renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+bool Window::readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const {
+    size = drawableSize();
+    rgba.assign(size_t(size.x) * size.y * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom to top; image files run top to bottom.
+    const size_t row = size_t(size.x) * 4;
+    for (int y = 0; y < size.y / 2; ++y)
+        std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row, rgba.begin() + (size.y - 1 - y) * row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Window::saveScreenshot(const std::string& file) const {
+    std::vector<unsigned char> rgba;
+    glm::ivec2 size;
+    readPixels(rgba, size);
+    if (!stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+        Log::error("could not write the screenshot '" + file + "'");
+        return false;
+    }
+    Log::info("screenshot written to " + file);
+    return true;
+}
+
+}  // namespace engine

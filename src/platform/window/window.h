@@ -1,0 +1,65 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or an offscreen surface when
+// there is no display), its events fed into the input model, and the frame drawn by the 3D and UI
+// renderers. Losing focus or being minimised saves the store and pauses, as phones do when an app
+// goes to the background; the close button quits through the engine's quit path.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+class Renderer;
+class UiRenderer;
+
+struct WindowOptions {
+    int width = 1280;  // a phone held sideways
+    int height = 720;
+    bool offscreen = false;  // draw without showing anything (screenshots on machines without a display)
+    std::string title = "Mission Strike";
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // True when a desktop session can show a window (X11 or Wayland).
+    static bool displayAvailable();
+
+    // Opens the window and the GL context; false with a log line when it cannot.
+    bool open(const WindowOptions& options, Engine& engine);
+    // Feeds this frame's events to the input model and the application.
+    void pumpEvents(Engine& engine);
+    // While paused (in the background) no frame runs; this waits for the next event.
+    bool paused() const { return paused_; }
+    void waitWhilePaused(Engine& engine);
+
+    void render(Engine& engine, float frameMs);
+    void present();
+    glm::ivec2 drawableSize() const;
+    // Reads the frame drawn last (call before present) and writes it as a PNG.
+    bool saveScreenshot(const std::string& file) const;
+    bool readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
+
+    double renderMs() const { return renderMs_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    bool paused_ = false;
+    bool offscreen_ = false;
+    double renderMs_ = 0.0;
+    float mouseDeltaX_ = 0.0f, mouseDeltaY_ = 0.0f;
+};
+
+}  // namespace engine
