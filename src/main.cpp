@@ -24,7 +24,8 @@ const char* kUsage =
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
-    "  --headless          run without a window (the default when there is no display)\n"
+    "  --headless          run without a window, until quit or --frames (with no display the game\n"
+    "                      runs headless anyway, 600 frames unless --frames is given)\n"
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; offscreen\n"
     "                      when there is no display\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
@@ -37,6 +38,8 @@ std::string defaultStorePath() {
     std::filesystem::path base = data && *data ? data : (home && *home ? std::filesystem::path(home) / ".local/share" : ".");
     return (base / "mission-strike" / "prefs.db").string();
 }
+
+constexpr long kUnattendedFrames = 600;
 
 struct Options {
     std::optional<std::string> scene;
@@ -71,14 +74,15 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 
-int runWindowed(engine::Engine& game, const Options& o, bool offscreen) {
+// Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
+// so the caller can run headless instead.
+std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen) {
     engine::Window window;
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
     if (!window.open(wo, game)) {
         if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
-        std::cerr << "game: no window; running headless\n";
-        return 2;
+        return std::nullopt;
     }
     if (!offscreen) engine::AudioOutput::install(engine::openMixerOutput());
 
@@ -191,7 +195,14 @@ int main(int argc, char** argv) {
     }
 
     const bool display = engine::Window::displayAvailable();
-    if (o.screenshot || (!o.headless && display)) return runWindowed(game, o, !display);
+    if (o.screenshot || (!o.headless && display)) {
+        if (std::optional<int> code = runWindowed(game, o, !display)) return *code;
+        std::cerr << "game: no window could be opened; running headless\n";
+    } else if (!o.headless && !o.frames) {
+        // Nobody can see or stop a headless run that fell back for want of a display.
+        o.frames = kUnattendedFrames;
+        std::cerr << "game: no display; running " << kUnattendedFrames << " frames headless (--frames N for more)\n";
+    }
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;

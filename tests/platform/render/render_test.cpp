@@ -1,0 +1,74 @@
+// Draws a small scene offscreen through the real window and renderers and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/window/window.h"
+#include "support/test_engine.h"
+
+namespace {
+
+// A red box before the camera, white text in the top-left, a green bar half filled at the bottom,
+// all on a dark blue clear colour.
+const char* kScene = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.1, 0.1, 0.3, 1], "fog": false}]},
+    {"name": "Light", "rotation": [30, 0, 0], "components": [{"type": "Light"}]},
+    {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [1, 0, 0, 1]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+      {"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [-400, 250], "sizeDelta": [300, 60]},
+                                       {"type": "Text", "text": "HELLO", "fontSize": 40, "color": [1, 1, 1, 1]}]},
+      {"name": "Bar", "components": [{"type": "RectTransform", "anchoredPosition": [0, -250], "sizeDelta": [400, 40]},
+                                     {"type": "Image", "color": [0, 1, 0, 1], "fillAmount": 0.5}]}
+    ]}
+  ]
+})";
+
+struct Frame {
+    std::vector<unsigned char> rgba;
+    glm::ivec2 size{0, 0};
+    const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * size.x + x) * 4]; }
+    // Pixels in [x0, x1) x [y0, y1) (top-left origin) for which the test holds.
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool isWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+bool isGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; }
+
+TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
+    test::TestEngine t;
+    t.live(kScene);
+    engine::Window window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(window.open(options, *t)) << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
+    t.frames(1);
+    window.render(*t, 16.0f);
+    Frame f;
+    ASSERT_TRUE(window.readPixels(f.rgba, f.size));
+    ASSERT_EQ(f.size, glm::ivec2(1280, 720));
+
+    const unsigned char* centre = f.at(640, 360);
+    EXPECT_GT(centre[0], 100) << "the lit red box fills the centre";
+    EXPECT_LT(centre[1], 40);
+    EXPECT_LT(centre[2], 40);
+    const unsigned char* corner = f.at(1200, 400);
+    EXPECT_NEAR(corner[2], 0.3 * 255, 3) << "the clear colour around it";
+
+    // The text's rectangle is centred at (240, 110) on screen; an empty one of the same size beside it.
+    EXPECT_GT(f.count(90, 80, 390, 140, isWhite), 200) << "glyph pixels inside the text's rectangle";
+    EXPECT_EQ(f.count(890, 80, 1190, 140, isWhite), 0);
+
+    // The bar spans x 440..840 at y 590..630; filled from the left to half its width.
+    const int filledLeft = f.count(442, 595, 638, 625, isGreen);
+    EXPECT_EQ(filledLeft, (638 - 442) * (625 - 595)) << "the left half is filled";
+    EXPECT_EQ(f.count(642, 595, 838, 625, isGreen), 0) << "the right half is empty";
+}
+
+}  // namespace
