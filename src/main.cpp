@@ -20,22 +20,26 @@ namespace {
 const char* kUsage =
     "usage: game [options]\n"
     "  --scene NAME        start in this scene (default: the scene at build index 0)\n"
-    "  --store PATH        preference store file (default: $XDG_DATA_HOME/mission-strike/prefs.db)\n"
+    "  --store PATH        preference store file (default: "
+    "$XDG_DATA_HOME/mission-strike/prefs.db)\n"
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
     "  --headless          run without a window, until quit or --frames (with no display the game\n"
     "                      runs headless anyway, 600 frames unless --frames is given)\n"
-    "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; offscreen\n"
+    "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
+    "offscreen\n"
     "                      when there is no display\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
-    "  --assets DIR        folder that holds scenes/ (default: assets next to the working directory)\n"
+    "  --assets DIR        folder that holds scenes/ (default: assets next to the working "
+    "directory)\n"
     "  --help              this text\n";
 
 std::string defaultStorePath() {
     const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = data && *data ? data : (home && *home ? std::filesystem::path(home) / ".local/share" : ".");
+    std::filesystem::path base =
+        data && *data ? data : (home && *home ? std::filesystem::path(home) / ".local/share" : ".");
     return (base / "mission-strike" / "prefs.db").string();
 }
 
@@ -101,8 +105,11 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             continue;
         }
         const auto now = clock::now();
-        // Screenshots and frame-limited runs step a fixed time so they come out the same every time.
-        const double dt = o.screenshot || o.frames ? o.frameTime : std::chrono::duration<double>(now - last).count();
+        // Screenshots and frame-limited runs step a fixed time so they come out the same every
+        // time.
+        const double dt = o.screenshot || o.frames
+                              ? o.frameTime
+                              : std::chrono::duration<double>(now - last).count();
         last = now;
         game.step(dt);
         window.render(game, static_cast<float>(dt * 1000.0));
@@ -114,8 +121,8 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
     game.shutdown();
     engine::AudioOutput::install(nullptr);
     if (rendered > 0)
-        engine::Log::info("drew " + std::to_string(rendered) + " frames, " + std::to_string(renderTotal / rendered) +
-                          " ms of drawing per frame");
+        engine::Log::info("drew " + std::to_string(rendered) + " frames, " +
+                          std::to_string(renderTotal / rendered) + " ms of drawing per frame");
     return 0;
 }
 
@@ -136,23 +143,32 @@ int main(int argc, char** argv) {
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--scene" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
-                   arg == "--frame-time" || arg == "--scenario" || arg == "--assets" || arg == "--screenshot") {
+                   arg == "--frame-time" || arg == "--scenario" || arg == "--assets" ||
+                   arg == "--screenshot") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
-            if (arg == "--scene") o.scene = *v;
-            else if (arg == "--store") o.store = *v;
-            else if (arg == "--scenario") o.scenario = *v;
-            else if (arg == "--assets") o.assets = *v;
-            else if (arg == "--screenshot") o.screenshot = *v;
+            if (arg == "--scene")
+                o.scene = *v;
+            else if (arg == "--store")
+                o.store = *v;
+            else if (arg == "--scenario")
+                o.scenario = *v;
+            else if (arg == "--assets")
+                o.assets = *v;
+            else if (arg == "--screenshot")
+                o.screenshot = *v;
             else if (arg == "--seed") {
-                if (!parseNumber(*v, o.seed)) return fail("--seed takes a whole number, not '" + *v + "'");
+                if (!parseNumber(*v, o.seed))
+                    return fail("--seed takes a whole number, not '" + *v + "'");
             } else if (arg == "--frames") {
                 long n = 0;
-                if (!parseNumber(*v, n) || n < 0) return fail("--frames takes a whole number of 0 or more, not '" + *v + "'");
+                if (!parseNumber(*v, n) || n < 0)
+                    return fail("--frames takes a whole number of 0 or more, not '" + *v + "'");
                 o.frames = n;
             } else {
                 if (!parseNumber(*v, o.frameTime) || !(o.frameTime > 0.0 && o.frameTime <= 1.0))
-                    return fail("--frame-time takes seconds above 0 and at most 1, not '" + *v + "'");
+                    return fail("--frame-time takes seconds above 0 and at most 1, not '" + *v +
+                                "'");
             }
         } else {
             return fail("unknown option '" + arg + "'");
@@ -201,13 +217,15 @@ int main(int argc, char** argv) {
     } else if (!o.headless && !o.frames) {
         // Nobody can see or stop a headless run that fell back for want of a display.
         o.frames = kUnattendedFrames;
-        std::cerr << "game: no display; running " << kUnattendedFrames << " frames headless (--frames N for more)\n";
+        std::cerr << "game: no display; running " << kUnattendedFrames
+                  << " frames headless (--frames N for more)\n";
     }
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));
+    const auto period =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;

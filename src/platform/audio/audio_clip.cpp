@@ -27,7 +27,8 @@ std::shared_ptr<AudioClip> click() {
     return c;
 }
 
-std::shared_ptr<AudioClip> noiseBurst(const char* name, float seconds, float decay, float lowpass, uint64_t seed) {
+std::shared_ptr<AudioClip> noiseBurst(const char* name, float seconds, float decay, float lowpass,
+                                      uint64_t seed) {
     auto c = make(name, seconds);
     Random r(seed);
     float low = 0.0f;
@@ -64,14 +65,20 @@ std::shared_ptr<AudioClip> AudioClips::find(const std::string& name) {
     auto& map = clips();
     if (auto it = map.find(name); it != map.end()) return it->second;
     std::shared_ptr<AudioClip> made;
-    if (name == "click") made = click();
-    else if (name == "footstep") made = noiseBurst("footstep", 0.15f, 30.0f, 0.08f, 7);
-    else if (name == "explosion") made = noiseBurst("explosion", 1.2f, 3.5f, 0.05f, 11);
-    else if (name == "music loop") made = musicLoop();
+    if (name == "click")
+        made = click();
+    else if (name == "footstep")
+        made = noiseBurst("footstep", 0.15f, 30.0f, 0.08f, 7);
+    else if (name == "explosion")
+        made = noiseBurst("explosion", 1.2f, 3.5f, 0.05f, 11);
+    else if (name == "music loop")
+        made = musicLoop();
     if (made) map[name] = made;
     return made;
 }
 
-void AudioClips::add(std::shared_ptr<AudioClip> clip) { clips()[clip->name] = std::move(clip); }
+void AudioClips::add(std::shared_ptr<AudioClip> clip) {
+    clips()[clip->name] = std::move(clip);
+}
 
 }  // namespace engine

@@ -26,7 +26,9 @@ struct AssetTraits;
 template <>
 struct AssetTraits<AudioClip> {
     static constexpr const char* kind = "an audio clip";
-    static std::shared_ptr<AudioClip> find(const std::string& name) { return AudioClips::find(name); }
+    static std::shared_ptr<AudioClip> find(const std::string& name) {
+        return AudioClips::find(name);
+    }
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@ std::unique_ptr<AudioOutput>& slot() {
 }
 }  // namespace
 
-AudioOutput& AudioOutput::current() { return *slot(); }
+AudioOutput& AudioOutput::current() {
+    return *slot();
+}
 
 void AudioOutput::install(std::unique_ptr<AudioOutput> output) {
     slot() = output ? std::move(output) : std::make_unique<SilentAudioOutput>();

@@ -21,7 +21,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 REGISTER_COMPONENT(AudioSource)
 
 namespace {
-double now() { return Engine::current().clock().unscaledTime(); }
+double now() {
+    return Engine::current().clock().unscaledTime();
+}
 }  // namespace
 
 void AudioSource::created() {
@@ -54,8 +56,12 @@ void AudioSource::Stop() {
     voice_ = -1;
 }
 
-void AudioSource::destroyed() { Stop(); }
+void AudioSource::destroyed() {
+    Stop();
+}
 
-bool AudioSource::isPlaying() const { return now() < playingUntil_; }
+bool AudioSource::isPlaying() const {
+    return now() < playingUntil_;
+}
 
 }  // namespace engine

@@ -30,7 +30,8 @@ public:
         Mix_Chunk* chunk = chunkFor(clip, pitch);
         if (!chunk) return -1;
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        if (channel >= 0)
+            Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         return channel;
     }
     void stop(int voice) override {
@@ -64,7 +65,8 @@ private:
             const auto s = static_cast<Sint16>(std::clamp(v, -1.0, 1.0) * 32767);
             c.samples[i * 2] = c.samples[i * 2 + 1] = s;
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * 2));
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                    static_cast<Uint32>(c.samples.size() * 2));
         auto& stored = chunks_[key] = std::move(c);
         return stored.chunk;
     }

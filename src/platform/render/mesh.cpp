@@ -30,7 +30,8 @@ MeshData box() {
 }
 
 // A surface of revolution about +Y from a profile of (radius, height) points, bottom to top.
-MeshData lathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments) {
+MeshData lathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
+               int segments) {
     MeshData m;
     const int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r)
@@ -39,7 +40,8 @@ MeshData lathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec
             const glm::vec3 dir(std::sin(a), 0, std::cos(a));
             const glm::vec3 p = dir * profile[r].x + glm::vec3(0, profile[r].y, 0);
             glm::vec3 n = dir * normals[r].x + glm::vec3(0, normals[r].y, 0);
-            n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, normals[r].y >= 0 ? 1 : -1, 0);
+            n = glm::length(n) > 0 ? glm::normalize(n)
+                                   : glm::vec3(0, normals[r].y >= 0 ? 1 : -1, 0);
             m.vertices.push_back({p, n, {float(s) / float(segments), float(r) / float(rings - 1)}});
         }
     const auto row = static_cast<uint32_t>(segments + 1);
@@ -76,7 +78,9 @@ MeshData cylinder() {
         m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
         for (int s = 0; s <= 24; ++s) {
             const float a = 2 * kPi * float(s) / 24;
-            m.vertices.push_back({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+            m.vertices.push_back({{0.5f * std::sin(a), y, 0.5f * std::cos(a)},
+                                  n,
+                                  {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
         }
         for (uint32_t s = 0; s < 24; ++s) {
             const uint32_t a = centre + 1 + s, b = a + 1;
@@ -100,11 +104,16 @@ MeshData plane() {
 
 MeshData makeMesh(PrimitiveMesh kind) {
     switch (kind) {
-        case PrimitiveMesh::Box: return box();
-        case PrimitiveMesh::Sphere: return sphereLike(0.5f, 0.0f);
-        case PrimitiveMesh::Capsule: return sphereLike(0.5f, 0.5f);
-        case PrimitiveMesh::Cylinder: return cylinder();
-        case PrimitiveMesh::Plane: return plane();
+        case PrimitiveMesh::Box:
+            return box();
+        case PrimitiveMesh::Sphere:
+            return sphereLike(0.5f, 0.0f);
+        case PrimitiveMesh::Capsule:
+            return sphereLike(0.5f, 0.5f);
+        case PrimitiveMesh::Cylinder:
+            return cylinder();
+        case PrimitiveMesh::Plane:
+            return plane();
     }
     return box();
 }

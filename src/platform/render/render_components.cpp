@@ -1,9 +1,9 @@
 #include "platform/render/render_components.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
 #include <fstream>
 #include <map>
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
@@ -31,7 +31,9 @@ REGISTER_COMPONENT(Camera)
 namespace {
 void findCameras(SceneObject& o, Camera*& best) {
     if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (auto* c = o.getComponent<Camera>();
+        c && c->isActiveAndEnabled() && (!best || c->depth > best->depth))
+        best = c;
     for (SceneObject* child : o.children()) findCameras(*child, best);
 }
 }  // namespace
@@ -89,7 +91,8 @@ bool& loaded() {
 void Materials::load(const std::string& file) {
     loaded() = true;
     const nlohmann::json doc = readJsonFile(file);
-    if (!doc.is_object()) throw SceneFileError(file + ": expected {\"Name\": {\"color\": [r, g, b]}, ...}");
+    if (!doc.is_object())
+        throw SceneFileError(file + ": expected {\"Name\": {\"color\": [r, g, b]}, ...}");
     World& world = Engine::current().world();
     Scene& scratch = world.createScene("materials", -1);
     LoadContext ctx(world, scratch, file);
@@ -97,7 +100,8 @@ void Materials::load(const std::string& file) {
         auto m = std::make_shared<Material>();
         m->name = it.key();
         ctx.objectPath = it.key();
-        if (!it.value().is_object()) ctx.fail("a material {\"color\": ..., \"mainTexture\": ...}", it.value());
+        if (!it.value().is_object())
+            ctx.fail("a material {\"color\": ..., \"mainTexture\": ...}", it.value());
         for (auto f = it.value().begin(); f != it.value().end(); ++f) {
             ctx.field = f.key();
             if (f.key() == "color")
@@ -123,7 +127,9 @@ std::shared_ptr<Material> Materials::find(const std::string& name) {
 }
 
 void Light::describe(Describe<Light>& d) {
-    d.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    d.field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("ambient", &Light::ambient);
 }
 REGISTER_COMPONENT(Light)
 

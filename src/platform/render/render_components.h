@@ -32,10 +32,12 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
 struct Material {
     std::string name;
     Color color{1, 1, 1, 1};
-    std::string mainTexture;  // a generated texture: "checker", "grid", "stripes", "noise"; empty for none
+    std::string
+        mainTexture;  // a generated texture: "checker", "grid", "stripes", "noise"; empty for none
 };
 
-// Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture": "noise"}}.
+// Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture":
+// "noise"}}.
 class Materials {
 public:
     static std::shared_ptr<Material> find(const std::string& name);

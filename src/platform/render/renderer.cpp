@@ -77,7 +77,9 @@ unsigned compile(GLenum kind, const char* source) {
     return s;
 }
 
-glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 void collect(SceneObject& o, std::vector<MeshRenderer*>& meshes, Light*& light) {
     if (!o.activeInHierarchy()) return;
@@ -104,7 +106,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    const unsigned vs = compile(GL_VERTEX_SHADER, kVertex),
+                   fs = compile(GL_FRAGMENT_SHADER, kFragment);
     if (!vs || !fs) return false;
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
@@ -118,24 +121,29 @@ bool Renderer::init() {
         Log::error("shader program did not link");
         return false;
     }
-    for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
-                               PrimitiveMesh::Plane}) {
+    for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                               PrimitiveMesh::Cylinder, PrimitiveMesh::Plane}) {
         const MeshData data = makeMesh(kind);
         GpuMesh m;
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         m.count = static_cast<int>(data.indices.size());
         meshes_[kind] = m;
     }
@@ -150,7 +158,8 @@ unsigned Renderer::texture(const std::string& name) {
     if (data.width > 0) {
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, data.rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -180,23 +189,28 @@ void Renderer::render(World& world, glm::ivec2 viewport) {
 
     // Our cameras look along +Z; GL's look along -Z, hence the flip of the view's z axis.
     const Transform& ct = camera->object().transform();
-    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(ct.localToWorld() *
-                           glm::scale(glm::mat4(1.0f), 1.0f / ct.lossyScale()));
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+        glm::inverse(ct.localToWorld() * glm::scale(glm::mat4(1.0f), 1.0f / ct.lossyScale()));
     const float aspect = viewport.y > 0 ? float(viewport.x) / float(viewport.y) : 1.0f;
-    const glm::mat4 projection = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClip, camera->farClip);
+    const glm::mat4 projection = glm::perspective(glm::radians(camera->fieldOfView), aspect,
+                                                  camera->nearClip, camera->farClip);
     const glm::mat4 viewProjection = projection * view;
 
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the z flip mirrors winding; primitives are closed, so no culling is needed
+    glDisable(GL_CULL_FACE);  // the z flip mirrors winding; primitives are closed, so no culling is
+                              // needed
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
     glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 lightDir = light ? light->object().transform().forward() : glm::normalize(glm::vec3(-0.3f, -1, 0.4f));
+    const glm::vec3 lightDir =
+        light ? light->object().transform().forward() : glm::normalize(glm::vec3(-0.3f, -1, 0.4f));
     const float intensity = light ? light->intensity : 1.0f;
     glUniform3fv(loc("uLightDirection"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(loc("uLightColor"), 1, glm::value_ptr(light ? rgb(light->color) * intensity : glm::vec3(1)));
+    glUniform3fv(loc("uLightColor"), 1,
+                 glm::value_ptr(light ? rgb(light->color) * intensity : glm::vec3(1)));
     glUniform3fv(loc("uAmbient"), 1, glm::value_ptr(light ? rgb(light->ambient) : glm::vec3(0.4f)));
     glUniform3fv(loc("uCamera"), 1, glm::value_ptr(ct.position()));
     glUniform1i(loc("uFog"), camera->fog ? 1 : 0);
@@ -204,7 +218,8 @@ void Renderer::render(World& world, glm::ivec2 viewport) {
     glUniform2f(loc("uFogRange"), camera->fogStart, camera->fogEnd);
     glUniform1i(loc("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint model = loc("uModel"), normalMatrix = loc("uNormalMatrix"), colour = loc("uColor"), textured = loc("uTextured");
+    const GLint model = loc("uModel"), normalMatrix = loc("uNormalMatrix"), colour = loc("uColor"),
+                textured = loc("uTextured");
 
     for (MeshRenderer* m : meshes) {
         const glm::mat4 world4 = m->object().transform().localToWorld();

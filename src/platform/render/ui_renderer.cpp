@@ -31,7 +31,8 @@ constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-B
                                   "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 
 ImU32 colour(const Color& c, float alpha) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * std::clamp(alpha, 0.0f, 1.0f)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(c.r, c.g, c.b, c.a * std::clamp(alpha, 0.0f, 1.0f)));
 }
 
 struct Mapping {
@@ -49,8 +50,12 @@ void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
     const ImU32 col = colour(img.color, alpha);
     Rect f = r;
     switch (img.fillMethod) {
-        case FillMethod::Horizontal: f.max.x = r.min.x + r.size().x * fill; break;
-        case FillMethod::Vertical: f.max.y = r.min.y + r.size().y * fill; break;
+        case FillMethod::Horizontal:
+            f.max.x = r.min.x + r.size().x * fill;
+            break;
+        case FillMethod::Vertical:
+            f.max.y = r.min.y + r.size().y * fill;
+            break;
         case FillMethod::Radial: {
             const ImVec2 c = m.point(r.center());
             const float radius = std::min(r.size().x, r.size().y) * 0.5f * m.scale;
@@ -63,7 +68,8 @@ void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
     dl->AddRectFilled(m.topLeft(f), m.bottomRight(f), col);
 }
 
-void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, const Text& t, float alpha) {
+void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, const Text& t,
+              float alpha) {
     if (t.text.empty()) return;
     const float size = static_cast<float>(t.fontSize) * m.scale;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.text.c_str());
@@ -72,7 +78,8 @@ void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, con
     const float x = a % 3 == 0 ? tl.x : a % 3 == 1 ? (tl.x + br.x - extent.x) / 2 : br.x - extent.x;
     const float y = a / 3 == 0 ? tl.y : a / 3 == 1 ? (tl.y + br.y - extent.y) / 2 : br.y - extent.y;
     // A soft shadow keeps light text readable over bright 3D scenes.
-    dl->AddText(font, size, ImVec2(x + size * 0.05f, y + size * 0.05f), colour({0, 0, 0, 0.6f}, alpha), t.text.c_str());
+    dl->AddText(font, size, ImVec2(x + size * 0.05f, y + size * 0.05f),
+                colour({0, 0, 0, 0.6f}, alpha), t.text.c_str());
     dl->AddText(font, size, ImVec2(x, y), colour(t.color, alpha), t.text.c_str());
 }
 
@@ -92,7 +99,8 @@ bool UiRenderer::init() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the player's working directory
     for (const char* path : kFonts)
-        if (std::filesystem::exists(path) && (font_ = io.Fonts->AddFontFromFileTTF(path, kFontAtlasSize))) {
+        if (std::filesystem::exists(path) &&
+            (font_ = io.Fonts->AddFontFromFileTTF(path, kFontAtlasSize))) {
             fontName_ = path;
             break;
         }
@@ -133,7 +141,8 @@ void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
         for (ObjectId id : scene->roots())
             if (SceneObject* o = world.object(id)) find(*o);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 
     const glm::vec2 screen(viewport);
     for (Canvas* canvas : canvases) {
@@ -152,13 +161,17 @@ void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
             }
             if (e.alpha <= 0.0f) continue;
             const SceneObject& o = *e.object;
-            if (const auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) drawImage(dl, m, e.rect, *img, e.alpha);
+            if (const auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled())
+                drawImage(dl, m, e.rect, *img, e.alpha);
             if (const auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
                 if (!b->interactable)
-                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect), colour({0.5f, 0.5f, 0.5f, 0.55f}, e.alpha));
+                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect),
+                                      colour({0.5f, 0.5f, 0.5f, 0.55f}, e.alpha));
                 else if (b->pressed())
-                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect), colour({0, 0, 0, 0.35f}, e.alpha));
-                dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, 0.35f}, e.alpha), 0.0f, 0, 2.0f);
+                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect),
+                                      colour({0, 0, 0, 0.35f}, e.alpha));
+                dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect),
+                            colour({1, 1, 1, 0.35f}, e.alpha), 0.0f, 0, 2.0f);
             }
             if (const auto* t = o.getComponent<Toggle>(); t && t->isActiveAndEnabled()) {
                 const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
@@ -166,32 +179,42 @@ void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
                 dl->AddRect(tl, br, colour({1, 1, 1, 0.8f}, e.alpha), 6.0f, 0, 2.0f);
                 if (t->isOn()) {
                     const float w = br.x - tl.x, h = br.y - tl.y;
-                    dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f}, {tl.x + w * 0.42f, tl.y + h * 0.78f}, colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
-                    dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f}, {tl.x + w * 0.82f, tl.y + h * 0.25f}, colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                    dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f},
+                                {tl.x + w * 0.42f, tl.y + h * 0.78f},
+                                colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                    dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f},
+                                {tl.x + w * 0.82f, tl.y + h * 0.25f},
+                                colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
                 }
             }
             if (const auto* s = o.getComponent<Slider>(); s && s->isActiveAndEnabled()) {
                 const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
                 const float midY = (tl.y + br.y) / 2, h = std::max(4.0f, (br.y - tl.y) * 0.3f);
                 const float x = tl.x + (br.x - tl.x) * s->normalizedValue();
-                dl->AddRectFilled({tl.x, midY - h / 2}, {br.x, midY + h / 2}, colour({0.2f, 0.22f, 0.28f, 0.9f}, e.alpha), h / 2);
-                dl->AddRectFilled({tl.x, midY - h / 2}, {x, midY + h / 2}, colour({0.95f, 0.7f, 0.15f, 1}, e.alpha), h / 2);
-                dl->AddCircleFilled({x, midY}, (br.y - tl.y) * 0.45f, colour({1, 1, 1, s->interactable ? 1.0f : 0.5f}, e.alpha));
+                dl->AddRectFilled({tl.x, midY - h / 2}, {br.x, midY + h / 2},
+                                  colour({0.2f, 0.22f, 0.28f, 0.9f}, e.alpha), h / 2);
+                dl->AddRectFilled({tl.x, midY - h / 2}, {x, midY + h / 2},
+                                  colour({0.95f, 0.7f, 0.15f, 1}, e.alpha), h / 2);
+                dl->AddCircleFilled({x, midY}, (br.y - tl.y) * 0.45f,
+                                    colour({1, 1, 1, s->interactable ? 1.0f : 0.5f}, e.alpha));
             }
             if (const auto* j = o.getComponent<TouchJoystick>(); j && j->isActiveAndEnabled()) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = j->radius * m.scale;
                 dl->AddCircleFilled(c, r, colour({0, 0, 0, 0.3f}, e.alpha), 40);
                 dl->AddCircle(c, r, colour({1, 1, 1, 0.5f}, e.alpha), 40, 3.0f);
-                dl->AddCircleFilled({c.x + j->value().x * r, c.y - j->value().y * r}, r * 0.4f, colour({1, 1, 1, 0.7f}, e.alpha), 32);
+                dl->AddCircleFilled({c.x + j->value().x * r, c.y - j->value().y * r}, r * 0.4f,
+                                    colour({1, 1, 1, 0.7f}, e.alpha), 32);
             }
             if (const auto* tb = o.getComponent<TouchButton>(); tb && tb->isActiveAndEnabled()) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = std::min(e.rect.size().x, e.rect.size().y) * 0.5f * m.scale;
-                dl->AddCircleFilled(c, r, colour({1, 1, 1, tb->held() ? 0.55f : 0.25f}, e.alpha), 32);
+                dl->AddCircleFilled(c, r, colour({1, 1, 1, tb->held() ? 0.55f : 0.25f}, e.alpha),
+                                    32);
                 dl->AddCircle(c, r, colour({1, 1, 1, 0.7f}, e.alpha), 32, 3.0f);
             }
-            if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled()) drawText(dl, font_, m, e.rect, *t, e.alpha);
+            if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled())
+                drawText(dl, font_, m, e.rect, *t, e.alpha);
             if (o.getComponent<ScrollRect>()) {
                 dl->PushClipRect(m.topLeft(e.rect), m.bottomRight(e.rect), true);
                 clipOwners.push_back(&o);
@@ -205,7 +228,8 @@ void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
         ImGui::SetNextWindowPos(ImVec2(10, 10));
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("developer", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoInputs);
         ImGui::SetWindowFontScale(0.4f);
         ImGui::Text("frame %.2f ms", frameMs);
         ImGui::Text("scene %s", engine.scenes().activeSceneName().c_str());

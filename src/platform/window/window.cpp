@@ -17,30 +17,53 @@ namespace engine {
 namespace {
 
 std::optional<Key> keyOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(int(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(int(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(int(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(int(Key::Num1) + (sc - SDL_SCANCODE_1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Num0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_F1: return Key::F1;
-        case SDL_SCANCODE_F2: return Key::F2;
-        case SDL_SCANCODE_F3: return Key::F3;
-        case SDL_SCANCODE_F12: return Key::F12;
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_F2:
+            return Key::F2;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
+        case SDL_SCANCODE_F12:
+            return Key::F12;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -80,8 +103,8 @@ bool Window::open(const WindowOptions& options, Engine& engine) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
         Log::error(std::string("no window: ") + SDL_GetError());
         return false;
@@ -93,8 +116,8 @@ bool Window::open(const WindowOptions& options, Engine& engine) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     if (!offscreen_) SDL_GL_SetSwapInterval(1);  // vsync paces the frames
-    Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!renderer_->init() || !ui_->init()) return false;
@@ -116,17 +139,22 @@ void Window::pumpEvents(Engine& engine) {
     const glm::ivec2 px = drawableSize();
     const glm::vec2 ratio(float(px.x) / float(ww), float(px.y) / float(wh));
     // Window coordinates grow downwards from the top; the UI's grow upwards from the bottom.
-    auto toScreen = [&](float x, float y) { return glm::vec2(x * ratio.x, float(px.y) - y * ratio.y); };
+    auto toScreen = [&](float x, float y) {
+        return glm::vec2(x * ratio.x, float(px.y) - y * ratio.y);
+    };
     float dx = 0, dy = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine.application().quit(); break;
+            case SDL_QUIT:
+                engine.application().quit();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
                 if (auto k = keyOf(e.key.keysym.scancode)) input.setKey(*k, e.type == SDL_KEYDOWN);
-                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3) ui_->overlay = !ui_->overlay;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3)
+                    ui_->overlay = !ui_->overlay;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -137,7 +165,9 @@ void Window::pumpEvents(Engine& engine) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                              : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                    : 2;
                 input.setMousePosition(toScreen(float(e.button.x), float(e.button.y)));
                 input.setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
@@ -147,23 +177,30 @@ void Window::pumpEvents(Engine& engine) {
             case SDL_FINGERUP: {
                 Touch t;
                 t.fingerId = static_cast<int>(e.tfinger.fingerId);
-                t.position = glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y));
-                t.phase = e.type == SDL_FINGERDOWN ? Touch::Phase::Began : e.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved;
+                t.position =
+                    glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y));
+                t.phase = e.type == SDL_FINGERDOWN ? Touch::Phase::Began
+                          : e.type == SDL_FINGERUP ? Touch::Phase::Ended
+                                                   : Touch::Phase::Moved;
                 std::vector<Touch> touches = input.touches();
-                std::erase_if(touches, [&](const Touch& o) { return o.fingerId == t.fingerId || o.phase == Touch::Phase::Ended; });
+                std::erase_if(touches, [&](const Touch& o) {
+                    return o.fingerId == t.fingerId || o.phase == Touch::Phase::Ended;
+                });
                 touches.insert(touches.begin(), t);
                 input.setTouches(std::move(touches));
                 break;
             }
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     if (!paused_) {
                         engine.prefs().save();
                         Log::info("in the background: saved and paused");
                     }
                     paused_ = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     paused_ = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     setScreenSize(glm::vec2(drawableSize()));
@@ -173,8 +210,11 @@ void Window::pumpEvents(Engine& engine) {
                 engine.prefs().save();
                 paused_ = true;
                 break;
-            case SDL_APP_DIDENTERFOREGROUND: paused_ = false; break;
-            default: break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                paused_ = false;
+                break;
+            default:
+                break;
         }
     }
     input.setMouseDelta(glm::vec2(dx, dy) * kMouseAxisPerPixel);
@@ -192,10 +232,13 @@ void Window::render(Engine& engine, float frameMs) {
     renderer_->render(engine.world(), size);
     ui_->render(engine, size, frameMs);
     glFinish();  // so the time below is the frame's real drawing cost
-    renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    renderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 bool Window::readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const {
     size = drawableSize();
@@ -206,7 +249,8 @@ bool Window::readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) cons
     // GL rows run bottom to top; image files run top to bottom.
     const size_t row = size_t(size.x) * 4;
     for (int y = 0; y < size.y / 2; ++y)
-        std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row, rgba.begin() + (size.y - 1 - y) * row);
+        std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row,
+                         rgba.begin() + (size.y - 1 - y) * row);
     return glGetError() == GL_NO_ERROR;
 }
 

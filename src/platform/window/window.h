@@ -20,7 +20,8 @@ class UiRenderer;
 struct WindowOptions {
     int width = 1280;  // a phone held sideways
     int height = 720;
-    bool offscreen = false;  // draw without showing anything (screenshots on machines without a display)
+    bool offscreen =
+        false;  // draw without showing anything (screenshots on machines without a display)
     std::string title = "Mission Strike";
 };
 

@@ -1,6 +1,9 @@
 // Draws a small scene offscreen through the real window and renderers and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "platform/window/window.h"
@@ -38,16 +41,35 @@ struct Frame {
     }
 };
 
-bool isWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
-bool isGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; }
+// Mesa's drivers are unloaded when the window closes, before the leak check at exit runs, and the
+// few allocations they keep then show up with no library name. Kept loaded, the sanitizer build's
+// suppressions (tests/support/lsan.supp) can name them.
+void keepGlDriversLoaded() {
+    std::error_code ec;
+    for (const auto& dir :
+         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib/dri"})
+        for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"})
+            if (std::filesystem::exists(std::filesystem::path(dir) / driver, ec))
+                dlopen((std::filesystem::path(dir) / driver).c_str(), RTLD_NOW | RTLD_NODELETE);
+    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+}
+
+bool isWhite(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+bool isGreen(const unsigned char* p) {
+    return p[1] > 200 && p[0] < 60 && p[2] < 60;
+}
 
 TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
+    keepGlDriversLoaded();
     test::TestEngine t;
     t.live(kScene);
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
-    ASSERT_TRUE(window.open(options, *t)) << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
+    ASSERT_TRUE(window.open(options, *t))
+        << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
     t.frames(1);
     window.render(*t, 16.0f);
     Frame f;
@@ -61,8 +83,10 @@ TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     const unsigned char* corner = f.at(1200, 400);
     EXPECT_NEAR(corner[2], 0.3 * 255, 3) << "the clear colour around it";
 
-    // The text's rectangle is centred at (240, 110) on screen; an empty one of the same size beside it.
-    EXPECT_GT(f.count(90, 80, 390, 140, isWhite), 200) << "glyph pixels inside the text's rectangle";
+    // The text's rectangle is centred at (240, 110) on screen; an empty one of the same size beside
+    // it.
+    EXPECT_GT(f.count(90, 80, 390, 140, isWhite), 200)
+        << "glyph pixels inside the text's rectangle";
     EXPECT_EQ(f.count(890, 80, 1190, 140, isWhite), 0);
 
     // The bar spans x 440..840 at y 590..630; filled from the left to half its width.

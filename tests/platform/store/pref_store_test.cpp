@@ -19,7 +19,9 @@ namespace {
 
 class StoreFile : public ::testing::Test {
 protected:
-    StoreFile() : dir_(fs::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    StoreFile()
+        : dir_(fs::temp_directory_path() /
+               ("prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         fs::create_directories(dir_);
         engine::Log::clear();
     }
@@ -93,15 +95,18 @@ TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own (exit " << WEXITSTATUS(status) << ")";
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the writer ended on its own (exit " << WEXITSTATUS(status) << ")";
         int last = before, value = 0;
         while (read(report[0], &value, sizeof value) == sizeof value) last = value;
         close(report[0]);
 
         PrefStore s(path());
         const int a = s.getInt("a");
-        SCOPED_TRACE("round " + std::to_string(round) + ", last reported save " + std::to_string(last));
-        EXPECT_TRUE(a == last || a == last + 1) << "the store holds the last completed save, saw " << a;
+        SCOPED_TRACE("round " + std::to_string(round) + ", last reported save " +
+                     std::to_string(last));
+        EXPECT_TRUE(a == last || a == last + 1)
+            << "the store holds the last completed save, saw " << a;
         EXPECT_EQ(s.getInt("b"), a) << "nothing torn: every key of one save together";
         before = a;
         if (a == 0) {
@@ -138,7 +143,9 @@ TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsOnAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore,
                          ::testing::Values(Damage{"garbage", std::string(4096, 'x')},
-                                           Damage{"truncated_header", std::string("SQLite format 3\0\x10\0", 19) + std::string(300, '\x01')}),
+                                           Damage{"truncated_header",
+                                                  std::string("SQLite format 3\0\x10\0", 19) +
+                                                      std::string(300, '\x01')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFile, AStoreThatCannotBeWrittenWarnsOnceAndTheGameGoesOn) {
@@ -150,7 +157,8 @@ TEST_F(StoreFile, AStoreThatCannotBeWrittenWarnsOnceAndTheGameGoesOn) {
     EXPECT_FALSE(s.save());
     EXPECT_EQ(s.getInt("coins"), 60) << "values stay usable for this run";
     int warnings = 0;
-    for (const auto& line : engine::Log::lines()) warnings += line.level == engine::LogLevel::Warning;
+    for (const auto& line : engine::Log::lines())
+        warnings += line.level == engine::LogLevel::Warning;
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(fs::exists(nowhere));
 }
