@@ -42,6 +42,7 @@ void Engine::step(double unscaledDelta) {
     world_.runStarts();
     while (clock_.beginFixedStep()) {
         world_.runFixedUpdate();
+        physics_.step(Clock::kFixedDeltaTime, world_.activeScene());
         clock_.endFixedStep();
     }
     world_.runStarts();

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns every subsystem and runs frames in a fixed order (docs/frame-order.md):
-//   input (and the UI pointer) -> starts -> fixed steps -> starts -> update -> timed sequences -> delayed calls ->
+//   input (and the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and contacts) -> starts -> update -> timed sequences -> delayed calls ->
 //   late update -> end of frame (destroys, scene building and switch) -> render
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/ui_pointer.h"
@@ -45,6 +46,7 @@ public:
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
     UiPointer& pointer() { return pointer_; }
+    PhysicsWorld& physics() { return physics_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame of `unscaledDelta` real seconds.
@@ -64,6 +66,7 @@ private:
     Application application_;
     AudioListener listener_;
     UiPointer pointer_;
+    PhysicsWorld physics_{world_};
     Engine* previous_ = nullptr;
     bool shutDown_ = false;
 };

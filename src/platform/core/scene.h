@@ -1,6 +1,9 @@
 #pragma once
 // A scene: the objects of one scene file, its templates, and whether it is the running scene.
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -19,6 +22,20 @@ public:
     const std::vector<ObjectId>& roots() const { return roots_; }
     const std::vector<ObjectId>& templates() const { return templates_; }
 
+    // Per-scene state of a subsystem (its physics settings, its navigation mesh), one per type,
+    // made while the scene builds and dropped with the scene.
+    template <class T>
+    T* attachment() const {
+        auto it = attachments_.find(typeid(T));
+        return it == attachments_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& attach(std::shared_ptr<T> value) {
+        T& ref = *value;
+        attachments_[typeid(T)] = std::move(value);
+        return ref;
+    }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -27,6 +44,7 @@ private:
     bool live_ = false;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> templates_;
+    std::map<std::type_index, std::shared_ptr<void>> attachments_;
 };
 
 }  // namespace engine

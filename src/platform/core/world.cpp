@@ -341,6 +341,20 @@ void World::runHook(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+void World::sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const TriggerEvent& event) {
+    // By index: a handler may add components to the object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.running_ || c.dying_) continue;
+        switch (kind) {
+            case PhysicsEvent::TriggerEnter: runHook(c, "triggerEnter", [&] { c.triggerEnter(event); }); break;
+            case PhysicsEvent::TriggerExit: runHook(c, "triggerExit", [&] { c.triggerExit(event); }); break;
+            case PhysicsEvent::ContactStay: runHook(c, "contactStay", [&] { c.contactStay(event); }); break;
+        }
+        if (!object.activeInHierarchy_) break;
+    }
+}
+
 void World::runStarts() {
     // Starts queued by these starts run at the next call (before update or the next frame).
     std::vector<ComponentId> batch;

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct TriggerEvent;
+
 class Clock;
 class Scheduler;
 
@@ -77,6 +79,9 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void runLateUpdate();
+    // Hands a physics report to every running component of `object`.
+    enum class PhysicsEvent { TriggerEnter, TriggerExit, ContactStay };
+    void sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const TriggerEvent& event);
 
     // --- lifecycle dispatch (called by SceneObject and Component)
     void refreshActive(SceneObject& object);

@@ -266,8 +266,10 @@ class Describe {
 public:
     explicit Describe(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    Describe& field(const char* name, F T::*member) {
+    // `member` may belong to a base class of T (fields shared by every collider).
+    template <class F, class Owner>
+    Describe& field(const char* name, F Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
         info_.fields.push_back(
             {name,
              [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {

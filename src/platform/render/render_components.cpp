@@ -10,11 +10,6 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<PrimitiveMesh> {
-    static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
-};
-
 void Camera::describe(Describe<Camera>& d) {
     d.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)

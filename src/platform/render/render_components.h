@@ -2,6 +2,7 @@
 // What a scene says about how it looks: cameras, primitive meshes with their materials, and the
 // one directional light. Data only; the renderer draws them when a window (or an offscreen
 // surface) exists.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ public:
 };
 
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<PrimitiveMesh> {
+    static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
+};
 
 struct Material {
     std::string name;

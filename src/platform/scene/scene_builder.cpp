@@ -15,6 +15,16 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+std::vector<SceneBuildStep>& buildSteps() {
+    static std::vector<SceneBuildStep> steps;
+    return steps;
+}
+}  // namespace
+
+void addSceneBuildStep(SceneBuildStep step) { buildSteps().push_back(step); }
+
+
 json parseJsonText(const std::string& text, const std::string& file) {
     try {
         return json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -111,6 +121,8 @@ float SceneBuilder::progress() const {
         case Stage::Objects:
             return 0.1f + 0.75f * (work_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(work_.size()));
         case Stage::Fixups: return 0.85f;
+        case Stage::Steps:
+            return 0.85f + 0.05f * static_cast<float>(nextStep_) / static_cast<float>(buildSteps().size() + 1);
         case Stage::Done: return 0.9f;
     }
     return 0.0f;
@@ -140,7 +152,20 @@ void SceneBuilder::step(size_t objectBudget) {
             case Stage::Fixups:
                 ctx_->runFixups();
                 for (Component* c : components_) c->fieldsApplied();
-                stage_ = Stage::Done;
+                stage_ = Stage::Steps;
+                break;
+            case Stage::Steps:
+                // One subsystem step per slice: a navigation bake is the longest part of a load.
+                if (nextStep_ < buildSteps().size()) {
+                    static const json kNoSettings = json::object();
+                    const json& settings = doc_.contains("settings") ? doc_["settings"] : kNoSettings;
+                    ctx_->objectPath.clear();
+                    ctx_->component.clear();
+                    ctx_->field = "settings";
+                    if (!settings.is_object()) ctx_->fail("an object of subsystem settings", settings);
+                    buildSteps()[nextStep_++].run(*scene_, settings, *ctx_);
+                }
+                if (nextStep_ >= buildSteps().size()) stage_ = Stage::Done;
                 break;
             case Stage::Done: break;
         }

@@ -18,6 +18,15 @@ class Scene;
 class SceneObject;
 class World;
 
+// A subsystem's own part of building a scene, run after every object and reference is in place
+// (the physics settings are read, the navigation mesh is baked). Registered once per process.
+struct SceneBuildStep {
+    const char* name;
+    // `settings` is the scene file's "settings" object (empty when it has none).
+    void (*run)(Scene& scene, const nlohmann::json& settings, LoadContext& ctx);
+};
+void addSceneBuildStep(SceneBuildStep step);
+
 class SceneBuilder {
 public:
     SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex);
@@ -37,7 +46,7 @@ public:
     Scene& takeScene();
 
 private:
-    enum class Stage { Read, Objects, Fixups, Done };
+    enum class Stage { Read, Objects, Fixups, Steps, Done };
     struct Work {
         const nlohmann::json* node;
         int parent;  // index into work_, -1 for a root
@@ -63,6 +72,7 @@ private:
     std::vector<SceneObject*> created_;
     std::vector<Component*> components_;
     size_t next_ = 0;
+    size_t nextStep_ = 0;
 };
 
 // Reads a JSON file with comments allowed; errors name the file and the line.

@@ -1,0 +1,45 @@
+#pragma once
+// The capsule-shaped character mover: moved only by Move(displacement), it collides with and
+// slides along what it meets, steps up small ledges and knows whether it stands on ground. It
+// is itself a kinematic body that others collide with and that triggers notice.
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/physics/physics_types.h"
+
+namespace engine {
+
+enum CollisionFlags : int {
+    kCollidedNone = 0,
+    kCollidedSides = 1,
+    kCollidedAbove = 2,
+    kCollidedBelow = 4
+};
+
+class CharacterBody : public Component {
+    COMPONENT(CharacterBody)
+public:
+    float radius = 0.5f;
+    float height = 2.0f;       // end to end
+    glm::vec3 center{0.0f};    // the capsule's middle, in the object's space
+    float stepOffset = 0.3f;   // ledges up to this high are stepped onto
+    float slopeLimit = 45.0f;  // degrees; steeper ground is a wall
+    float skinWidth = 0.02f;   // gap kept to what it touches
+    int collideWith = -1;      // layer mask of what blocks it; -1 for every layer
+
+    // Moves by `displacement` with collision; returns the CollisionFlags that happened.
+    int Move(const glm::vec3& displacement);
+    bool isGrounded() const { return grounded_; }
+    int collisionFlags() const { return flags_; }
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+    void fieldsApplied() override;
+
+private:
+    bool grounded_ = false;
+    int flags_ = kCollidedNone;
+};
+
+}  // namespace engine

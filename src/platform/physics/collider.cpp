@@ -1,0 +1,117 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/reflect/describe.h"
+#include "platform/render/mesh.h"
+
+namespace engine {
+
+RigidBody* Collider::attachedRigidbody() const {
+    return object().getComponent<RigidBody>();
+}
+
+void Collider::onEnabled() {
+    Engine::current().physics().markDirty(object());
+}
+void Collider::onDisabled() {
+    Engine::current().physics().markDirty(object());
+}
+void Collider::fieldsApplied() {
+    if (isActiveAndEnabled()) Engine::current().physics().markDirty(object());
+}
+
+void Collider::appendTriangles(std::vector<glm::vec3>& out) const {
+    const MeshData mesh = makeMesh(primitive());
+    const glm::mat4 toWorld = transform().localToWorld();
+    const glm::vec3 scale = primitiveScale();
+    for (uint32_t index : mesh.indices) {
+        const glm::vec3 local = mesh.vertices[index].position * scale + center;
+        out.push_back(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
+    }
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {
+    const glm::vec3 half = glm::abs(size * scale) * 0.5f;
+    return std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
+    return std::make_unique<btSphereShape>(radius * std::max({scale.x, scale.y, scale.z}));
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {
+    const float r = radius * std::max(scale.x, scale.z);
+    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, height * scale.y - 2.0f * r));
+}
+
+PrimitiveMesh MeshCollider::primitive() const {
+    if (useRendererMesh)
+        if (const auto* renderer = object().getComponent<MeshRenderer>()) return renderer->mesh;
+    return mesh;
+}
+
+namespace {
+// Triangles that own their vertices, so the shape outlives the mesh it was made from.
+class OwnedTriangles : public btTriangleMesh {
+public:
+    explicit OwnedTriangles(const MeshData& mesh, const glm::vec3& scale) {
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const glm::vec3 a = mesh.vertices[mesh.indices[i]].position * scale;
+            const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position * scale;
+            const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position * scale;
+            addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z});
+        }
+    }
+};
+
+class MeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit MeshShape(std::unique_ptr<OwnedTriangles> triangles)
+        : btBvhTriangleMeshShape(triangles.get(), true), triangles_(std::move(triangles)) {}
+
+private:
+    std::unique_ptr<OwnedTriangles> triangles_;
+};
+}  // namespace
+
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale) const {
+    return std::make_unique<MeshShape>(
+        std::make_unique<OwnedTriangles>(makeMesh(primitive()), scale));
+}
+
+void BoxCollider::describe(Describe<BoxCollider>& d) {
+    d.field("isTrigger", &BoxCollider::isTrigger)
+        .field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size);
+}
+REGISTER_COMPONENT(BoxCollider)
+
+void SphereCollider::describe(Describe<SphereCollider>& d) {
+    d.field("isTrigger", &SphereCollider::isTrigger)
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
+}
+REGISTER_COMPONENT(SphereCollider)
+
+void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
+    d.field("isTrigger", &CapsuleCollider::isTrigger)
+        .field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height);
+}
+REGISTER_COMPONENT(CapsuleCollider)
+
+void MeshCollider::describe(Describe<MeshCollider>& d) {
+    d.field("isTrigger", &MeshCollider::isTrigger)
+        .field("mesh", &MeshCollider::mesh)
+        .field("useRendererMesh", &MeshCollider::useRendererMesh);
+}
+REGISTER_COMPONENT(MeshCollider)
+
+}  // namespace engine

@@ -1,0 +1,581 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/character_body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/scene_builder.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat gl(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+bool inMask(LayerMask mask, int layer) {
+    return (mask >> layer) & 1u;
+}
+
+}  // namespace
+
+void PhysicsSettings::setCollision(int a, int b, bool collide) {
+    const uint32_t ba = 1u << a, bb = 1u << b;
+    collides[a] = collide ? collides[a] | bb : collides[a] & ~bb;
+    collides[b] = collide ? collides[b] | ba : collides[b] & ~ba;
+}
+
+struct PhysicsWorld::Entry {
+    enum class Kind { Static, Dynamic, Kinematic, Character };
+    ObjectId object;
+    uint64_t serial = 0;
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    int layer = 0;
+    ComponentId collider;  // the first collider: what reports and queries name
+    ComponentId body;      // the rigid body or character mover
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, the one in use last
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::unique_ptr<btCollisionObject> co;
+    glm::vec3 offset{0.0f};  // a character's capsule middle from the object's origin
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+    bool dynamic() const { return kind == Kind::Dynamic; }
+};
+
+namespace {
+
+using Entry = PhysicsWorld::Entry;
+
+Entry* entryOf(const btCollisionObject* co) {
+    return static_cast<Entry*>(co->getUserPointer());
+}
+
+// Which bodies may touch: layers by the scene's matrix, and only pairs where something moves or
+// a trigger watches a mover. Static scenery never pairs with static scenery.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    const PhysicsSettings* settings = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Entry* a = entryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const Entry* b = entryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (!settings->collide(a->layer, b->layer)) return false;
+        if (a->trigger && b->trigger) return false;
+        if (a->dynamic() || b->dynamic()) return true;
+        const bool aMoves = a->kind != Entry::Kind::Static, bMoves = b->kind != Entry::Kind::Static;
+        return (a->trigger && bMoves) || (b->trigger && aMoves);
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), bullet_(std::make_unique<Bullet>()) {
+    bullet_->filter.settings = &settings_;
+    bullet_->world.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    bullet_->world.setGravity(bt(settings_.gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    while (!entries_.empty()) remove(entries_.size() - 1);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return bullet_->world;
+}
+
+void PhysicsWorld::markDirty(const SceneObject& object) {
+    if (std::find(dirty_.begin(), dirty_.end(), object.id()) == dirty_.end())
+        dirty_.push_back(object.id());
+}
+
+PhysicsWorld::Entry* PhysicsWorld::entryFor(const SceneObject& object) {
+    auto it = byObject_.find(object.id());
+    return it == byObject_.end() ? nullptr : entries_[it->second].get();
+}
+
+void PhysicsWorld::remove(size_t index) {
+    Entry& e = *entries_[index];
+    if (auto* rb = dynamic_cast<RigidBody*>(world_.component(e.body))) rb->body_ = nullptr;
+    if (e.co) {
+        if (auto* body = btRigidBody::upcast(e.co.get()))
+            bullet_->world.removeRigidBody(body);
+        else
+            bullet_->world.removeCollisionObject(e.co.get());
+    }
+    byObject_.erase(e.object);
+    // Keep the order of the rest: it is the order Bullet sees, and replays must match.
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
+    for (size_t i = index; i < entries_.size(); ++i) byObject_[entries_[i]->object] = i;
+}
+
+void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
+    if (auto* old = dynamic_cast<RigidBody*>(world_.component(e.body))) old->body_ = nullptr;
+    if (e.co) {
+        if (auto* body = btRigidBody::upcast(e.co.get()))
+            bullet_->world.removeRigidBody(body);
+        else
+            bullet_->world.removeCollisionObject(e.co.get());
+        e.co.reset();
+    }
+    e.shapes.clear();
+    e.meshes.clear();
+    e.collider = {};
+    e.body = {};
+    e.offset = glm::vec3(0.0f);
+    e.layer = object.layer();
+    e.position = object.transform().position();
+    e.rotation = object.transform().rotation();
+    e.scale = object.transform().lossyScale();
+
+    CharacterBody* character = nullptr;
+    RigidBody* rb = nullptr;
+    std::vector<Collider*> colliders;
+    for (const auto& c : object.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            colliders.push_back(col);
+        else if (auto* r = dynamic_cast<RigidBody*>(c.get()))
+            rb = r;
+        else if (auto* ch = dynamic_cast<CharacterBody*>(c.get()))
+            character = ch;
+    }
+    const glm::vec3 s = glm::abs(e.scale);
+    btCollisionShape* shape = nullptr;
+    if (character) {
+        e.kind = Entry::Kind::Character;
+        e.trigger = false;
+        e.body = character->id();
+        const float r = character->radius * std::max(s.x, s.z);
+        const float cylinder = std::max(0.0f, character->height * s.y - 2.0f * r);
+        e.shapes.push_back(std::make_unique<btCapsuleShape>(r, cylinder));
+        e.offset = character->center * e.scale;
+        shape = e.shapes.back().get();
+    } else if (!colliders.empty()) {
+        e.collider = colliders.front()->id();
+        e.trigger = colliders.front()->isTrigger;
+        e.kind = rb ? (rb->isKinematic ? Entry::Kind::Kinematic : Entry::Kind::Dynamic)
+                    : Entry::Kind::Static;
+        if (rb) e.body = rb->id();
+        std::vector<std::pair<btCollisionShape*, glm::vec3>> parts;
+        for (Collider* c : colliders) {
+            if (e.kind == Entry::Kind::Dynamic && dynamic_cast<MeshCollider*>(c)) {
+                Log::warning("the mesh collider on '" + object.path() +
+                             "' is for static scenery; a moving body leaves it out");
+                continue;
+            }
+            e.shapes.push_back(c->makeShape(s));
+            parts.emplace_back(e.shapes.back().get(), c->center * e.scale);
+        }
+        if (parts.empty()) {
+            e.kind = Entry::Kind::Static;
+            return;
+        }
+        if (parts.size() == 1 && parts.front().second == glm::vec3(0.0f)) {
+            shape = parts.front().first;
+        } else {
+            auto compound = std::make_unique<btCompoundShape>();
+            for (auto& [part, at] : parts) {
+                btTransform t;
+                t.setIdentity();
+                t.setOrigin(bt(at));
+                compound->addChildShape(t, part);
+            }
+            e.shapes.push_back(std::move(compound));
+            shape = e.shapes.back().get();
+        }
+    } else {
+        return;  // nothing left to collide with: the caller drops the entry
+    }
+
+    btTransform t;
+    t.setIdentity();
+    if (e.kind == Entry::Kind::Character) {
+        t.setOrigin(bt(e.position + e.offset));
+    } else {
+        t.setOrigin(bt(e.position));
+        t.setRotation(bt(e.rotation));
+    }
+    if (e.kind == Entry::Kind::Dynamic || e.kind == Entry::Kind::Kinematic) {
+        const float mass = e.kind == Entry::Kind::Dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (e.kind == Entry::Kind::Dynamic && !rb->freezeRotation)
+            shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = t;
+        info.m_linearDamping = std::clamp(rb->drag, 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(rb->angularDrag, 0.0f, 1.0f);
+        auto body = std::make_unique<btRigidBody>(info);
+        if (e.kind == Entry::Kind::Kinematic) {
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            if (rb->freezeRotation) body->setAngularFactor(0.0f);
+            if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            if (!rb->canSleep) body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        e.co = std::move(body);
+    } else {
+        e.co = std::make_unique<btCollisionObject>();
+        e.co->setCollisionShape(shape);
+        e.co->setWorldTransform(t);
+        if (e.kind == Entry::Kind::Character) {
+            e.co->setCollisionFlags(e.co->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            e.co->setActivationState(DISABLE_DEACTIVATION);
+        }
+    }
+    if (e.trigger) {
+        e.co->setCollisionFlags(e.co->getCollisionFlags() |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        e.co->setActivationState(DISABLE_DEACTIVATION);
+    }
+    e.co->setUserPointer(&e);
+    e.co->setUserIndex(e.layer);
+    if (auto* body = btRigidBody::upcast(e.co.get())) {
+        bullet_->world.addRigidBody(body);
+        if (e.kind == Entry::Kind::Dynamic) {
+            if (!rb->useGravity) body->setGravity(btVector3(0, 0, 0));
+            rb->body_ = body;
+            body->setLinearVelocity(bt(rb->pendingVelocity_));
+            if (rb->pendingForce_ != glm::vec3(0.0f))
+                body->applyCentralForce(bt(rb->pendingForce_));
+            rb->pendingVelocity_ = glm::vec3(0.0f);
+            rb->pendingForce_ = glm::vec3(0.0f);
+        }
+    } else {
+        bullet_->world.addCollisionObject(e.co.get());
+    }
+}
+
+void PhysicsWorld::sync() {
+    // Bodies whose object is gone.
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (!world_.object(entries_[i]->object)) remove(i);
+    // Changed physics parts, in the order they changed.
+    std::vector<ObjectId> dirty;
+    dirty.swap(dirty_);
+    for (ObjectId id : dirty) {
+        SceneObject* object = world_.object(id);
+        Entry* e = object ? entryFor(*object) : nullptr;
+        if (!object) continue;
+        if (!e) {
+            entries_.push_back(std::make_unique<Entry>());
+            e = entries_.back().get();
+            e->object = id;
+            e->serial = nextSerial_++;
+            byObject_[id] = entries_.size() - 1;
+        }
+        rebuild(*e, *object);
+        if (!e->co) remove(byObject_[id]);
+    }
+}
+
+void PhysicsWorld::step(float dt, const Scene* scene) {
+    static const PhysicsSettings kDefaults;
+    const PhysicsSettings* wanted = scene ? scene->attachment<PhysicsSettings>() : nullptr;
+    if (!wanted) wanted = &kDefaults;
+    if (wanted->gravity != settings_.gravity || wanted->collides != settings_.collides) {
+        const bool matrixChanged = wanted->collides != settings_.collides;
+        settings_ = *wanted;
+        bullet_->world.setGravity(bt(settings_.gravity));
+        for (auto& e : entries_)
+            if (auto* body = btRigidBody::upcast(e->co.get());
+                body && (body->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+                body->setGravity(btVector3(0, 0, 0));
+        // Pairs made under the old matrix go; the broadphase makes the allowed ones again.
+        if (matrixChanged)
+            for (auto& e : entries_) markDirty(*world_.object(e->object));
+    }
+    sync();
+
+    // Objects moved by code since the last step take their bodies along.
+    for (auto& ep : entries_) {
+        Entry& e = *ep;
+        SceneObject* object = world_.object(e.object);
+        const Transform& tr = object->transform();
+        const glm::vec3 p = tr.position();
+        const glm::quat q = tr.rotation();
+        if (p == e.position && q == e.rotation) continue;
+        if (tr.lossyScale() != e.scale) {
+            rebuild(e, *object);
+            continue;
+        }
+        e.position = p;
+        e.rotation = q;
+        btTransform t;
+        t.setIdentity();
+        if (e.kind == Entry::Kind::Character) {
+            t.setOrigin(bt(p + e.offset));
+        } else {
+            t.setOrigin(bt(p));
+            t.setRotation(bt(q));
+        }
+        e.co->setWorldTransform(t);
+        if (auto* body = btRigidBody::upcast(e.co.get())) {
+            body->setInterpolationWorldTransform(t);
+            body->activate(true);
+        }
+        bullet_->world.updateSingleAabb(e.co.get());
+    }
+
+    bullet_->world.stepSimulation(dt, 0, dt);
+
+    for (auto& ep : entries_) {
+        Entry& e = *ep;
+        if (e.kind != Entry::Kind::Dynamic) continue;
+        const btTransform& t = e.co->getWorldTransform();
+        SceneObject* object = world_.object(e.object);
+        e.position = gl(t.getOrigin());
+        e.rotation = glm::normalize(gl(t.getRotation()));
+        object->transform().setPosition(e.position);
+        object->transform().setRotation(e.rotation);
+        // Written back through the hierarchy, the transform may round differently; compare against
+        // it.
+        e.position = object->transform().position();
+        e.rotation = object->transform().rotation();
+    }
+    dispatchEvents();
+}
+
+void PhysicsWorld::dispatchEvents() {
+    std::unordered_map<uint64_t, Entry*> bySerial;
+    bySerial.reserve(entries_.size());
+    for (auto& e : entries_) bySerial[e->serial] = e.get();
+
+    std::vector<std::pair<uint64_t, uint64_t>> triggers, contacts;
+    btDispatcher& dispatcher = *bullet_->world.getDispatcher();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const Entry* a = entryOf(m->getBody0());
+        const Entry* b = entryOf(m->getBody1());
+        if (!a || !b) continue;
+        const bool trigger = a->trigger || b->trigger;
+        bool touching = false;
+        for (int k = 0; k < m->getNumContacts() && !touching; ++k)
+            touching = m->getContactPoint(k).getDistance() < (trigger ? 0.0f : 0.01f);
+        if (!touching) continue;
+        auto key = std::minmax(a->serial, b->serial);
+        (trigger ? triggers : contacts).emplace_back(key.first, key.second);
+    }
+    std::sort(triggers.begin(), triggers.end());
+    triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
+    std::sort(contacts.begin(), contacts.end());
+    contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+
+    std::vector<std::pair<uint64_t, uint64_t>> exits, enters;
+    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(),
+                        triggers.end(), std::back_inserter(exits));
+    std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(),
+                        triggerPairs_.end(), std::back_inserter(enters));
+    triggerPairs_ = std::move(triggers);
+
+    auto send = [&](const std::pair<uint64_t, uint64_t>& pair, World::PhysicsEvent kind) {
+        auto ia = bySerial.find(pair.first), ib = bySerial.find(pair.second);
+        // A body removed since (its object destroyed or its collider switched off) reports nothing.
+        if (ia == bySerial.end() || ib == bySerial.end()) return;
+        const Entry* sides[2] = {ia->second, ib->second};
+        for (int side = 0; side < 2; ++side) {
+            const Entry& self = *sides[side];
+            const Entry& other = *sides[1 - side];
+            SceneObject* receiver = world_.object(self.object);
+            SceneObject* otherObject = world_.object(other.object);
+            if (!receiver || !otherObject || !receiver->activeInHierarchy() ||
+                receiver->destroyPending() || otherObject->destroyPending())
+                continue;
+            TriggerEvent event;
+            event.other = dynamic_cast<Collider*>(world_.component(other.collider));
+            event.otherObject = otherObject;
+            event.tag = otherObject->tag();
+            event.layer = otherObject->layer();
+            event.self = dynamic_cast<Collider*>(world_.component(self.collider));
+            world_.sendPhysicsEvent(*receiver, kind, event);
+        }
+    };
+    for (const auto& p : exits) send(p, World::PhysicsEvent::TriggerExit);
+    for (const auto& p : enters) send(p, World::PhysicsEvent::TriggerEnter);
+    for (const auto& p : contacts) send(p, World::PhysicsEvent::ContactStay);
+}
+
+namespace {
+
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Entry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return e && inMask(mask_, e->layer) && (triggers_ || !e->trigger);
+    }
+
+private:
+    LayerMask mask_;
+    bool triggers_;
+};
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const btCollisionObject* probe, LayerMask mask) : probe_(probe), mask_(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (co == probe_) return false;
+        const Entry* e = entryOf(co);
+        return e && !e->trigger && inMask(mask_, e->layer);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0.0f;
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
+        const Entry* e = entryOf(other);
+        if (e && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        return 0.0f;
+    }
+    std::vector<const Entry*> found;
+
+private:
+    const btCollisionObject* probe_;
+    LayerMask mask_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, LayerMask mask, bool hitTriggers) {
+    sync();
+    if (glm::dot(direction, direction) < 1e-12f) return false;
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    const glm::vec3 dir = glm::normalize(direction);
+    const btVector3 from = bt(origin), to = bt(origin + dir * length);
+    RayCallback cb(from, to, mask, hitTriggers);
+    bullet_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    const Entry* e = entryOf(cb.m_collisionObject);
+    hit.point = gl(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(gl(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.collider = dynamic_cast<Collider*>(world_.component(e->collider));
+    hit.object = world_.object(e->object);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius,
+                                                   LayerMask mask) {
+    sync();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(centre));
+    probe.setWorldTransform(t);
+    OverlapCallback cb(&probe, mask);
+    bullet_->world.contactTest(&probe, cb);
+    std::vector<Collider*> out;
+    for (const Entry* e : cb.found)
+        if (auto* c = dynamic_cast<Collider*>(world_.component(e->collider))) out.push_back(c);
+    return out;
+}
+
+CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::vec3& displacement) {
+    SceneObject& object = body.object();
+    if (std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end()) sync();
+    Entry* e = entryFor(object);
+    Transform& tr = object.transform();
+    if (!e || e->kind != Entry::Kind::Character) {
+        // Not in the physics world (switched off): it moves, but meets nothing.
+        tr.setPosition(tr.position() + displacement);
+        return {tr.position(), false, kCollidedNone};
+    }
+    const glm::vec3 start = tr.position();
+    CapsuleMove settings;
+    settings.stepOffset = body.stepOffset;
+    settings.slopeLimit = body.slopeLimit;
+    settings.skinWidth = body.skinWidth;
+    const LayerMask mask = static_cast<LayerMask>(body.collideWith) & settings_.collides[e->layer];
+    settings.blocks = [mask](const btCollisionObject& other) {
+        const Entry* o = entryOf(&other);
+        return o && inMask(mask, o->layer);
+    };
+    CapsuleMoveResult r = moveCapsule(
+        bullet_->world, e->co.get(), static_cast<const btConvexShape&>(*e->co->getCollisionShape()),
+        start + e->offset, displacement, settings);
+    tr.setPosition(r.position - e->offset);
+    e->position = tr.position();
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(e->position + e->offset));
+    e->co->setWorldTransform(t);
+    bullet_->world.updateSingleAabb(e->co.get());
+    r.position = e->position;
+    return r;
+}
+
+// ---------------------------------------------------------------- scene settings
+
+namespace {
+
+void readPhysicsSettings(Scene& scene, const nlohmann::json& settings, LoadContext& ctx) {
+    if (!settings.contains("physics")) return;
+    const nlohmann::json& p = settings["physics"];
+    ctx.field = "settings.physics";
+    if (!p.is_object()) ctx.fail("an object with gravity and ignoreCollisions", p);
+    auto s = std::make_shared<PhysicsSettings>();
+    for (auto it = p.begin(); it != p.end(); ++it) {
+        ctx.field = "settings.physics." + it.key();
+        if (it.key() == "gravity") {
+            FieldCodec<glm::vec3>::read(it.value(), s->gravity, ctx);
+        } else if (it.key() == "ignoreCollisions") {
+            if (!it.value().is_array()) ctx.fail("a list of layer pairs [a, b]", it.value());
+            for (const auto& pair : it.value()) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                    !pair[1].is_number_integer())
+                    ctx.fail("a layer pair [a, b] of whole numbers", pair);
+                const int a = pair[0].get<int>(), b = pair[1].get<int>();
+                if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
+                    ctx.fail("layers from 0 to 31", pair);
+                s->setCollision(a, b, false);
+            }
+        } else {
+            ctx.fail("unknown key (physics settings have gravity and ignoreCollisions)");
+        }
+    }
+    scene.attach(std::move(s));
+}
+
+const bool kRegistered = (addSceneBuildStep({"physics", readPhysicsSettings}), true);
+
+}  // namespace
+
+}  // namespace engine

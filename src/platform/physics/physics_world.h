@@ -1,0 +1,87 @@
+#pragma once
+// The physics world: a Bullet world that mirrors the running objects' colliders, rigid bodies and
+// character movers, steps once per fixed step of the game clock, writes moved bodies back to
+// their transforms and reports triggers and contacts into the component hooks. Queries (ray
+// casts, sphere overlaps) see the world as of the last step plus any change made since.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/handle.h"
+#include "platform/physics/capsule_mover.h"
+#include "platform/physics/physics_types.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class CharacterBody;
+class Collider;
+class Scene;
+class SceneObject;
+class World;
+
+// A scene's physics settings ("settings": {"physics": {...}} in its file).
+struct PhysicsSettings {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, kLayerCount> collides;  // bit b of collides[a]: layers a and b collide
+    PhysicsSettings() { collides.fill(kAllLayers); }
+    void setCollision(int a, int b, bool collide);
+    bool collide(int a, int b) const { return (collides[a] >> b) & 1u; }
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The object's physics parts changed (a collider or body enabled, disabled or edited): its
+    // body is rebuilt before the next step or query.
+    void markDirty(const SceneObject& object);
+
+    // One fixed step of `dt` seconds under the settings of `scene` (defaults when null).
+    void step(float dt, const Scene* scene);
+
+    // First hit along the ray within `maxDistance`; trigger volumes are passed through unless asked
+    // for.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers, bool hitTriggers = false);
+    // Colliders of the bodies that overlap the sphere, trigger volumes left out, in world order.
+    std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius,
+                                         LayerMask mask = kAllLayers);
+
+    CapsuleMoveResult moveCharacter(CharacterBody& body, const glm::vec3& displacement);
+
+    size_t bodyCount() const { return entries_.size(); }
+    btDiscreteDynamicsWorld& bullet();
+
+    struct Entry;
+
+private:
+    void sync();
+    void rebuild(Entry& entry, SceneObject& object);
+    void remove(size_t index);
+    void dispatchEvents();
+    Entry* entryFor(const SceneObject& object);
+
+    World& world_;
+    struct Bullet;
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<std::unique_ptr<Entry>> entries_;              // in the order bodies were made
+    std::unordered_map<SlotId, size_t, SlotIdHash> byObject_;  // object -> index in entries_
+    std::vector<ObjectId> dirty_;
+    uint64_t nextSerial_ = 1;
+    const Scene* settingsScene_ = nullptr;
+    PhysicsSettings settings_;
+    // Trigger pairs touching after the last step, by entry serials (low, high), sorted.
+    std::vector<std::pair<uint64_t, uint64_t>> triggerPairs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+// Bodies, triggers, contacts, queries and the character mover, in small scenes built from JSON.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/character_body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/reflect/describe.h"
+#include "support/test_engine.h"
+
+namespace test {
+
+// Counts what physics reports to its object, and the fixed steps it saw.
+class Contacts : public engine::Component {
+    COMPONENT(Contacts)
+public:
+    std::vector<std::string> log;  // "enter:Tag", "exit:Tag"
+    int stays = 0;
+    std::string stayTag;
+    int steps = 0;
+
+protected:
+    void fixedUpdate() override { ++steps; }
+    void triggerEnter(const engine::TriggerEvent& e) override { record("enter:", e); }
+    void triggerExit(const engine::TriggerEvent& e) override { record("exit:", e); }
+    void record(const char* what, const engine::TriggerEvent& e) {
+        log.emplace_back(what).append(e.tag);
+    }
+    void contactStay(const engine::TriggerEvent& e) override {
+        ++stays;
+        stayTag = std::string(e.tag);
+    }
+};
+void Contacts::describe(engine::Describe<Contacts>&) {}
+REGISTER_COMPONENT(Contacts)
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+const std::string kFloor =
+    R"({"name": "Floor", "tag": "Floor", "position": [0, -0.5, 0],
+        "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
+
+std::string scene(const std::string& objects) {
+    return R"({"objects": [)" + kFloor + "," + objects + "]}";
+}
+
+template <class T>
+T& get(TestEngine& t, const std::string& path) {
+    T* c = t.at(path).getComponent<T>();
+    if (!c) throw std::runtime_error("no component at " + path);
+    return *c;
+}
+
+TEST(Physics, TriggerEnterExitAndContactStayReachTheRightComponentsWithTheOtherTag) {
+    TestEngine t;
+    t.live(scene(R"(
+      {"name": "Ball", "tag": "Ball", "position": [0, 6, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 1}, {"type": "Contacts"}]},
+      {"name": "Zone", "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "Contacts"}]}
+    )"));
+    t.frames(150, kStep);
+    auto& zone = get<Contacts>(t, "Zone");
+    auto& ball = get<Contacts>(t, "Ball");
+    EXPECT_EQ(zone.log, (std::vector<std::string>{"enter:Ball", "exit:Ball"}))
+        << "the falling ball passed through";
+    EXPECT_EQ(ball.log, (std::vector<std::string>{"enter:Untagged", "exit:Untagged"}));
+    EXPECT_NEAR(t.at("Ball").transform().position().y, 0.5f, 0.02f) << "it rests on the floor";
+    EXPECT_EQ(ball.stayTag, "Floor");
+    // Resting, it reports the floor on every step; the trigger, untouched, reports nothing more.
+    const int before = ball.stays, steps = ball.steps;
+    t.frames(20, kStep);
+    EXPECT_EQ(ball.stays - before, ball.steps - steps);
+    EXPECT_EQ(zone.stays, 0);
+}
+
+TEST(Physics, EventsForADestroyedObjectAreNotDelivered) {
+    TestEngine t;
+    t.live(scene(R"(
+      {"name": "Ball", "tag": "Ball", "position": [0, 3.2, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody"}]},
+      {"name": "Zone", "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "Contacts"}]}
+    )"));
+    t.frames(2, kStep);
+    auto& zone = get<Contacts>(t, "Zone");
+    ASSERT_EQ(zone.log, (std::vector<std::string>{"enter:Ball"}));
+    t->world().destroy(t.at("Ball"));
+    t.frames(60, kStep);
+    EXPECT_EQ(zone.log, (std::vector<std::string>{"enter:Ball"}))
+        << "no exit from a body that is gone";
+}
+
+TEST(Physics, AFrozenBodyWithItsGravityOffMovesOnlyUnderAnAppliedForce) {
+    TestEngine t;
+    // Tilted, so that it lands on a corner: a free body would tip over onto a face.
+    t.live(scene(R"(
+      {"name": "Crate", "position": [0, 5, 0], "rotation": [30, 0, 20],
+       "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 2, "useGravity": false, "freezeRotation": true}]}
+    )"));
+    t.frames(50, kStep);
+    engine::SceneObject& crate = t.at("Crate");
+    EXPECT_EQ(crate.transform().position(), glm::vec3(0, 5, 0)) << "no gravity of its own";
+    const glm::quat tilted = crate.transform().rotation();
+    auto& body = get<engine::RigidBody>(t, "Crate");
+    for (int i = 0; i < 200; ++i) {
+        body.addForce({0.0f, -10.0f * body.mass, 0.0f});
+        t.frames(1, kStep);
+    }
+    EXPECT_NEAR(glm::dot(crate.transform().rotation(), tilted), 1.0f, 1e-5f)
+        << "rotation stays frozen";
+    EXPECT_GT(crate.transform().position().y, 0.6f) << "still on its corner";
+    EXPECT_LT(crate.transform().position().y, 1.0f) << "it fell to the floor";
+    EXPECT_NEAR(body.velocity().y, 0.0f, 0.05f);
+}
+
+struct PushCase {
+    engine::ForceMode mode;
+    float mass;
+    float expectedSpeed;
+};
+
+TEST(Physics, AVelocityChangeIgnoresMassAndAnImpulseDoesNot) {
+    for (const PushCase c : {PushCase{engine::ForceMode::VelocityChange, 1.0f, 2.0f},
+                             PushCase{engine::ForceMode::VelocityChange, 5.0f, 2.0f},
+                             PushCase{engine::ForceMode::Impulse, 1.0f, 2.0f},
+                             PushCase{engine::ForceMode::Impulse, 5.0f, 0.4f}}) {
+        TestEngine t;
+        t.live(R"({"objects": [{"name": "B", "components": [{"type": "SphereCollider"},
+                   {"type": "RigidBody", "useGravity": false, "mass": )" +
+               std::to_string(c.mass) + "}]}]}");
+        t.frames(1, kStep);
+        auto& body = get<engine::RigidBody>(t, "B");
+        body.addForce({2.0f, 0.0f, 0.0f}, c.mode);
+        EXPECT_NEAR(body.velocity().x, c.expectedSpeed, 1e-5f) << "mass " << c.mass;
+        t.frames(10, kStep);
+        EXPECT_NEAR(t.at("B").transform().position().x, c.expectedSpeed * 10 * kStep, 1e-3f);
+    }
+}
+
+TEST(Physics, AnExplosionPushesAwayFromItsCentreAndNotBeyondItsRadius) {
+    TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Near", "position": [3, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "useGravity": false, "mass": 2}]},
+      {"name": "Left", "position": [-2, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "useGravity": false, "mass": 2}]},
+      {"name": "Far", "position": [0, 0, 9], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "useGravity": false, "mass": 2}]}
+    ]})");
+    t.frames(1, kStep);
+    for (const char* name : {"Near", "Left", "Far"})
+        get<engine::RigidBody>(t, name).addExplosionForce(20.0f, {0, 0, 0}, 8.0f, 1.0f,
+                                                          engine::ForceMode::Impulse);
+    const glm::vec3 near = get<engine::RigidBody>(t, "Near").velocity();
+    const glm::vec3 left = get<engine::RigidBody>(t, "Left").velocity();
+    EXPECT_GT(near.x, 0.0f);
+    EXPECT_LT(left.x, 0.0f);
+    EXPECT_GT(near.y, 0.0f) << "the upward modifier lifts";
+    EXPECT_GT(glm::length(left), glm::length(near)) << "closer is pushed harder";
+    EXPECT_EQ(get<engine::RigidBody>(t, "Far").velocity(), glm::vec3(0.0f)) << "beyond the radius";
+}
+
+TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
+    TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Zone", "position": [2, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+      {"name": "Hidden", "layer": 2, "position": [3, 0, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Wall", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Back", "layer": 8, "position": [10, 0, 0], "components": [{"type": "BoxCollider"}]}
+    ]})");
+    auto& physics = t->physics();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Wall") << "the trigger and the ignore-ray-cast layer are passed";
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.collider, t.at("Wall").getComponent<engine::BoxCollider>());
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit, 1u << 8));
+    EXPECT_EQ(hit.object->name(), "Back");
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit, engine::kAllLayers, true));
+    EXPECT_EQ(hit.object->name(), "Zone") << "triggers when asked for";
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {1, 0, 0}, 4.0f, hit)) << "too short";
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {-1, 0, 0}, 100.0f, hit));
+}
+
+TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
+    TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Crate", "position": [1, 0, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Zone", "position": [-1, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+      {"name": "Enemy", "layer": 13, "position": [0, 1, 0], "components": [{"type": "CapsuleCollider"}, {"type": "RigidBody", "useGravity": false}]},
+      {"name": "Away", "position": [9, 0, 0], "components": [{"type": "BoxCollider"}]}
+    ]})");
+    auto names = [&](engine::LayerMask mask) {
+        std::vector<std::string> out;
+        for (engine::Collider* c : t->physics().overlapSphere({0, 0, 0}, 2.0f, mask))
+            out.push_back(c->object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(engine::kAllLayers), (std::vector<std::string>{"Crate", "Enemy"}));
+    EXPECT_EQ(names(1u << 13), (std::vector<std::string>{"Enemy"}));
+    EXPECT_EQ(names(1u << 5), (std::vector<std::string>{}));
+}
+
+TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
+    TestEngine t;
+    t.live(scene(R"(
+      {"name": "Wall", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 20]}]},
+      {"name": "Ledge", "position": [0, 0.1, 5], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]},
+      {"name": "Hero", "position": [0, 1.05, 0], "components": [{"type": "CharacterBody", "radius": 0.5, "height": 2}]}
+    )"));
+    t.frames(1, kStep);
+    auto& hero = get<engine::CharacterBody>(t, "Hero");
+    engine::Transform& tr = t.at("Hero").transform();
+    hero.Move({0, -0.2f, 0});
+    EXPECT_TRUE(hero.isGrounded());
+    EXPECT_NEAR(tr.position().y, 1.02f, 0.01f) << "resting a skin above the floor";
+
+    // Into the wall at 45 degrees: the x part is stopped, the z part carries on.
+    for (int i = 0; i < 40; ++i) hero.Move({0.1f, -0.05f, -0.1f});
+    EXPECT_NEAR(tr.position().x, 2.0f, 0.05f) << "stopped at the wall's face (2.5) less the radius";
+    EXPECT_NEAR(tr.position().z, -4.0f, 0.05f) << "slid along it";
+    EXPECT_TRUE(hero.isGrounded());
+    EXPECT_TRUE(hero.collisionFlags() & engine::kCollidedSides);
+
+    // Up onto the 0.2 ledge.
+    tr.setPosition({0, 1.02f, 1});
+    for (int i = 0; i < 30; ++i) hero.Move({0, -0.05f, 0.1f});
+    EXPECT_NEAR(tr.position().z, 4.0f, 0.05f);
+    EXPECT_NEAR(tr.position().y, 1.22f, 0.02f) << "standing on the ledge";
+    EXPECT_TRUE(hero.isGrounded());
+
+    // In the air it is not grounded, and it falls by what it is told.
+    tr.setPosition({-5, 10, 0});
+    hero.Move({0, -0.1f, 0});
+    EXPECT_FALSE(hero.isGrounded());
+    EXPECT_NEAR(tr.position().y, 9.9f, 1e-4f);
+}
+
+TEST(Physics, ALayerPairSwitchedOffInTheSceneSettingsPassesThrough) {
+    TestEngine t;
+    t.live(R"({"settings": {"physics": {"gravity": [0, -20, 0], "ignoreCollisions": [[0, 9]]}},
+      "objects": [)" +
+           kFloor + R"(,
+      {"name": "Ghost", "layer": 9, "position": [0, 2, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]},
+      {"name": "Ball", "position": [3, 2, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]}
+    ]})");
+    t.frames(60, kStep);
+    EXPECT_NEAR(t.at("Ball").transform().position().y, 0.5f, 0.02f);
+    // 1.2 s under a gravity of 20 through the floor: 2 - 10 * 1.2^2.
+    EXPECT_LT(t.at("Ghost").transform().position().y, -5.0f);
+}
+
+// Built with append: GCC 12 warns falsely (-Wrestrict) about a literal + std::to_string here.
+std::string bodyName(int i) {
+    return std::string("B").append(std::to_string(i));
+}
+
+TEST(Physics, ReplayingTheSameSceneGivesTheSamePositionsToTheLastBit) {
+    auto play = [] {
+        TestEngine t;
+        nlohmann::json doc = nlohmann::json::parse(scene("{\"name\": \"Marker\"}"));
+        for (int i = 0; i < 30; ++i)
+            doc["objects"].push_back(
+                {{"name", bodyName(i)},
+                 {"position", {(i % 5) * 0.3, 1 + i * 1.1, (i % 3) * 0.4}},
+                 {"rotation", {i * 7, 10, 0}},
+                 {"components", {{{"type", "BoxCollider"}}, {{"type", "RigidBody"}}}}});
+        t.live(doc.dump());
+        t.frames(240, 1.0 / 60.0);
+        std::vector<float> out;
+        for (int i = 0; i < 30; ++i) {
+            const engine::Transform& tr = t.at(bodyName(i)).transform();
+            for (float v : {tr.position().x, tr.position().y, tr.position().z, tr.rotation().w})
+                out.push_back(v);
+        }
+        return out;
+    };
+    const std::vector<float> first = play();
+    const std::vector<float> second = play();
+    EXPECT_EQ(first, second);
+    EXPECT_LT(first[1], 5.0f) << "the pile fell";
+}
+
+}  // namespace
+}  // namespace test
