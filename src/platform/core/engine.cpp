@@ -49,6 +49,7 @@ void Engine::step(double unscaledDelta) {
     world_.runUpdate();
     scheduler_.runSequences();
     scheduler_.runDelayedCalls();
+    navigation_.update(clock_.deltaTime());
     world_.runLateUpdate();
 
     AudioOutput::current().setMasterVolume(listener_.volume());

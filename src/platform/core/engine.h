@@ -1,7 +1,8 @@
 #pragma once
 // The engine: owns every subsystem and runs frames in a fixed order (docs/frame-order.md):
-//   input (and the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and contacts) -> starts -> update -> timed sequences -> delayed calls ->
-//   late update -> end of frame (destroys, scene building and switch) -> render
+//   input (and the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and
+//   contacts) -> starts -> update -> timed sequences -> delayed calls -> navigation agents -> late
+//   update -> end of frame (destroys, scene building and switch) -> render
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
@@ -47,6 +49,7 @@ public:
     AudioListener& listener() { return listener_; }
     UiPointer& pointer() { return pointer_; }
     PhysicsWorld& physics() { return physics_; }
+    Navigation& navigation() { return navigation_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame of `unscaledDelta` real seconds.
@@ -67,6 +70,7 @@ private:
     AudioListener listener_;
     UiPointer pointer_;
     PhysicsWorld physics_{world_};
+    Navigation navigation_{world_};
     Engine* previous_ = nullptr;
     bool shutDown_ = false;
 };

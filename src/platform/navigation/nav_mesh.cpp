@@ -1,0 +1,259 @@
+#include "platform/navigation/nav_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned short kNullIndex = 0xffff;
+constexpr unsigned short kWalkable =
+    1;  // polygon flag: the default filter skips polygons with none
+constexpr int kMaxPathPolygons = 2048;
+constexpr int kMaxCorners = 256;
+
+}  // namespace
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::shared_ptr<NavMesh> NavMesh::fromData(unsigned char* data, int size, int polygons,
+                                           const NavBakeSettings& agent) {
+    std::shared_ptr<NavMesh> nav(new NavMesh());
+    nav->agent_ = agent;
+    nav->polygons_ = polygons;
+    nav->mesh_ = dtAllocNavMesh();
+    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        throw NavMeshError("Detour could not take the navigation mesh");
+    }
+    nav->query_ = dtAllocNavMeshQuery();
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 4096)))
+        throw NavMeshError("Detour could not make a query for the navigation mesh");
+    nav->filter_ = std::make_unique<dtQueryFilter>();
+    nav->filter_->setIncludeFlags(0xffff);
+    nav->filter_->setExcludeFlags(0);
+    nav->path_.resize(kMaxPathPolygons);
+    return nav;
+}
+
+std::shared_ptr<NavMesh> NavMesh::bake(const std::vector<glm::vec3>& triangles,
+                                       const NavBakeSettings& s) {
+    if (triangles.empty()) throw NavMeshError("there is no static geometry to walk on");
+    const int nverts = static_cast<int>(triangles.size());
+    const int ntris = nverts / 3;
+    const float* verts = &triangles[0].x;
+    std::vector<int> tris(static_cast<size_t>(ntris) * 3);
+    for (int i = 0; i < ntris * 3; ++i) tris[static_cast<size_t>(i)] = i;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch * 1.0f;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (static_cast<long>(cfg.width) * cfg.height > 4096L * 4096L)
+        throw NavMeshError("the walkable area is too large for cells of " + std::to_string(cfg.cs) +
+                           " m");
+
+    rcContext ctx(false);
+    struct Parts {
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* cset = rcAllocContourSet();
+        rcPolyMesh* pmesh = rcAllocPolyMesh();
+        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+        ~Parts() {
+            rcFreeHeightField(solid);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pmesh);
+            rcFreePolyMeshDetail(dmesh);
+        }
+    } p;
+    if (!rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch))
+        throw NavMeshError("Recast could not make its height field");
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *p.solid,
+                              cfg.walkableClimb))
+        throw NavMeshError("Recast could not rasterize the geometry");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.solid);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.chf) ||
+        !rcBuildDistanceField(&ctx, *p.chf) ||
+        !rcBuildRegions(&ctx, *p.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildContours(&ctx, *p.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.cset) ||
+        !rcBuildPolyMesh(&ctx, *p.cset, cfg.maxVertsPerPoly, *p.pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, *p.pmesh, *p.chf, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *p.dmesh))
+        throw NavMeshError("Recast could not build the polygons");
+    if (p.pmesh->npolys == 0) throw NavMeshError("no surface is walkable for the agent's size");
+    for (int i = 0; i < p.pmesh->npolys; ++i) {
+        p.pmesh->flags[i] = p.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
+        if (p.pmesh->areas[i] == RC_WALKABLE_AREA) p.pmesh->areas[i] = 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = p.pmesh->verts;
+    params.vertCount = p.pmesh->nverts;
+    params.polys = p.pmesh->polys;
+    params.polyAreas = p.pmesh->areas;
+    params.polyFlags = p.pmesh->flags;
+    params.polyCount = p.pmesh->npolys;
+    params.nvp = p.pmesh->nvp;
+    params.detailMeshes = p.dmesh->meshes;
+    params.detailVerts = p.dmesh->verts;
+    params.detailVertsCount = p.dmesh->nverts;
+    params.detailTris = p.dmesh->tris;
+    params.detailTriCount = p.dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, p.pmesh->bmin);
+    rcVcopy(params.bmax, p.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        throw NavMeshError("Detour could not pack the polygons");
+    return fromData(data, size, p.pmesh->npolys, s);
+}
+
+std::shared_ptr<NavMesh> NavMesh::fromPolygons(const std::vector<glm::vec3>& vertices,
+                                               const std::vector<std::vector<int>>& polygons,
+                                               float cellSize, float cellHeight,
+                                               const NavBakeSettings& agent) {
+    constexpr int nvp = 6;
+    if (vertices.empty() || polygons.empty())
+        throw NavMeshError("a navigation mesh needs polygons");
+    glm::vec3 bmin = vertices.front(), bmax = vertices.front();
+    for (const glm::vec3& v : vertices) {
+        bmin = glm::min(bmin, v);
+        bmax = glm::max(bmax, v);
+    }
+    std::vector<unsigned short> verts;
+    verts.reserve(vertices.size() * 3);
+    for (const glm::vec3& v : vertices) {
+        const glm::vec3 q = glm::round((v - bmin) / glm::vec3(cellSize, cellHeight, cellSize));
+        if (q.x > 65534.0f || q.y > 65534.0f || q.z > 65534.0f)
+            throw NavMeshError("the polygons span too many cells for one tile");
+        verts.push_back(static_cast<unsigned short>(q.x));
+        verts.push_back(static_cast<unsigned short>(q.y));
+        verts.push_back(static_cast<unsigned short>(q.z));
+    }
+    std::vector<unsigned short> polys(polygons.size() * 2 * nvp, kNullIndex);
+    std::map<std::pair<int, int>, std::pair<size_t, int>>
+        edges;  // (low, high) -> first (polygon, edge)
+    for (size_t i = 0; i < polygons.size(); ++i) {
+        const std::vector<int>& poly = polygons[i];
+        if (poly.size() < 3 || poly.size() > nvp)
+            throw NavMeshError("a polygon has 3 to 6 corners");
+        for (size_t j = 0; j < poly.size(); ++j) {
+            if (poly[j] < 0 || static_cast<size_t>(poly[j]) >= vertices.size())
+                throw NavMeshError("a polygon names a vertex that does not exist");
+            polys[i * 2 * nvp + j] = static_cast<unsigned short>(poly[j]);
+            const int a = poly[j], b = poly[(j + 1) % poly.size()];
+            const auto key = std::minmax(a, b);
+            auto [it, fresh] = edges.try_emplace({key.first, key.second}, i, static_cast<int>(j));
+            if (!fresh) {
+                // Shared with an earlier polygon: each names the other across this edge.
+                polys[i * 2 * nvp + nvp + j] = static_cast<unsigned short>(it->second.first);
+                polys[it->second.first * 2 * nvp + nvp + static_cast<size_t>(it->second.second)] =
+                    static_cast<unsigned short>(i);
+            }
+        }
+    }
+    std::vector<unsigned short> flags(polygons.size(), kWalkable);
+    std::vector<unsigned char> areas(polygons.size(), 0);
+
+    dtNavMeshCreateParams params{};
+    params.verts = verts.data();
+    params.vertCount = static_cast<int>(vertices.size());
+    params.polys = polys.data();
+    params.polyAreas = areas.data();
+    params.polyFlags = flags.data();
+    params.polyCount = static_cast<int>(polygons.size());
+    params.nvp = nvp;
+    params.walkableHeight = agent.agentHeight;
+    params.walkableRadius = agent.agentRadius;
+    params.walkableClimb = agent.agentMaxClimb;
+    params.bmin[0] = bmin.x;
+    params.bmin[1] = bmin.y;
+    params.bmin[2] = bmin.z;
+    params.bmax[0] = bmax.x;
+    params.bmax[1] = bmax.y + cellHeight;
+    params.bmax[2] = bmax.z;
+    params.cs = cellSize;
+    params.ch = cellHeight;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        throw NavMeshError("Detour could not pack the polygons");
+    return fromData(data, size, static_cast<int>(polygons.size()), agent);
+}
+
+bool NavMesh::nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,
+                      const glm::vec3& extents) const {
+    ref = 0;
+    float out[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &extents.x, filter_.get(), &ref, out)) ||
+        ref == 0)
+        return false;
+    onMesh = {out[0], out[1], out[2]};
+    return true;
+}
+
+bool NavMesh::straightPath(const glm::vec3& from, const glm::vec3& to,
+                           std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    dtPolyRef start = 0, end = 0;
+    glm::vec3 a, b;
+    if (!nearest(from, start, a) || !nearest(to, end, b)) return false;
+    int count = 0;
+    if (dtStatusFailed(query_->findPath(start, end, &a.x, &b.x, filter_.get(), path_.data(), &count,
+                                        kMaxPathPolygons)) ||
+        count == 0)
+        return false;
+    // A partial path (the end is unreachable) still ends at the polygon nearest to it.
+    glm::vec3 target = b;
+    if (path_[static_cast<size_t>(count - 1)] != end)
+        query_->closestPointOnPoly(path_[static_cast<size_t>(count - 1)], &b.x, &target.x, nullptr);
+    float points[kMaxCorners * 3];
+    int n = 0;
+    if (dtStatusFailed(query_->findStraightPath(&a.x, &target.x, path_.data(), count, points,
+                                                nullptr, nullptr, &n, kMaxCorners)))
+        return false;
+    corners.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+    return n > 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "platform/navigation/navigation.h"
+
+#include <algorithm>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/scene_builder.h"
+
+namespace engine {
+
+namespace {
+constexpr float kMaxAgentRadius = 2.0f;
+
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::min(a.radius, kMaxAgentRadius);
+    p.height = a.height;
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = a.speed;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2.0f;
+    return p;
+}
+
+float horizontalDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+}  // namespace
+
+SceneNavigation::SceneNavigation(std::shared_ptr<NavMesh> m, int max)
+    : mesh(std::move(m)), maxAgents(max) {
+    crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(maxAgents, kMaxAgentRadius, &mesh->detour()))
+        throw NavMeshError("Detour could not make a crowd of " + std::to_string(maxAgents) +
+                           " agents");
+    agents.resize(static_cast<size_t>(maxAgents));
+}
+
+SceneNavigation::~SceneNavigation() {
+    dtFreeCrowd(crowd);
+}
+
+SceneNavigation& Navigation::setMesh(Scene& scene, std::shared_ptr<NavMesh> mesh, int maxAgents) {
+    return scene.attach(std::make_shared<SceneNavigation>(std::move(mesh), maxAgents));
+}
+
+NavMesh* Navigation::meshOf(const Scene& scene) {
+    const SceneNavigation* nav = scene.attachment<SceneNavigation>();
+    return nav ? nav->mesh.get() : nullptr;
+}
+
+SceneNavigation* Navigation::sceneOf(const NavMeshAgent& agent) const {
+    const Scene* scene = agent.object().scene();
+    return scene ? scene->attachment<SceneNavigation>() : nullptr;
+}
+
+void Navigation::addAgent(NavMeshAgent& agent) {
+    SceneNavigation* nav = sceneOf(agent);
+    if (!nav) {
+        Log::warning("the navigation agent on '" + agent.object().path() +
+                     "' has no navigation mesh in its scene");
+        return;
+    }
+    const glm::vec3 at = agent.transform().position();
+    dtPolyRef ref = 0;
+    glm::vec3 onMesh;
+    if (!nav->mesh->nearest(at, ref, onMesh)) {
+        Log::warning("the navigation agent on '" + agent.object().path() +
+                     "' is not on the navigation mesh");
+        return;
+    }
+    const dtCrowdAgentParams params = paramsOf(agent);
+    const int index = nav->crowd->addAgent(&onMesh.x, &params);
+    if (index < 0) {
+        Log::warning("the navigation agent on '" + agent.object().path() +
+                     "' does not fit: the crowd holds " + std::to_string(nav->maxAgents) +
+                     " agents");
+        return;
+    }
+    agent.crowdIndex_ = index;
+    agent.written_ = at;
+    nav->agents[static_cast<size_t>(index)] = agent.id();
+    if (agent.hasDestination_ && !agent.arrived_) requestTarget(agent);
+}
+
+void Navigation::removeAgent(NavMeshAgent& agent) {
+    if (agent.crowdIndex_ < 0) return;
+    if (SceneNavigation* nav = sceneOf(agent)) {
+        nav->crowd->removeAgent(agent.crowdIndex_);
+        nav->agents[static_cast<size_t>(agent.crowdIndex_)] = {};
+    }
+    agent.crowdIndex_ = -1;
+}
+
+void Navigation::requestTarget(NavMeshAgent& agent) {
+    SceneNavigation* nav = sceneOf(agent);
+    if (!nav || agent.crowdIndex_ < 0) return;
+    dtPolyRef ref = 0;
+    glm::vec3 onMesh;
+    if (!nav->mesh->nearest(agent.destination_, ref, onMesh)) {
+        agent.hasDestination_ = false;
+        nav->crowd->resetMoveTarget(agent.crowdIndex_);
+        return;
+    }
+    nav->crowd->requestMoveTarget(agent.crowdIndex_, ref, &onMesh.x);
+}
+
+glm::vec3 Navigation::agentVelocity(const NavMeshAgent& agent) const {
+    const SceneNavigation* nav = sceneOf(agent);
+    if (!nav || agent.crowdIndex_ < 0) return glm::vec3(0.0f);
+    const float* v = nav->crowd->getAgent(agent.crowdIndex_)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+void Navigation::update(float dt) {
+    if (dt <= 0.0f) return;
+    for (const auto& scene : world_.scenes()) {
+        if (!scene->live()) continue;
+        SceneNavigation* nav = scene->attachment<SceneNavigation>();
+        if (!nav) continue;
+        // Agents that code moved since the last frame are put back on the mesh where it put them.
+        for (size_t i = 0; i < nav->agents.size(); ++i) {
+            if (!nav->agents[i]) continue;
+            auto* agent = dynamic_cast<NavMeshAgent*>(world_.component(nav->agents[i]));
+            if (!agent) {
+                nav->crowd->removeAgent(static_cast<int>(i));
+                nav->agents[i] = {};
+                continue;
+            }
+            const dtCrowdAgentParams params = paramsOf(*agent);
+            nav->crowd->updateAgentParameters(static_cast<int>(i), &params);
+            if (glm::length(agent->transform().position() - agent->written_) > 1e-3f) {
+                removeAgent(*agent);
+                addAgent(*agent);
+            }
+        }
+        nav->crowd->update(dt, nullptr);
+        for (size_t i = 0; i < nav->agents.size(); ++i) {
+            if (!nav->agents[i]) continue;
+            auto* agent = static_cast<NavMeshAgent*>(world_.component(nav->agents[i]));
+            const dtCrowdAgent* a = nav->crowd->getAgent(static_cast<int>(i));
+            const glm::vec3 p(a->npos[0], a->npos[1], a->npos[2]);
+            Transform& tr = agent->transform();
+            tr.setPosition(p);
+            agent->written_ = tr.position();
+            const glm::vec3 v(a->vel[0], 0.0f, a->vel[2]);
+            if (glm::dot(v, v) > 0.01f) tr.setRotation(lookRotation(v));
+            if (agent->hasDestination_ && !agent->arrived_ &&
+                horizontalDistance(p, agent->destination_) <=
+                    std::max(agent->stoppingDistance, 0.05f)) {
+                nav->crowd->resetMoveTarget(static_cast<int>(i));
+                agent->arrived_ = true;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the agent
+
+bool NavMeshAgent::setDestination(const glm::vec3& point) {
+    destination_ = point;
+    hasDestination_ = true;
+    arrived_ = false;
+    if (crowdIndex_ < 0) return false;
+    Engine::current().navigation().requestTarget(*this);
+    return hasDestination_;
+}
+
+void NavMeshAgent::resetPath() {
+    hasDestination_ = false;
+    arrived_ = false;
+    if (crowdIndex_ < 0) return;
+    if (const Scene* scene = object().scene())
+        if (SceneNavigation* nav = scene->attachment<SceneNavigation>())
+            nav->crowd->resetMoveTarget(crowdIndex_);
+}
+
+glm::vec3 NavMeshAgent::velocity() const {
+    return Engine::current().navigation().agentVelocity(*this);
+}
+
+float NavMeshAgent::remainingDistance() const {
+    return hasDestination_ ? glm::length(destination_ - transform().position()) : 0.0f;
+}
+
+void NavMeshAgent::onEnabled() {
+    Engine::current().navigation().addAgent(*this);
+}
+void NavMeshAgent::onDisabled() {
+    Engine::current().navigation().removeAgent(*this);
+}
+
+void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
+    d.field("speed", &NavMeshAgent::speed)
+        .field("acceleration", &NavMeshAgent::acceleration)
+        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .field("radius", &NavMeshAgent::radius)
+        .field("height", &NavMeshAgent::height)
+        .field("avoidOthers", &NavMeshAgent::avoidOthers);
+}
+REGISTER_COMPONENT(NavMeshAgent)
+
+// ---------------------------------------------------------------- the bake while a scene builds
+
+namespace {
+
+bool switchedOn(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+
+void visit(World& world, const std::vector<ObjectId>& ids,
+           const std::function<void(SceneObject&)>& fn) {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        fn(o);
+        for (SceneObject* child : o.children()) walk(*child);
+    };
+    for (ObjectId id : ids)
+        if (SceneObject* o = world.object(id)) walk(*o);
+}
+
+void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& ctx) {
+    World& world = ctx.world();
+    bool hasAgents = false;
+    auto findAgents = [&](SceneObject& o) {
+        hasAgents = hasAgents || o.getComponent<NavMeshAgent>() != nullptr;
+    };
+    visit(world, scene.roots(), findAgents);
+    visit(world, scene.templates(), findAgents);
+    const bool configured = settings.contains("navigation");
+    if (!configured && !hasAgents) return;
+
+    NavBakeSettings bake;
+    int maxAgents = 256;
+    if (configured) {
+        const nlohmann::json& n = settings["navigation"];
+        ctx.field = "settings.navigation";
+        if (!n.is_object()) ctx.fail("an object of navigation settings", n);
+        for (auto it = n.begin(); it != n.end(); ++it) {
+            ctx.field = "settings.navigation." + it.key();
+            const std::string& k = it.key();
+            if (k == "cellSize")
+                FieldCodec<float>::read(it.value(), bake.cellSize, ctx);
+            else if (k == "cellHeight")
+                FieldCodec<float>::read(it.value(), bake.cellHeight, ctx);
+            else if (k == "agentRadius")
+                FieldCodec<float>::read(it.value(), bake.agentRadius, ctx);
+            else if (k == "agentHeight")
+                FieldCodec<float>::read(it.value(), bake.agentHeight, ctx);
+            else if (k == "agentMaxClimb")
+                FieldCodec<float>::read(it.value(), bake.agentMaxClimb, ctx);
+            else if (k == "agentMaxSlope")
+                FieldCodec<float>::read(it.value(), bake.agentMaxSlope, ctx);
+            else if (k == "maxAgents")
+                FieldCodec<int>::read(it.value(), maxAgents, ctx);
+            else
+                ctx.fail(
+                    "unknown key (navigation settings have cellSize, cellHeight, agentRadius, "
+                    "agentHeight, "
+                    "agentMaxClimb, agentMaxSlope and maxAgents)");
+        }
+        if (!(bake.cellSize >= 0.05f) || !(bake.cellHeight >= 0.01f) || maxAgents < 1 ||
+            maxAgents > 4096) {
+            ctx.field = "settings.navigation";
+            ctx.fail(
+                "cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
+                n);
+        }
+    }
+
+    // The walkable geometry: solid colliders of switched-on objects that physics never moves.
+    std::vector<glm::vec3> triangles;
+    visit(world, scene.roots(), [&](SceneObject& o) {
+        if (!switchedOn(o) || o.getComponent<RigidBody>()) return;
+        for (const auto& c : o.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get());
+                col && col->enabled() && !col->isTrigger)
+                col->appendTriangles(triangles);
+    });
+    try {
+        Navigation::setMesh(scene, NavMesh::bake(triangles, bake), maxAgents);
+    } catch (const NavMeshError& e) {
+        Log::warning("scene '" + scene.name() + "' has no navigation mesh: " + e.what());
+    }
+}
+
+const bool kRegistered = (addSceneBuildStep({"navigation", bakeNavigation}), true);
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The navigation service: each live scene's navigation mesh (baked while the scene builds) and a
+// Detour crowd on it that moves the enabled agents once per frame, after update.
+#include <memory>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/navigation/nav_mesh.h"
+
+class dtCrowd;
+
+namespace engine {
+
+class NavMeshAgent;
+class Scene;
+class World;
+
+// What a scene holds for navigation: its mesh and the crowd of agents on it.
+struct SceneNavigation {
+    SceneNavigation(std::shared_ptr<NavMesh> mesh, int maxAgents);
+    ~SceneNavigation();
+    std::shared_ptr<NavMesh> mesh;
+    dtCrowd* crowd = nullptr;
+    int maxAgents = 0;
+    std::vector<ComponentId> agents;  // by crowd index; empty ids are free slots
+};
+
+class Navigation {
+public:
+    explicit Navigation(World& world) : world_(world) {}
+
+    // Gives a scene a mesh made in code (a built one is replaced, with its agents dropped).
+    static SceneNavigation& setMesh(Scene& scene, std::shared_ptr<NavMesh> mesh,
+                                    int maxAgents = 256);
+    static NavMesh* meshOf(const Scene& scene);
+
+    // Moves every agent of every live scene by `dt` seconds of game time.
+    void update(float dt);
+
+    void addAgent(NavMeshAgent& agent);
+    void removeAgent(NavMeshAgent& agent);
+    void requestTarget(NavMeshAgent& agent);
+    glm::vec3 agentVelocity(const NavMeshAgent& agent) const;
+
+private:
+    SceneNavigation* sceneOf(const NavMeshAgent& agent) const;
+    World& world_;
+};
+
+}  // namespace engine
