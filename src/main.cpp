@@ -19,7 +19,8 @@ namespace {
 
 const char* kUsage =
     "usage: game [options]\n"
-    "  --scene NAME        start in this scene (default: the scene at build index 0)\n"
+    "  --scene NAME        start in this scene (default: the scene at build index 0); a path ending in\n"
+    "                      .json runs that scene file outside the build list\n"
     "  --store PATH        preference store file (default: "
     "$XDG_DATA_HOME/mission-strike/prefs.db)\n"
     "  --seed N            seed of the random numbers (default 1)\n"
@@ -204,7 +205,11 @@ int main(int argc, char** argv) {
     const std::string start = o.scene.value_or(list.empty() ? std::string() : list.front());
     if (start.empty()) return fail("the build list is empty");
     try {
-        game.scenes().loadNow(start);
+        // A path to a scene file (a test fixture, a scene being made) runs outside the build list.
+        if (start.ends_with(".json"))
+            game.scenes().loadFile(start);
+        else
+            game.scenes().loadNow(start);
     } catch (const engine::SceneFileError& e) {
         std::cerr << "game: " << e.what() << "\n";
         return 2;

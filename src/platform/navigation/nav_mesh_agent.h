@@ -2,6 +2,8 @@
 // An agent that walks its object over the scene's navigation mesh towards a destination, steering
 // round walls and other agents (Detour's crowd). Switched off, it leaves the object where it
 // stands; switched on again, it carries on towards the destination it had.
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -21,6 +23,8 @@ public:
     // False when the point is off the mesh or the agent is not on one.
     bool setDestination(const glm::vec3& point);
     void resetPath();
+    // For scene wiring: heads for where the named object stands now.
+    void MoveTo(const std::string& objectName);
     const glm::vec3& destination() const { return destination_; }
     bool hasDestination() const { return hasDestination_; }
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }

@@ -190,6 +190,15 @@ void NavMeshAgent::resetPath() {
             nav->crowd->resetMoveTarget(crowdIndex_);
 }
 
+void NavMeshAgent::MoveTo(const std::string& objectName) {
+    const SceneObject* target = Engine::current().world().find(objectName);
+    if (!target) {
+        Log::warning("the navigation agent on '" + object().path() + "' has no '" + objectName + "' to move to");
+        return;
+    }
+    setDestination(target->transform().position());
+}
+
 glm::vec3 NavMeshAgent::velocity() const {
     return Engine::current().navigation().agentVelocity(*this);
 }
@@ -211,7 +220,8 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .field("radius", &NavMeshAgent::radius)
         .field("height", &NavMeshAgent::height)
-        .field("avoidOthers", &NavMeshAgent::avoidOthers);
+        .field("avoidOthers", &NavMeshAgent::avoidOthers)
+        .handler("MoveTo", &NavMeshAgent::MoveTo);
 }
 REGISTER_COMPONENT(NavMeshAgent)
 
