@@ -12,7 +12,9 @@ namespace engine {
 
 constexpr double kDueEpsilon = 1e-7;
 
-double World::now() const { return clock_ ? clock_->time() : 0.0; }
+double World::now() const {
+    return clock_ ? clock_->time() : 0.0;
+}
 
 World::World() {
     objects_.emplace_back();  // slot 0 is never used, so index 0 with any generation is absent
@@ -83,7 +85,8 @@ void World::destroyScene(Scene& scene) {
 
 // ---------------------------------------------------------------- creating and copying
 
-SceneObject& World::createObject(std::string name, Scene* scene, SceneObject* parent, bool asTemplate) {
+SceneObject& World::createObject(std::string name, Scene* scene, SceneObject* parent,
+                                 bool asTemplate) {
     if (!scene) scene = parent ? parent->scene_ : active_;
     if (!scene) scene = &createScene("untitled", -1);
     const ObjectId id = allocObject();
@@ -201,7 +204,8 @@ void World::processDestroys(double gameTime) {
         slot.component = nullptr;
         if (++slot.generation == 0) slot.generation = 1;
         freeComponents_.push_back(c->id_.index);
-        std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(owner.components_,
+                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     dying_.clear();
     for (SceneObject* o : dyingObjects_) freeObject(*o);
@@ -337,8 +341,19 @@ void World::runHook(Component& c, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::error(std::string(hook) + " of " + c.type().name + " on '" + c.object_->path() + "' failed: " + e.what());
+        Log::error(std::string(hook) + " of " + c.type().name + " on '" + c.object_->path() +
+                   "' failed: " + e.what());
     }
+}
+
+bool World::listensFor(const SceneObject& object, PhysicsEvent kind) const {
+    for (const auto& c : object.components_) {
+        if (!c->running_ || c->dying_) continue;
+        if (kind == PhysicsEvent::ContactStay ? c->type().hasContactStay
+                                              : c->type().hasTriggerHooks)
+            return true;
+    }
+    return false;
 }
 
 void World::sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const TriggerEvent& event) {
@@ -346,10 +361,19 @@ void World::sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const Trigg
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!c.running_ || c.dying_) continue;
+        const TypeInfo& type = c.type();
+        if (kind == PhysicsEvent::ContactStay ? !type.hasContactStay : !type.hasTriggerHooks)
+            continue;
         switch (kind) {
-            case PhysicsEvent::TriggerEnter: runHook(c, "triggerEnter", [&] { c.triggerEnter(event); }); break;
-            case PhysicsEvent::TriggerExit: runHook(c, "triggerExit", [&] { c.triggerExit(event); }); break;
-            case PhysicsEvent::ContactStay: runHook(c, "contactStay", [&] { c.contactStay(event); }); break;
+            case PhysicsEvent::TriggerEnter:
+                runHook(c, "triggerEnter", [&] { c.triggerEnter(event); });
+                break;
+            case PhysicsEvent::TriggerExit:
+                runHook(c, "triggerExit", [&] { c.triggerExit(event); });
+                break;
+            case PhysicsEvent::ContactStay:
+                runHook(c, "contactStay", [&] { c.contactStay(event); });
+                break;
         }
         if (!object.activeInHierarchy_) break;
     }

@@ -82,6 +82,8 @@ public:
     // Hands a physics report to every running component of `object`.
     enum class PhysicsEvent { TriggerEnter, TriggerExit, ContactStay };
     void sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const TriggerEvent& event);
+    // True when a running component of `object` has a hook for that kind of report.
+    bool listensFor(const SceneObject& object, PhysicsEvent kind) const;
 
     // --- lifecycle dispatch (called by SceneObject and Component)
     void refreshActive(SceneObject& object);

@@ -56,6 +56,7 @@ struct Sweep {
     bool hit = false;
     float fraction = 1.0f;
     glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
 };
 
 Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
@@ -74,6 +75,7 @@ Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
         s.hit = true;
         s.fraction = cb.m_closestHitFraction;
         s.normal = glm::normalize(gl(cb.m_hitNormalWorld));
+        s.point = gl(cb.m_hitPointWorld);
     }
     return s;
 }
@@ -102,28 +104,41 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     glm::vec3 p = from;
     const float minGroundY = std::cos(glm::radians(settings.slopeLimit));
     const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
-    const bool movesSideways = glm::dot(horizontal, horizontal) > 1e-10f;
 
-    // Up: a jump's rise, then the step height so that low ledges pass under the capsule.
-    float raised = 0.0f;
+    // Up: a jump's rise.
     if (displacement.y > 0.0f) {
         if (advance(world, self, shape, p, {0.0f, displacement.y, 0.0f}, settings).hit)
             r.flags |= kCollidedAbove;
     }
-    if (movesSideways && settings.stepOffset > 0.0f) {
-        const float before = p.y;
-        advance(world, self, shape, p, {0.0f, settings.stepOffset, 0.0f}, settings);
-        raised = p.y - before;
-    }
 
-    // Sideways: slide along walls, a few times round corners.
+    // Sideways: slide along walls, a few times round corners. Something low in the way (its
+    // contact no higher than the step height above the feet) is a ledge: the capsule rises by the
+    // step height once and carries on from there. Only blocked moves pay for the step.
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 lowest, highest;
+    shape.getAabb(identity, lowest, highest);
+    const float feet = lowest.y();  // from the middle
+    float raised = 0.0f;
     glm::vec3 remaining = horizontal;
-    for (int i = 0; i < 4 && glm::dot(remaining, remaining) > 1e-10f; ++i) {
+    for (int i = 0; i < 5 && glm::dot(remaining, remaining) > 1e-10f; ++i) {
         const glm::vec3 start = p;
         const Sweep s = advance(world, self, shape, p, remaining, settings);
         if (!s.hit) break;
-        r.flags |= kCollidedSides;
         remaining -= p - start;
+        if (raised == 0.0f && settings.stepOffset > 0.0f && s.normal.y < minGroundY &&
+            s.point.y - (p.y + feet) <= settings.stepOffset + settings.skinWidth) {
+            const float before = p.y;
+            advance(world, self, shape, p, {0.0f, settings.stepOffset, 0.0f}, settings);
+            raised = p.y - before;
+            if (raised > 0.0f) continue;
+        }
+        if (s.normal.y >= minGroundY) {
+            // Walkable: a ramp, or the rounded bottom riding onto an edge. Carry on up its face.
+            remaining -= s.normal * glm::dot(remaining, s.normal);
+            continue;
+        }
+        r.flags |= kCollidedSides;
         // Slide along the wall's face, kept level so a wall never lifts the capsule.
         glm::vec3 n(s.normal.x, 0.0f, s.normal.z);
         if (glm::dot(n, n) < 1e-8f) break;

@@ -370,11 +370,19 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
 }
 
 void PhysicsWorld::dispatchEvents() {
-    std::unordered_map<uint64_t, Entry*> bySerial;
-    bySerial.reserve(entries_.size());
-    for (auto& e : entries_) bySerial[e->serial] = e.get();
-
-    std::vector<std::pair<uint64_t, uint64_t>> triggers, contacts;
+    // Who touched whom, taken down before any handler runs: a handler may destroy objects, switch
+    // colliders off or query the world, which rebuilds bodies.
+    struct Side {
+        ObjectId object;
+        ComponentId collider;
+    };
+    struct Touch {
+        std::pair<uint64_t, uint64_t> key;  // entry serials, low first
+        Side low, high;
+        bool operator<(const Touch& o) const { return key < o.key; }
+        bool operator==(const Touch& o) const { return key == o.key; }
+    };
+    std::vector<Touch> triggers, contacts;
     btDispatcher& dispatcher = *bullet_->world.getDispatcher();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -386,33 +394,50 @@ void PhysicsWorld::dispatchEvents() {
         for (int k = 0; k < m->getNumContacts() && !touching; ++k)
             touching = m->getContactPoint(k).getDistance() < (trigger ? 0.0f : 0.01f);
         if (!touching) continue;
-        auto key = std::minmax(a->serial, b->serial);
-        (trigger ? triggers : contacts).emplace_back(key.first, key.second);
+        if (!trigger) {
+            // Most resting contacts have nobody listening; they cost nothing more.
+            const SceneObject* oa = world_.object(a->object);
+            const SceneObject* ob = world_.object(b->object);
+            const auto stay = World::PhysicsEvent::ContactStay;
+            if (!(oa && world_.listensFor(*oa, stay)) && !(ob && world_.listensFor(*ob, stay)))
+                continue;
+        }
+        if (a->serial > b->serial) std::swap(a, b);
+        (trigger ? triggers : contacts)
+            .push_back(
+                {{a->serial, b->serial}, {a->object, a->collider}, {b->object, b->collider}});
     }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
     std::sort(contacts.begin(), contacts.end());
     contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
 
-    std::vector<std::pair<uint64_t, uint64_t>> exits, enters;
-    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(),
-                        triggers.end(), std::back_inserter(exits));
-    std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(),
-                        triggerPairs_.end(), std::back_inserter(enters));
-    triggerPairs_ = std::move(triggers);
+    // Pairs that stopped touching: the ones of the last step not touching now. A pair whose body
+    // was removed since (its object destroyed, its collider switched off) reports nothing.
+    std::vector<Touch> exits;
+    for (const TriggerPair& p : triggerPairs_) {
+        const Touch probe{p.key, {}, {}};
+        if (!std::binary_search(triggers.begin(), triggers.end(), probe))
+            exits.push_back({p.key, {p.low, p.lowCollider}, {p.high, p.highCollider}});
+    }
+    std::vector<const Touch*> enters;
+    for (const Touch& t : triggers) {
+        auto it = std::lower_bound(
+            triggerPairs_.begin(), triggerPairs_.end(), t.key,
+            [](const TriggerPair& p, const std::pair<uint64_t, uint64_t>& k) { return p.key < k; });
+        if (it == triggerPairs_.end() || it->key != t.key) enters.push_back(&t);
+    }
 
-    auto send = [&](const std::pair<uint64_t, uint64_t>& pair, World::PhysicsEvent kind) {
-        auto ia = bySerial.find(pair.first), ib = bySerial.find(pair.second);
-        // A body removed since (its object destroyed or its collider switched off) reports nothing.
-        if (ia == bySerial.end() || ib == bySerial.end()) return;
-        const Entry* sides[2] = {ia->second, ib->second};
+    auto send = [&](const Touch& t, World::PhysicsEvent kind) {
+        const Side sides[2] = {t.low, t.high};
         for (int side = 0; side < 2; ++side) {
-            const Entry& self = *sides[side];
-            const Entry& other = *sides[1 - side];
+            const Side& self = sides[side];
+            const Side& other = sides[1 - side];
             SceneObject* receiver = world_.object(self.object);
             SceneObject* otherObject = world_.object(other.object);
             if (!receiver || !otherObject || !receiver->activeInHierarchy() ||
-                receiver->destroyPending() || otherObject->destroyPending())
+                receiver->destroyPending() || otherObject->destroyPending() ||
+                !world_.listensFor(*receiver, kind))
                 continue;
             TriggerEvent event;
             event.other = dynamic_cast<Collider*>(world_.component(other.collider));
@@ -423,9 +448,26 @@ void PhysicsWorld::dispatchEvents() {
             world_.sendPhysicsEvent(*receiver, kind, event);
         }
     };
-    for (const auto& p : exits) send(p, World::PhysicsEvent::TriggerExit);
-    for (const auto& p : enters) send(p, World::PhysicsEvent::TriggerEnter);
-    for (const auto& p : contacts) send(p, World::PhysicsEvent::ContactStay);
+    std::vector<TriggerPair> now;
+    now.reserve(triggers.size());
+    for (const Touch& t : triggers)
+        now.push_back({t.key, t.low.object, t.low.collider, t.high.object, t.high.collider});
+    triggerPairs_ = std::move(now);
+    auto gone = [&](const Touch& t) {
+        return !entryForSerial(t.key.first) || !entryForSerial(t.key.second);
+    };
+    for (const Touch& t : exits)
+        if (!gone(t)) send(t, World::PhysicsEvent::TriggerExit);
+    for (const Touch* t : enters) send(*t, World::PhysicsEvent::TriggerEnter);
+    for (const Touch& t : contacts) send(t, World::PhysicsEvent::ContactStay);
+}
+
+PhysicsWorld::Entry* PhysicsWorld::entryForSerial(uint64_t serial) const {
+    // Entries stay in the order they were made, so their serials are sorted.
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), serial,
+                         [](const std::unique_ptr<Entry>& e, uint64_t s) { return e->serial < s; });
+    return it != entries_.end() && (*it)->serial == serial ? it->get() : nullptr;
 }
 
 namespace {

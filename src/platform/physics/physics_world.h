@@ -70,6 +70,7 @@ private:
     void remove(size_t index);
     void dispatchEvents();
     Entry* entryFor(const SceneObject& object);
+    Entry* entryForSerial(uint64_t serial) const;
 
     World& world_;
     struct Bullet;
@@ -80,8 +81,15 @@ private:
     uint64_t nextSerial_ = 1;
     const Scene* settingsScene_ = nullptr;
     PhysicsSettings settings_;
-    // Trigger pairs touching after the last step, by entry serials (low, high), sorted.
-    std::vector<std::pair<uint64_t, uint64_t>> triggerPairs_;
+    // Trigger pairs touching after the last step, sorted by their entry serials (low, high).
+    struct TriggerPair {
+        std::pair<uint64_t, uint64_t> key;
+        ObjectId low;
+        ComponentId lowCollider;
+        ObjectId high;
+        ComponentId highCollider;
+    };
+    std::vector<TriggerPair> triggerPairs_;
 };
 
 }  // namespace engine

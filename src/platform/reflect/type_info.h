@@ -41,6 +41,8 @@ struct TypeInfo {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    bool hasTriggerHooks = false;  // trigger enter or exit
+    bool hasContactStay = false;
 
     const FieldInfo* findField(std::string_view fieldName) const;
     const HandlerInfo* findHandler(std::string_view handlerName) const;
