@@ -283,13 +283,21 @@ void PhysicsWorld::sync() {
     // Bodies whose object is gone.
     for (size_t i = entries_.size(); i-- > 0;)
         if (!world_.object(entries_[i]->object)) remove(i);
-    // Changed physics parts, in the order they changed.
+    flushDirty();
+}
+
+void PhysicsWorld::flushDirty() {
+    // Changed physics parts, in the order they changed. A destroyed object switched its physics
+    // components off first, so it is here too.
     std::vector<ObjectId> dirty;
     dirty.swap(dirty_);
     for (ObjectId id : dirty) {
         SceneObject* object = world_.object(id);
-        Entry* e = object ? entryFor(*object) : nullptr;
-        if (!object) continue;
+        if (!object) {
+            if (auto it = byObject_.find(id); it != byObject_.end()) remove(it->second);
+            continue;
+        }
+        Entry* e = entryFor(*object);
         if (!e) {
             entries_.push_back(std::make_unique<Entry>());
             e = entries_.back().get();
@@ -515,7 +523,7 @@ private:
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, LayerMask mask, bool hitTriggers) {
-    sync();
+    flushDirty();
     if (glm::dot(direction, direction) < 1e-12f) return false;
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const glm::vec3 dir = glm::normalize(direction);
@@ -534,7 +542,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius,
                                                    LayerMask mask) {
-    sync();
+    flushDirty();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -552,7 +560,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
 
 CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::vec3& displacement) {
     SceneObject& object = body.object();
-    if (std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end()) sync();
+    if (std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end()) flushDirty();
     Entry* e = entryFor(object);
     Transform& tr = object.transform();
     if (!e || e->kind != Entry::Kind::Character) {

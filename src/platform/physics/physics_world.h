@@ -2,7 +2,8 @@
 // The physics world: a Bullet world that mirrors the running objects' colliders, rigid bodies and
 // character movers, steps once per fixed step of the game clock, writes moved bodies back to
 // their transforms and reports triggers and contacts into the component hooks. Queries (ray
-// casts, sphere overlaps) see the world as of the last step plus any change made since.
+// casts, sphere overlaps) see bodies where the last step left them, plus bodies added, removed
+// or changed since; an object moved by code carries its body along at the next step.
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -65,7 +66,8 @@ public:
     struct Entry;
 
 private:
-    void sync();
+    void sync();        // before a step: every body matches its object
+    void flushDirty();  // before a query: changed bodies are rebuilt
     void rebuild(Entry& entry, SceneObject& object);
     void remove(size_t index);
     void dispatchEvents();

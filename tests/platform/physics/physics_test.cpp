@@ -189,6 +189,13 @@ TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
     EXPECT_EQ(hit.object->name(), "Zone") << "triggers when asked for";
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {1, 0, 0}, 4.0f, hit)) << "too short";
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {-1, 0, 0}, 100.0f, hit));
+
+    // A destroyed body leaves the queries at once, even with the clock frozen (no physics step).
+    t->clock().setTimeScale(0.0f);
+    t->world().destroy(t.at("Wall"));
+    t.frames(1);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Back");
 }
 
 TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
