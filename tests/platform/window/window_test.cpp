@@ -1,0 +1,67 @@
+// The window's events reaching the game: going to the background saves and pauses, the close
+// button quits, mouse clicks reach the input model. Offscreen, with events pushed as SDL would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/store/pref_store.h"
+#include "platform/window/window.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachInput) {
+    const fs::path dir = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string store = (dir / "prefs.db").string();
+    {
+        test::TestEngine t(std::string(GAME_SOURCE_DIR) + "/assets/scenes", store);
+        t.live(R"({"objects": []})");
+        engine::Window window;
+        engine::WindowOptions options;
+        options.offscreen = true;
+        ASSERT_TRUE(window.open(options, *t));
+
+        t->prefs().setInt("coins", 70);
+        SDL_Event e{};
+        e.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&e);
+        window.pumpEvents(*t);
+        EXPECT_TRUE(window.paused());
+        EXPECT_EQ(engine::PrefStore(store).getInt("coins"), 70)
+            << "saved on the way to the background";
+
+        e.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&e);
+        window.pumpEvents(*t);
+        EXPECT_FALSE(window.paused());
+
+        // A left click at the window's centre: the input model sees the button and the position
+        // with y growing upwards.
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 640;
+        e.button.y = 180;
+        SDL_PushEvent(&e);
+        window.pumpEvents(*t);
+        EXPECT_TRUE(t->input().getMouseButton(0));
+        EXPECT_TRUE(t->input().getButton("Fire1")) << "the left button fires";
+        EXPECT_EQ(t->input().mousePosition(), glm::vec2(640, 540));
+
+        EXPECT_FALSE(t->application().quitRequested());
+        e = SDL_Event{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        window.pumpEvents(*t);
+        EXPECT_TRUE(t->application().quitRequested());
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
