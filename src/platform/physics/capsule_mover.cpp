@@ -4,18 +4,15 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/character_body.h"
 
 namespace engine {
 
-namespace {
+using bullet_math::bt;
+using bullet_math::gl;
 
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+namespace {
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:

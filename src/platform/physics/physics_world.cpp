@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -18,20 +19,10 @@
 
 namespace engine {
 
-namespace {
+using bullet_math::bt;
+using bullet_math::gl;
 
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion bt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-glm::quat gl(const btQuaternion& q) {
-    return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
+namespace {
 
 bool inMask(LayerMask mask, int layer) {
     return (mask >> layer) & 1u;
@@ -124,15 +115,19 @@ PhysicsWorld::Entry* PhysicsWorld::entryFor(const SceneObject& object) {
     return it == byObject_.end() ? nullptr : entries_[it->second].get();
 }
 
+void PhysicsWorld::takeOut(Entry& e) {
+    if (auto* rb = dynamic_cast<RigidBody*>(world_.component(e.body))) rb->body_ = nullptr;
+    if (!e.co) return;
+    if (auto* body = btRigidBody::upcast(e.co.get()))
+        bullet_->world.removeRigidBody(body);
+    else
+        bullet_->world.removeCollisionObject(e.co.get());
+    e.co.reset();
+}
+
 void PhysicsWorld::remove(size_t index) {
     Entry& e = *entries_[index];
-    if (auto* rb = dynamic_cast<RigidBody*>(world_.component(e.body))) rb->body_ = nullptr;
-    if (e.co) {
-        if (auto* body = btRigidBody::upcast(e.co.get()))
-            bullet_->world.removeRigidBody(body);
-        else
-            bullet_->world.removeCollisionObject(e.co.get());
-    }
+    takeOut(e);
     byObject_.erase(e.object);
     // Keep the order of the rest: it is the order Bullet sees, and replays must match.
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
@@ -140,14 +135,7 @@ void PhysicsWorld::remove(size_t index) {
 }
 
 void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
-    if (auto* old = dynamic_cast<RigidBody*>(world_.component(e.body))) old->body_ = nullptr;
-    if (e.co) {
-        if (auto* body = btRigidBody::upcast(e.co.get()))
-            bullet_->world.removeRigidBody(body);
-        else
-            bullet_->world.removeCollisionObject(e.co.get());
-        e.co.reset();
-    }
+    takeOut(e);
     e.shapes.clear();
     e.meshes.clear();
     e.collider = {};

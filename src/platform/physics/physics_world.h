@@ -69,6 +69,7 @@ private:
     void sync();        // before a step: every body matches its object
     void flushDirty();  // before a query: changed bodies are rebuilt
     void rebuild(Entry& entry, SceneObject& object);
+    void takeOut(Entry& entry);  // out of the Bullet world; the entry stays
     void remove(size_t index);
     void dispatchEvents();
     Entry* entryFor(const SceneObject& object);

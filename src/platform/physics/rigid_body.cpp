@@ -6,18 +6,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {
 
-namespace {
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-}  // namespace
+using bullet_math::bt;
+using bullet_math::gl;
 
 void RigidBody::onEnabled() {
     Engine::current().physics().markDirty(object());
