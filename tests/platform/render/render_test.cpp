@@ -1,12 +1,10 @@
 // Draws a small scene offscreen through the real window and renderers and reads the pixels back.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <vector>
 
 #include "platform/window/window.h"
+#include "support/gl_drivers.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -41,19 +39,6 @@ struct Frame {
     }
 };
 
-// Mesa's drivers are unloaded when the window closes, before the leak check at exit runs, and the
-// few allocations they keep then show up with no library name. Kept loaded, the sanitizer build's
-// suppressions (tests/support/lsan.supp) can name them.
-void keepGlDriversLoaded() {
-    std::error_code ec;
-    for (const auto& dir :
-         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib/dri"})
-        for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"})
-            if (std::filesystem::exists(std::filesystem::path(dir) / driver, ec))
-                dlopen((std::filesystem::path(dir) / driver).c_str(), RTLD_NOW | RTLD_NODELETE);
-    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-}
-
 bool isWhite(const unsigned char* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
@@ -62,7 +47,7 @@ bool isGreen(const unsigned char* p) {
 }
 
 TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
-    keepGlDriversLoaded();
+    test::keepGlDriversLoaded();
     test::TestEngine t;
     t.live(kScene);
     engine::Window window;

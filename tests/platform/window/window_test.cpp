@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/pref_store.h"
 #include "platform/window/window.h"
+#include "support/gl_drivers.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachInput) {
     const fs::path dir = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    test::keepGlDriversLoaded();
     const std::string store = (dir / "prefs.db").string();
     {
         test::TestEngine t(std::string(GAME_SOURCE_DIR) + "/assets/scenes", store);
