@@ -1,6 +1,8 @@
 #include "platform/physics/capsule_mover.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -28,8 +30,13 @@ public:
         if (other == self_ ||
             (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             return false;
+        // Wholly below the capsule (the ground it stands on): a level move cannot run into it,
+        // and a cast against a large floor is the dearest part of a move.
+        if (proxy->m_aabbMax.y() <= skipBelow) return false;
         return !settings_.blocks || settings_.blocks(*other);
     }
+
+    float skipBelow = -std::numeric_limits<float>::infinity();
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {
@@ -56,6 +63,86 @@ struct Sweep {
     glm::vec3 point{0.0f};
 };
 
+bool upright(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return std::abs(m[1][1] - 1.0f) < 1e-5f;  // its Y axis is the world's
+}
+
+bool axisAligned(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return std::abs(m[0][0] - 1.0f) < 1e-5f && std::abs(m[1][1] - 1.0f) < 1e-5f &&
+           std::abs(m[2][2] - 1.0f) < 1e-5f;
+}
+
+// Exact answers for the two casts a crowd on flat ground makes all the time, which Bullet's
+// general cast (conservative advancement over GJK) takes microseconds for: an upright capsule
+// dropping onto the top of an axis-aligned box, and an upright capsule moving level into
+// another upright capsule. Anything else is left to Bullet. Returns false when it cannot answer.
+bool castExactly(float radius, float half, const glm::vec3& from, const glm::vec3& motion,
+                 const btCollisionObject& other, btCollisionWorld::LocalConvexResult& out,
+                 btVector3& normal, btVector3& point) {
+    const btCollisionShape* shape = other.getCollisionShape();
+    const btTransform& t = other.getWorldTransform();
+    const glm::vec3 c = gl(t.getOrigin());
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && motion.x == 0.0f && motion.z == 0.0f &&
+        motion.y < 0.0f && axisAligned(t)) {
+        const glm::vec3 h = gl(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+        const glm::vec3 foot = from - glm::vec3(0.0f, half, 0.0f);  // the bottom sphere's centre
+        if (std::abs(foot.x - c.x) > h.x || std::abs(foot.z - c.z) > h.z) return false;  // an edge
+        const float top = c.y + h.y;
+        if (foot.y < top) return false;  // beside or inside the box: not a landing
+        const float gap = (foot.y - radius) - top;
+        const float fraction = std::max(0.0f, gap) / -motion.y;
+        if (fraction > 1.0f) return true;  // answered: no hit
+        normal = btVector3(0, 1, 0);
+        point = btVector3(foot.x, top, foot.z);
+        out = btCollisionWorld::LocalConvexResult(&other, nullptr, normal, point, fraction);
+        return true;
+    }
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && motion.y == 0.0f && upright(t) &&
+        static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        // Level motion keeps the heights; when the cylinder parts overlap in height the nearest
+        // approach is circle against circle seen from above.
+        const float otherHalf = cap->getHalfHeight();
+        if (from.y - half > c.y + otherHalf || from.y + half < c.y - otherHalf) return false;
+        const float reach = radius + cap->getRadius();
+        const glm::vec2 d(from.x - c.x, from.z - c.z), m(motion.x, motion.z);
+        const float a = glm::dot(m, m), b = 2.0f * glm::dot(d, m),
+                    k = glm::dot(d, d) - reach * reach;
+        float fraction = 0.0f;
+        if (k > 0.0f) {
+            const float disc = b * b - 4.0f * a * k;
+            if (disc < 0.0f || b >= 0.0f) return true;  // passes by, or moves away
+            fraction = (-b - std::sqrt(disc)) / (2.0f * a);
+            if (fraction > 1.0f) return true;
+        }
+        glm::vec2 n = d + m * fraction;
+        if (glm::dot(n, n) < 1e-12f) return false;
+        n = glm::normalize(n);
+        normal = btVector3(n.x, 0.0f, n.y);
+        point = btVector3(c.x + n.x * cap->getRadius(), from.y, c.z + n.y * cap->getRadius());
+        out = btCollisionWorld::LocalConvexResult(&other, nullptr, normal, point, fraction);
+        return true;
+    }
+    return false;
+}
+
+class Candidates : public btBroadphaseAabbCallback {
+public:
+    Candidates(const SweepCallback& filter, std::vector<const btCollisionObject*>& out)
+        : filter_(filter), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter_.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    const SweepCallback& filter_;
+    std::vector<const btCollisionObject*>& out_;
+};
+
 Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
             const btConvexShape& shape, const glm::vec3& from, const glm::vec3& motion,
             const CapsuleMove& settings) {
@@ -67,7 +154,35 @@ Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
     b.setIdentity();
     a.setOrigin(bt(from));
     b.setOrigin(bt(from + motion));
-    world.convexSweepTest(&shape, a, b, cb, 0.0f);
+    btVector3 lowest, highest, lowestEnd, highestEnd;
+    shape.getAabb(a, lowest, highest);
+    shape.getAabb(b, lowestEnd, highestEnd);
+    // The broadphase keeps boxes a contact threshold larger than they are.
+    if (motion.y == 0.0f) cb.skipBelow = lowest.y() + gContactBreakingThreshold;
+    lowest.setMin(lowestEnd);
+    highest.setMax(highestEnd);
+
+    static thread_local std::vector<const btCollisionObject*> found;
+    found.clear();
+    Candidates collect(cb, found);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lowest, highest, collect);
+
+    const bool capsule = settings.exactCasts && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                         static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1;
+    const float radius = capsule ? static_cast<const btCapsuleShape&>(shape).getRadius() : 0.0f;
+    const float half = capsule ? static_cast<const btCapsuleShape&>(shape).getHalfHeight() : 0.0f;
+    for (const btCollisionObject* other : found) {
+        btCollisionWorld::LocalConvexResult exact(nullptr, nullptr, btVector3(), btVector3(), 1.0f);
+        btVector3 normal, point;
+        if (capsule && castExactly(radius, half, from, motion, *other, exact, normal, point)) {
+            if (exact.m_hitCollisionObject && exact.m_hitFraction <= cb.m_closestHitFraction)
+                cb.addSingleResult(exact, true);
+            continue;
+        }
+        const btCollisionObjectWrapper wrap(nullptr, other->getCollisionShape(), other,
+                                            other->getWorldTransform(), -1, -1);
+        btCollisionWorld::objectQuerySingleInternal(&shape, a, b, &wrap, cb, 0.0f);
+    }
     if (cb.hasHit()) {
         s.hit = true;
         s.fraction = cb.m_closestHitFraction;
@@ -81,13 +196,13 @@ Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
 Sweep advance(const btCollisionWorld& world, const btCollisionObject* self,
               const btConvexShape& shape, glm::vec3& position, const glm::vec3& motion,
               const CapsuleMove& settings) {
-    const Sweep s = sweep(world, self, shape, position, motion, settings);
-    if (!s.hit) {
-        position += motion;
-        return s;
-    }
+    // Swept a skin further than asked, so that something just beyond the end still keeps its gap.
     const float length = glm::length(motion);
-    const float travel = std::max(0.0f, s.fraction * length - settings.skinWidth);
+    if (length < 1e-6f) return {};
+    const float reach = length + settings.skinWidth;
+    const Sweep s = sweep(world, self, shape, position, motion * (reach / length), settings);
+    const float travel =
+        s.hit ? std::clamp(s.fraction * reach - settings.skinWidth, 0.0f, length) : length;
     position += motion * (travel / length);
     return s;
 }

@@ -1,6 +1,7 @@
 // Bodies, triggers, contacts, queries and the character mover, in small scenes built from JSON.
 #include <gtest/gtest.h>
 
+#include <btBulletCollisionCommon.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/capsule_mover.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
@@ -223,7 +225,8 @@ TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
     t.live(scene(R"(
       {"name": "Wall", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 20]}]},
       {"name": "Ledge", "position": [0, 0.1, 5], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]},
-      {"name": "Hero", "position": [0, 1.05, 0], "components": [{"type": "CharacterBody", "radius": 0.5, "height": 2}]}
+      {"name": "Hero", "position": [0, 1.05, 0], "components": [{"type": "CharacterBody", "radius": 0.5, "height": 2}]},
+      {"name": "Other", "position": [-4.6, 1.02, -6], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8}]}
     )"));
     t.frames(1, kStep);
     auto& hero = get<engine::CharacterBody>(t, "Hero");
@@ -245,6 +248,16 @@ TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
     EXPECT_NEAR(tr.position().z, 4.0f, 0.05f);
     EXPECT_NEAR(tr.position().y, 1.22f, 0.02f) << "standing on the ledge";
     EXPECT_TRUE(hero.isGrounded());
+
+    // Into another mover standing in the way: stopped a skin short of touching, then round it.
+    tr.setPosition({-6, 1.02f, -6});
+    engine::Transform& other = t.at("Other").transform();
+    for (int i = 0; i < 10; ++i) hero.Move({0.1f, -0.05f, 0});
+    EXPECT_NEAR(glm::distance(tr.position(), other.position()), 0.5f + 0.4f + 0.02f, 1e-3f);
+    EXPECT_TRUE(hero.collisionFlags() & engine::kCollidedSides);
+    for (int i = 0; i < 40; ++i) hero.Move({0.1f, -0.05f, 0.02f});
+    EXPECT_GT(tr.position().x, -4.0f) << "slid round it";
+    EXPECT_GE(glm::distance(tr.position(), other.position()), 0.9f);
 
     // In the air it is not grounded, and it falls by what it is told.
     tr.setPosition({-5, 10, 0});
@@ -296,6 +309,67 @@ TEST(Physics, ReplayingTheSameSceneGivesTheSamePositionsToTheLastBit) {
     const std::vector<float> second = play();
     EXPECT_EQ(first, second);
     EXPECT_LT(first[1], 5.0f) << "the pile fell";
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+// The mover's exact casts against Bullet's general cast, on raw Bullet objects: a capsule
+// dropping onto a box (onto its face, near its edge, beside it) and moving level into another
+// capsule (head on, glancing, missing, at another height).
+TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    btBoxShape box(btVector3(2, 0.5f, 2));
+    btCapsuleShape standing(0.4f, 1.0f), mover(0.5f, 1.0f);
+    btCollisionObject floor, other, self;
+    auto place = [&](btCollisionObject& o, btCollisionShape& shape, const btVector3& at) {
+        o.setCollisionShape(&shape);
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(at);
+        o.setWorldTransform(t);
+        world.addCollisionObject(&o);
+    };
+    place(floor, box, {0, -0.5f, 0});
+    place(other, standing, {6, 0.92f, 0});
+    place(self, mover, {0, 5, 0});
+
+    struct Case {
+        const char* what;
+        glm::vec3 from, displacement;
+    };
+    const Case cases[] = {
+        {"drop onto the face", {0.5f, 3.0f, -0.7f}, {0, -4.0f, 0}},
+        {"drop near the edge", {1.9f, 3.0f, 0.0f}, {0, -4.0f, 0}},
+        {"drop beside the box", {2.3f, 3.0f, 0.0f}, {0, -4.0f, 0}},
+        {"short drop", {0.0f, 1.2f, 0.0f}, {0, -0.1f, 0}},
+        {"head on", {3.0f, 1.03f, 0.0f}, {2.5f, 0, 0}},
+        {"glancing", {3.0f, 1.03f, 0.7f}, {2.5f, 0, 0}},
+        {"passing by", {3.0f, 1.03f, 1.5f}, {2.5f, 0, 0}},
+        {"over its head", {3.0f, 3.0f, 0.0f}, {2.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::CapsuleMove exact, general;
+        exact.stepOffset = general.stepOffset = 0.0f;
+        general.exactCasts = false;
+        const auto a = engine::moveCapsule(world, &self, mover, c.from, c.displacement, exact);
+        const auto b = engine::moveCapsule(world, &self, mover, c.from, c.displacement, general);
+        EXPECT_NEAR(glm::distance(a.position, b.position), 0.0f, 2e-3f)
+            << c.what << ": exact (" << a.position.x << ", " << a.position.y << ", " << a.position.z
+            << "), general (" << b.position.x << ", " << b.position.y << ", " << b.position.z
+            << ")";
+        EXPECT_EQ(a.grounded, b.grounded) << c.what;
+        EXPECT_EQ(a.flags, b.flags) << c.what;
+    }
+    world.removeCollisionObject(&floor);
+    world.removeCollisionObject(&other);
+    world.removeCollisionObject(&self);
 }
 
 }  // namespace
