@@ -55,7 +55,8 @@ std::vector<Token> tokenize(const std::string& line) {
             if (i >= line.size()) throw Abort("a quoted text is not closed");
             ++i;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                t.text += line[i++];
         }
         out.push_back(std::move(t));
     }
@@ -74,7 +75,8 @@ double number(const Token& t, const char* what) {
 
 long whole(const Token& t, const char* what) {
     const double v = number(t, what);
-    if (v != std::floor(v)) throw Abort(std::string("expected ") + what + " (a whole number), got '" + t.text + "'");
+    if (v != std::floor(v))
+        throw Abort(std::string("expected ") + what + " (a whole number), got '" + t.text + "'");
     return static_cast<long>(v);
 }
 
@@ -99,9 +101,13 @@ Arg argOf(const Token& t) {
     return t.text;
 }
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
-bool near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+bool near(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 std::string fmt(double v) {
     std::ostringstream o;
@@ -164,7 +170,8 @@ ScenarioOutcome ScenarioRunner::runText(const std::string& text) {
 }
 
 void ScenarioRunner::stepFrames(long frames) {
-    for (long i = 0; i < frames && !engine_.application().quitRequested(); ++i) engine_.step(frameTime);
+    for (long i = 0; i < frames && !engine_.application().quitRequested(); ++i)
+        engine_.step(frameTime);
 }
 
 namespace {
@@ -255,10 +262,12 @@ void ScenarioRunner::execute(const Line& line) {
         }
     } else if (cmd == "mouse") {
         line.need(3, "mouse BUTTON on|off");
-        engine_.input().setMouseButton(static_cast<int>(whole(line.tokens[1], "a mouse button")), boolean(line.tokens[2]));
+        engine_.input().setMouseButton(static_cast<int>(whole(line.tokens[1], "a mouse button")),
+                                       boolean(line.tokens[2]));
     } else if (cmd == "axis") {
         line.need(3, "axis NAME VALUE");
-        engine_.input().setAxis(line.word(1), static_cast<float>(number(line.tokens[2], "an axis value")));
+        engine_.input().setAxis(line.word(1),
+                                static_cast<float>(number(line.tokens[2], "an axis value")));
     } else if (cmd == "tap" || cmd == "pointer" || cmd == "drag") {
         // Screen pixels, origin at the bottom left (as the window reports them after flipping).
         Input& in = engine_.input();
@@ -273,9 +282,11 @@ void ScenarioRunner::execute(const Line& line) {
             in.setMouseButton(0, false);
             stepFrames(1);
         } else if (cmd == "drag") {
-            if (line.size() != 5 && line.size() != 6) throw Abort("usage: drag X1 Y1 X2 Y2 [FRAMES]");
+            if (line.size() != 5 && line.size() != 6)
+                throw Abort("usage: drag X1 Y1 X2 Y2 [FRAMES]");
             const glm::vec2 from = at(1), to = at(3);
-            const long steps = line.size() == 6 ? std::max(1L, whole(line.tokens[5], "frames")) : 10;
+            const long steps =
+                line.size() == 6 ? std::max(1L, whole(line.tokens[5], "frames")) : 10;
             in.setMousePosition(from);
             in.setMouseButton(0, true);
             stepFrames(1);
@@ -286,14 +297,17 @@ void ScenarioRunner::execute(const Line& line) {
             in.setMouseButton(0, false);
             stepFrames(1);
         } else {
-            if (line.size() < 2) throw Abort("usage: pointer down X Y | pointer move X Y | pointer up");
+            if (line.size() < 2)
+                throw Abort("usage: pointer down X Y | pointer move X Y | pointer up");
             if (line.word(1) == "up") {
                 in.setMouseButton(0, false);
             } else {
                 line.need(4, "pointer down|move X Y");
                 in.setMousePosition(at(2));
-                if (line.word(1) == "down") in.setMouseButton(0, true);
-                else if (line.word(1) != "move") throw Abort("pointer takes down, move or up");
+                if (line.word(1) == "down")
+                    in.setMouseButton(0, true);
+                else if (line.word(1) != "move")
+                    throw Abort("pointer takes down, move or up");
             }
         }
     } else if (cmd == "click") {
@@ -309,20 +323,25 @@ void ScenarioRunner::execute(const Line& line) {
     } else if (cmd == "slider") {
         line.need(3, "slider PATH VALUE");
         Slider& s = widget<Slider>(engine_, line.word(1), "Slider");
-        if (s.interactable && s.isActiveAndEnabled()) s.setValue(static_cast<float>(number(line.tokens[2], "a value")));
+        if (s.interactable && s.isActiveAndEnabled())
+            s.setValue(static_cast<float>(number(line.tokens[2], "a value")));
     } else if (cmd == "call") {
-        if (line.size() != 3 && line.size() != 4) throw Abort("usage: call PATH Type.Handler [ARG]");
+        if (line.size() != 3 && line.size() != 4)
+            throw Abort("usage: call PATH Type.Handler [ARG]");
         SceneObject& o = object(line.word(1));
-        const std::string& spec = line.word(2);
-        const size_t dot = spec.find('.');
-        if (dot == std::string::npos) throw Abort("expected Type.Handler, got '" + spec + "'");
-        const TypeInfo* type = TypeRegistry::find(spec.substr(0, dot));
-        if (!type) throw Abort("no component type '" + spec.substr(0, dot) + "'");
+        const std::string& typeAndHandler = line.word(2);
+        const size_t dot = typeAndHandler.find('.');
+        if (dot == std::string::npos)
+            throw Abort("expected Type.Handler, got '" + typeAndHandler + "'");
+        const TypeInfo* type = TypeRegistry::find(typeAndHandler.substr(0, dot));
+        if (!type) throw Abort("no component type '" + typeAndHandler.substr(0, dot) + "'");
         Component* c = o.getComponent(*type);
         if (!c) throw Abort("'" + line.word(1) + "' has no " + type->name);
-        if (!type->findHandler(spec.substr(dot + 1))) throw Abort(type->name + " has no handler '" + spec.substr(dot + 1) + "'");
-        if (!callHandler(*c, spec.substr(dot + 1), line.size() == 4 ? argOf(line.tokens[3]) : Arg{}))
-            throw Abort("the argument does not fit " + spec);
+        if (!type->findHandler(typeAndHandler.substr(dot + 1)))
+            throw Abort(type->name + " has no handler '" + typeAndHandler.substr(dot + 1) + "'");
+        if (!callHandler(*c, typeAndHandler.substr(dot + 1),
+                         line.size() == 4 ? argOf(line.tokens[3]) : Arg{}))
+            throw Abort("the argument does not fit " + typeAndHandler);
     } else if (cmd == "set") {
         if (line.size() != 4) throw Abort("usage: set int|float|string KEY VALUE");
         const std::string& kind = line.word(1);
@@ -344,10 +363,14 @@ void ScenarioRunner::execute(const Line& line) {
         std::visit(
             [&](auto* p) {
                 using V = std::remove_pointer_t<decltype(p)>;
-                if constexpr (std::is_same_v<V, int>) *p = static_cast<int>(whole(line.tokens[2], "an int"));
-                else if constexpr (std::is_same_v<V, float>) *p = static_cast<float>(number(line.tokens[2], "a float"));
-                else if constexpr (std::is_same_v<V, bool>) *p = boolean(line.tokens[2]);
-                else *p = line.word(2);
+                if constexpr (std::is_same_v<V, int>)
+                    *p = static_cast<int>(whole(line.tokens[2], "an int"));
+                else if constexpr (std::is_same_v<V, float>)
+                    *p = static_cast<float>(number(line.tokens[2], "a float"));
+                else if constexpr (std::is_same_v<V, bool>)
+                    *p = boolean(line.tokens[2]);
+                else
+                    *p = line.word(2);
             },
             *v);
     } else if (cmd == "timescale") {
@@ -365,51 +388,74 @@ void ScenarioRunner::execute(const Line& line) {
             if (what == "int") {
                 const long want = whole(line.tokens[3], "an int");
                 const int saw = p.getInt(key);
-                saw == want ? pass() : failed("expected int " + key + " = " + std::to_string(want) + ", saw " +
-                                              (p.hasKey(key) ? std::to_string(saw) : "no value"));
+                saw == want ? pass()
+                            : failed("expected int " + key + " = " + std::to_string(want) +
+                                     ", saw " + (p.hasKey(key) ? std::to_string(saw) : "no value"));
             } else if (what == "float") {
                 const double want = number(line.tokens[3], "a float");
                 const float saw = p.getFloat(key);
-                near(saw, want, 1e-5) ? pass() : failed("expected float " + key + " = " + fmt(want) + ", saw " + fmt(saw));
+                near(saw, want, 1e-5)
+                    ? pass()
+                    : failed("expected float " + key + " = " + fmt(want) + ", saw " + fmt(saw));
             } else {
                 const std::string saw = p.getString(key);
-                saw == line.word(3) ? pass() : failed("expected string " + key + " = " + quote(line.word(3)) + ", saw " + quote(saw));
+                saw == line.word(3) ? pass()
+                                    : failed("expected string " + key + " = " +
+                                             quote(line.word(3)) + ", saw " + quote(saw));
             }
         } else if (what == "haskey") {
             line.need(4, "expect haskey KEY true|false");
-            p.hasKey(line.word(2)) == boolean(line.tokens[3]) ? pass()
-                                                              : failed("expected key " + line.word(2) + (boolean(line.tokens[3]) ? " to be stored" : " to be absent"));
+            p.hasKey(line.word(2)) == boolean(line.tokens[3])
+                ? pass()
+                : failed("expected key " + line.word(2) +
+                         (boolean(line.tokens[3]) ? " to be stored" : " to be absent"));
         } else if (what == "text") {
             line.need(4, "expect text PATH \"TEXT\"");
             const std::string& saw = widget<Text>(engine_, line.word(2), "Text").text;
-            saw == line.word(3) ? pass() : failed("expected text " + quote(line.word(3)) + " at '" + line.word(2) + "', saw " + quote(saw));
+            saw == line.word(3) ? pass()
+                                : failed("expected text " + quote(line.word(3)) + " at '" +
+                                         line.word(2) + "', saw " + quote(saw));
         } else if (what == "active") {
             line.need(4, "expect active PATH true|false");
             const bool want = boolean(line.tokens[3]);
             const bool saw = object(line.word(2)).activeInHierarchy();
-            saw == want ? pass() : failed("expected '" + line.word(2) + "' to be " + (want ? "active" : "inactive") + ", it is " + (saw ? "active" : "inactive"));
+            saw == want
+                ? pass()
+                : failed("expected '" + line.word(2) + "' to be " + (want ? "active" : "inactive") +
+                         ", it is " + (saw ? "active" : "inactive"));
         } else if (what == "exists") {
             line.need(4, "expect exists PATH true|false");
             const bool want = boolean(line.tokens[3]);
             const bool saw = findTarget(engine_, line.word(2)) != nullptr;
-            saw == want ? pass() : failed("expected '" + line.word(2) + "' to " + (want ? "exist" : "be gone") + ", it " + (saw ? "exists" : "is gone"));
+            saw == want
+                ? pass()
+                : failed("expected '" + line.word(2) + "' to " + (want ? "exist" : "be gone") +
+                         ", it " + (saw ? "exists" : "is gone"));
         } else if (what == "scene") {
             line.need(3, "expect scene \"NAME\"");
             const std::string saw = engine_.scenes().activeSceneName();
-            saw == line.word(2) ? pass() : failed("expected scene " + quote(line.word(2)) + ", saw " + quote(saw));
+            saw == line.word(2)
+                ? pass()
+                : failed("expected scene " + quote(line.word(2)) + ", saw " + quote(saw));
         } else if (what == "log" || what == "nolog") {
             line.need(3, "expect log|nolog \"LINE\"");
             bool seen = false;
             const auto& lines = Log::lines();
-            for (size_t i = logMark_; i < lines.size() && !seen; ++i) seen = lines[i].text == line.word(2);
-            (seen == (what == "log")) ? pass() : failed(std::string(seen ? "did not expect" : "expected") + " log line " + quote(line.word(2)));
+            for (size_t i = logMark_; i < lines.size() && !seen; ++i)
+                seen = lines[i].text == line.word(2);
+            (seen == (what == "log")) ? pass()
+                                      : failed(std::string(seen ? "did not expect" : "expected") +
+                                               " log line " + quote(line.word(2)));
         } else if (what == "logcount") {
             line.need(4, "expect logcount \"LINE\" N");
             long n = 0;
             const auto& lines = Log::lines();
             for (size_t i = logMark_; i < lines.size(); ++i) n += lines[i].text == line.word(2);
             const long want = whole(line.tokens[3], "a count");
-            n == want ? pass() : failed("expected log line " + quote(line.word(2)) + " " + std::to_string(want) + " times, saw it " + std::to_string(n) + " times");
+            n == want
+                ? pass()
+                : failed("expected log line " + quote(line.word(2)) + " " + std::to_string(want) +
+                         " times, saw it " + std::to_string(n) + " times");
         } else if (what == "shared") {
             line.need(4, "expect shared Class.name VALUE");
             const SharedValue* v = SharedValues::find(line.word(2));
@@ -434,40 +480,58 @@ void ScenarioRunner::execute(const Line& line) {
                     }
                 },
                 *v);
-            ok ? pass() : failed("expected " + line.word(2) + " = " + line.word(3) + ", saw " + saw);
+            ok ? pass()
+               : failed("expected " + line.word(2) + " = " + line.word(3) + ", saw " + saw);
         } else if (what == "timescale") {
             line.need(3, "expect timescale VALUE");
             const double want = number(line.tokens[2], "a time scale");
-            near(engine_.clock().timeScale(), want, 1e-6) ? pass() : failed("expected time scale " + fmt(want) + ", saw " + fmt(engine_.clock().timeScale()));
+            near(engine_.clock().timeScale(), want, 1e-6)
+                ? pass()
+                : failed("expected time scale " + fmt(want) + ", saw " +
+                         fmt(engine_.clock().timeScale()));
         } else if (what == "volume") {
             line.need(3, "expect volume VALUE");
             const double want = number(line.tokens[2], "a volume");
-            near(engine_.listener().volume(), want, 1e-6) ? pass() : failed("expected listener volume " + fmt(want) + ", saw " + fmt(engine_.listener().volume()));
+            near(engine_.listener().volume(), want, 1e-6)
+                ? pass()
+                : failed("expected listener volume " + fmt(want) + ", saw " +
+                         fmt(engine_.listener().volume()));
         } else if (what == "count") {
             line.need(4, "expect count tag:TAG N");
             if (!line.word(2).starts_with("tag:")) throw Abort("expect count takes tag:TAG");
-            const long saw = static_cast<long>(engine_.world().findAllWithTag(line.word(2).substr(4)).size());
+            const long saw =
+                static_cast<long>(engine_.world().findAllWithTag(line.word(2).substr(4)).size());
             const long want = whole(line.tokens[3], "a count");
-            saw == want ? pass() : failed("expected " + std::to_string(want) + " active objects tagged " + line.word(2).substr(4) + ", saw " + std::to_string(saw));
+            saw == want ? pass()
+                        : failed("expected " + std::to_string(want) + " active objects tagged " +
+                                 line.word(2).substr(4) + ", saw " + std::to_string(saw));
         } else if (what == "fill") {
             line.need(4, "expect fill PATH VALUE");
             const float saw = widget<Image>(engine_, line.word(2), "Image").fillAmount();
             const double want = number(line.tokens[3], "a fill amount");
-            near(saw, want, 1e-4) ? pass() : failed("expected fill " + fmt(want) + " at '" + line.word(2) + "', saw " + fmt(saw));
+            near(saw, want, 1e-4) ? pass()
+                                  : failed("expected fill " + fmt(want) + " at '" + line.word(2) +
+                                           "', saw " + fmt(saw));
         } else if (what == "interactable") {
             line.need(4, "expect interactable PATH true|false");
             const bool saw = widget<Button>(engine_, line.word(2), "Button").interactable;
-            saw == boolean(line.tokens[3]) ? pass() : failed("expected '" + line.word(2) + "' to be " + (saw ? "not " : "") + "interactable");
+            saw == boolean(line.tokens[3]) ? pass()
+                                           : failed("expected '" + line.word(2) + "' to be " +
+                                                    (saw ? "not " : "") + "interactable");
         } else if (what == "playing") {
             line.need(4, "expect playing PATH true|false");
             const bool saw = widget<AudioSource>(engine_, line.word(2), "AudioSource").isPlaying();
-            saw == boolean(line.tokens[3]) ? pass() : failed("expected the audio source of '" + line.word(2) + "' " + (saw ? "to be silent" : "to be playing"));
+            saw == boolean(line.tokens[3])
+                ? pass()
+                : failed("expected the audio source of '" + line.word(2) + "' " +
+                         (saw ? "to be silent" : "to be playing"));
         } else if (what == "field") {
             line.need(5, "expect field PATH Type.field VALUE");
             SceneObject& o = object(line.word(2));
             const std::string& spec = line.word(3);
             const size_t dot = spec.find('.');
-            const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::find(spec.substr(0, dot));
+            const TypeInfo* type =
+                dot == std::string::npos ? nullptr : TypeRegistry::find(spec.substr(0, dot));
             if (!type) throw Abort("expected Type.field with a known type, got '" + spec + "'");
             const FieldInfo* field = type->findField(spec.substr(dot + 1));
             if (!field) throw Abort(type->name + " has no field '" + spec.substr(dot + 1) + "'");
@@ -484,42 +548,71 @@ void ScenarioRunner::execute(const Line& line) {
                     throw Abort("expected a JSON value, got '" + line.word(4) + "'");
                 }
             }
-            const bool same = saw.is_number() && want.is_number() ? near(saw.get<double>(), want.get<double>(), 1e-4) : saw == want;
-            same ? pass() : failed("expected " + spec + " of '" + line.word(2) + "' = " + want.dump() + ", saw " + saw.dump());
+            const bool same = saw.is_number() && want.is_number()
+                                  ? near(saw.get<double>(), want.get<double>(), 1e-4)
+                                  : saw == want;
+            same ? pass()
+                 : failed("expected " + spec + " of '" + line.word(2) + "' = " + want.dump() +
+                          ", saw " + saw.dump());
         } else if (what == "onscreen") {
             line.need(4, "expect onscreen PATH true|false");
             const bool saw = isOnScreen(object(line.word(2)));
-            saw == boolean(line.tokens[3]) ? pass() : failed("expected '" + line.word(2) + "' " + (saw ? "off" : "on") + " screen, it is " + (saw ? "on" : "off") + " screen");
+            saw == boolean(line.tokens[3])
+                ? pass()
+                : failed("expected '" + line.word(2) + "' " + (saw ? "off" : "on") +
+                         " screen, it is " + (saw ? "on" : "off") + " screen");
         } else if (what == "color") {
-            if (line.size() != 6 && line.size() != 7) throw Abort("usage: expect color PATH R G B [A]");
+            if (line.size() != 6 && line.size() != 7)
+                throw Abort("usage: expect color PATH R G B [A]");
             SceneObject& o = object(line.word(2));
             Color c;
-            if (auto* img = o.getComponent<Image>()) c = img->color;
-            else if (auto* txt = o.getComponent<Text>()) c = txt->color;
-            else throw Abort("'" + line.word(2) + "' has no Image or Text");
+            if (auto* img = o.getComponent<Image>())
+                c = img->color;
+            else if (auto* txt = o.getComponent<Text>())
+                c = txt->color;
+            else
+                throw Abort("'" + line.word(2) + "' has no Image or Text");
             const double a = line.size() == 7 ? number(line.tokens[6], "alpha") : 1.0;
-            const bool ok = near(c.r, number(line.tokens[3], "red"), 1e-3) && near(c.g, number(line.tokens[4], "green"), 1e-3) &&
+            const bool ok = near(c.r, number(line.tokens[3], "red"), 1e-3) &&
+                            near(c.g, number(line.tokens[4], "green"), 1e-3) &&
                             near(c.b, number(line.tokens[5], "blue"), 1e-3) && near(c.a, a, 1e-3);
-            ok ? pass() : failed("expected colour of '" + line.word(2) + "' (" + line.word(3) + ", " + line.word(4) + ", " + line.word(5) + ", " + fmt(a) + "), saw (" + fmt(c.r) + ", " + fmt(c.g) + ", " + fmt(c.b) + ", " + fmt(c.a) + ")");
+            ok ? pass()
+               : failed("expected colour of '" + line.word(2) + "' (" + line.word(3) + ", " +
+                        line.word(4) + ", " + line.word(5) + ", " + fmt(a) + "), saw (" + fmt(c.r) +
+                        ", " + fmt(c.g) + ", " + fmt(c.b) + ", " + fmt(c.a) + ")");
         } else if (what == "toggle") {
             line.need(4, "expect toggle PATH on|off");
             const bool saw = widget<Toggle>(engine_, line.word(2), "Toggle").isOn();
-            saw == boolean(line.tokens[3]) ? pass() : failed("expected toggle '" + line.word(2) + "' " + line.word(3) + ", it is " + (saw ? "on" : "off"));
+            saw == boolean(line.tokens[3])
+                ? pass()
+                : failed("expected toggle '" + line.word(2) + "' " + line.word(3) + ", it is " +
+                         (saw ? "on" : "off"));
         } else if (what == "slider") {
             line.need(4, "expect slider PATH VALUE");
             const float saw = widget<Slider>(engine_, line.word(2), "Slider").value();
-            near(saw, number(line.tokens[3], "a value"), 1e-4) ? pass() : failed("expected slider '" + line.word(2) + "' at " + line.word(3) + ", saw " + fmt(saw));
+            near(saw, number(line.tokens[3], "a value"), 1e-4)
+                ? pass()
+                : failed("expected slider '" + line.word(2) + "' at " + line.word(3) + ", saw " +
+                         fmt(saw));
         } else if (what == "axis") {
             line.need(4, "expect axis NAME VALUE");
             const float saw = engine_.input().getAxisRaw(line.word(2));
-            near(saw, number(line.tokens[3], "a value"), 1e-3) ? pass() : failed("expected axis " + line.word(2) + " at " + line.word(3) + ", saw " + fmt(saw));
+            near(saw, number(line.tokens[3], "a value"), 1e-3)
+                ? pass()
+                : failed("expected axis " + line.word(2) + " at " + line.word(3) + ", saw " +
+                         fmt(saw));
         } else if (what == "position") {
-            if (line.size() != 6 && line.size() != 7) throw Abort("usage: expect position PATH X Y Z [TOLERANCE]");
+            if (line.size() != 6 && line.size() != 7)
+                throw Abort("usage: expect position PATH X Y Z [TOLERANCE]");
             const glm::vec3 saw = object(line.word(2)).transform().position();
-            const glm::vec3 want(number(line.tokens[3], "x"), number(line.tokens[4], "y"), number(line.tokens[5], "z"));
+            const glm::vec3 want(number(line.tokens[3], "x"), number(line.tokens[4], "y"),
+                                 number(line.tokens[5], "z"));
             const double tol = line.size() == 7 ? number(line.tokens[6], "a tolerance") : 1e-3;
-            glm::length(saw - want) <= tol ? pass()
-                : failed("expected '" + line.word(2) + "' at (" + fmt(want.x) + ", " + fmt(want.y) + ", " + fmt(want.z) + "), saw (" + fmt(saw.x) + ", " + fmt(saw.y) + ", " + fmt(saw.z) + ")");
+            glm::length(saw - want) <= tol
+                ? pass()
+                : failed("expected '" + line.word(2) + "' at (" + fmt(want.x) + ", " + fmt(want.y) +
+                         ", " + fmt(want.z) + "), saw (" + fmt(saw.x) + ", " + fmt(saw.y) + ", " +
+                         fmt(saw.z) + ")");
         } else {
             throw Abort("unknown expectation '" + what + "'");
         }
