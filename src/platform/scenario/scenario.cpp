@@ -528,13 +528,16 @@ void ScenarioRunner::execute(const Line& line) {
         } else if (what == "field") {
             line.need(5, "expect field PATH Type.field VALUE");
             SceneObject& o = object(line.word(2));
-            const std::string& spec = line.word(3);
-            const size_t dot = spec.find('.');
-            const TypeInfo* type =
-                dot == std::string::npos ? nullptr : TypeRegistry::find(spec.substr(0, dot));
-            if (!type) throw Abort("expected Type.field with a known type, got '" + spec + "'");
-            const FieldInfo* field = type->findField(spec.substr(dot + 1));
-            if (!field) throw Abort(type->name + " has no field '" + spec.substr(dot + 1) + "'");
+            const std::string& typeAndField = line.word(3);
+            const size_t dot = typeAndField.find('.');
+            const TypeInfo* type = dot == std::string::npos
+                                       ? nullptr
+                                       : TypeRegistry::find(typeAndField.substr(0, dot));
+            if (!type)
+                throw Abort("expected Type.field with a known type, got '" + typeAndField + "'");
+            const FieldInfo* field = type->findField(typeAndField.substr(dot + 1));
+            if (!field)
+                throw Abort(type->name + " has no field '" + typeAndField.substr(dot + 1) + "'");
             Component* c = o.getComponent(*type);
             if (!c) throw Abort("'" + line.word(2) + "' has no " + type->name);
             const nlohmann::json saw = field->write(*c);
@@ -552,8 +555,8 @@ void ScenarioRunner::execute(const Line& line) {
                                   ? near(saw.get<double>(), want.get<double>(), 1e-4)
                                   : saw == want;
             same ? pass()
-                 : failed("expected " + spec + " of '" + line.word(2) + "' = " + want.dump() +
-                          ", saw " + saw.dump());
+                 : failed("expected " + typeAndField + " of '" + line.word(2) +
+                          "' = " + want.dump() + ", saw " + saw.dump());
         } else if (what == "onscreen") {
             line.need(4, "expect onscreen PATH true|false");
             const bool saw = isOnScreen(object(line.word(2)));

@@ -22,8 +22,9 @@ std::vector<SceneBuildStep>& buildSteps() {
 }
 }  // namespace
 
-void addSceneBuildStep(SceneBuildStep step) { buildSteps().push_back(step); }
-
+void addSceneBuildStep(SceneBuildStep step) {
+    buildSteps().push_back(step);
+}
 
 json parseJsonText(const std::string& text, const std::string& file) {
     try {
@@ -62,25 +63,31 @@ Arg argFromJson(const json& j, LoadContext& ctx) {
 }  // namespace
 
 void readEvent(const json& j, Event& v, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("a list of calls {\"target\": path, \"call\": \"Type.Handler\"}", j);
+    if (!j.is_array())
+        ctx.fail("a list of calls {\"target\": path, \"call\": \"Type.Handler\"}", j);
     v.calls.clear();
     v.calls.resize(j.size());
     const std::string base = ctx.field;
     for (size_t i = 0; i < j.size(); ++i) {
         ctx.field = base + "[" + std::to_string(i) + "]";
         const json& call = j[i];
-        if (!call.is_object()) ctx.fail("a call {\"target\": path, \"call\": \"Type.Handler\"}", call);
+        if (!call.is_object())
+            ctx.fail("a call {\"target\": path, \"call\": \"Type.Handler\"}", call);
         for (auto it = call.begin(); it != call.end(); ++it)
-            if (it.key() != "target" && it.key() != "call" && it.key() != "arg" && it.key() != "passValue")
-                ctx.fail("unknown key '" + it.key() + "' (a call has target, call, arg and passValue)");
-        if (!call.contains("target") || !call["target"].is_string()) ctx.fail("a target path", call.value("target", json()));
-        if (!call.contains("call") || !call["call"].is_string()) ctx.fail("\"call\": \"Type.Handler\"", call.value("call", json()));
-        const std::string spec = call["call"].get<std::string>();
-        const size_t dot = spec.find('.');
+            if (it.key() != "target" && it.key() != "call" && it.key() != "arg" &&
+                it.key() != "passValue")
+                ctx.fail("unknown key '" + it.key() +
+                         "' (a call has target, call, arg and passValue)");
+        if (!call.contains("target") || !call["target"].is_string())
+            ctx.fail("a target path", call.value("target", json()));
+        if (!call.contains("call") || !call["call"].is_string())
+            ctx.fail("\"call\": \"Type.Handler\"", call.value("call", json()));
+        const std::string typeAndHandler = call["call"].get<std::string>();
+        const size_t dot = typeAndHandler.find('.');
         if (dot == std::string::npos) ctx.fail("\"call\": \"Type.Handler\"", call["call"]);
         EventCall& out = v.calls[i];
-        out.component = spec.substr(0, dot);
-        out.handler = spec.substr(dot + 1);
+        out.component = typeAndHandler.substr(0, dot);
+        out.handler = typeAndHandler.substr(dot + 1);
         out.arg = call.contains("arg") ? argFromJson(call["arg"], ctx) : Arg{};
         if (call.contains("passValue")) {
             if (!call["passValue"].is_boolean()) ctx.fail("true or false", call["passValue"]);
@@ -91,11 +98,12 @@ void readEvent(const json& j, Event& v, LoadContext& ctx) {
         const HandlerInfo* handler = type->findHandler(out.handler);
         if (!handler) ctx.fail(out.component + " has no handler '" + out.handler + "'");
         if (!out.passValue && !convertArg(out.arg, handler->kind))
-            ctx.fail(out.component + "." + out.handler + " takes " + argKindName(handler->kind) + ", the call gives " +
-                     argKindName(argKindOf(out.arg)));
+            ctx.fail(out.component + "." + out.handler + " takes " + argKindName(handler->kind) +
+                     ", the call gives " + argKindName(argKindOf(out.arg)));
         ctx.later([&out, type, path = call["target"].get<std::string>()](LoadContext& c) {
             SceneObject& target = c.resolvePath(path);
-            if (!target.getComponent(*type)) c.fail("expected '" + path + "' to carry a " + type->name + " for " + out.handler);
+            if (!target.getComponent(*type))
+                c.fail("expected '" + path + "' to carry a " + type->name + " for " + out.handler);
             out.target = ObjectRef(&target);
         });
     }
@@ -105,11 +113,19 @@ void readEvent(const json& j, Event& v, LoadContext& ctx) {
 // ---------------------------------------------------------------- the builder
 
 SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex)
-    : world_(world), file_(std::move(file)), sceneName_(std::move(sceneName)), buildIndex_(buildIndex) {}
+    : world_(world),
+      file_(std::move(file)),
+      sceneName_(std::move(sceneName)),
+      buildIndex_(buildIndex) {}
 
-SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex, std::string text)
-    : world_(world), file_(std::move(file)), sceneName_(std::move(sceneName)), buildIndex_(buildIndex),
-      text_(std::move(text)), haveText_(true) {}
+SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex,
+                           std::string text)
+    : world_(world),
+      file_(std::move(file)),
+      sceneName_(std::move(sceneName)),
+      buildIndex_(buildIndex),
+      text_(std::move(text)),
+      haveText_(true) {}
 
 SceneBuilder::~SceneBuilder() {
     if (scene_) world_.destroyScene(*scene_);
@@ -117,13 +133,19 @@ SceneBuilder::~SceneBuilder() {
 
 float SceneBuilder::progress() const {
     switch (stage_) {
-        case Stage::Read: return 0.0f;
+        case Stage::Read:
+            return 0.0f;
         case Stage::Objects:
-            return 0.1f + 0.75f * (work_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(work_.size()));
-        case Stage::Fixups: return 0.85f;
+            return 0.1f + 0.75f * (work_.empty() ? 1.0f
+                                                 : static_cast<float>(next_) /
+                                                       static_cast<float>(work_.size()));
+        case Stage::Fixups:
+            return 0.85f;
         case Stage::Steps:
-            return 0.85f + 0.05f * static_cast<float>(nextStep_) / static_cast<float>(buildSteps().size() + 1);
-        case Stage::Done: return 0.9f;
+            return 0.85f + 0.05f * static_cast<float>(nextStep_) /
+                               static_cast<float>(buildSteps().size() + 1);
+        case Stage::Done:
+            return 0.9f;
     }
     return 0.0f;
 }
@@ -146,7 +168,8 @@ void SceneBuilder::step(size_t objectBudget) {
                 stage_ = Stage::Objects;
                 break;
             case Stage::Objects:
-                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n) createObject(next_++);
+                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n)
+                    createObject(next_++);
                 if (next_ == work_.size()) stage_ = Stage::Fixups;
                 break;
             case Stage::Fixups:
@@ -158,16 +181,19 @@ void SceneBuilder::step(size_t objectBudget) {
                 // One subsystem step per slice: a navigation bake is the longest part of a load.
                 if (nextStep_ < buildSteps().size()) {
                     static const json kNoSettings = json::object();
-                    const json& settings = doc_.contains("settings") ? doc_["settings"] : kNoSettings;
+                    const json& settings =
+                        doc_.contains("settings") ? doc_["settings"] : kNoSettings;
                     ctx_->objectPath.clear();
                     ctx_->component.clear();
                     ctx_->field = "settings";
-                    if (!settings.is_object()) ctx_->fail("an object of subsystem settings", settings);
+                    if (!settings.is_object())
+                        ctx_->fail("an object of subsystem settings", settings);
                     buildSteps()[nextStep_++].run(*scene_, settings, *ctx_);
                 }
                 if (nextStep_ >= buildSteps().size()) stage_ = Stage::Done;
                 break;
-            case Stage::Done: break;
+            case Stage::Done:
+                break;
         }
     } catch (...) {
         if (scene_) world_.destroyScene(*scene_);
@@ -183,14 +209,17 @@ void SceneBuilder::read() {
     if (!doc_.is_object()) ctx_->fail("a scene: an object with \"objects\"", doc_);
     for (auto it = doc_.begin(); it != doc_.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
-            ctx_->fail("unknown key '" + it.key() + "' (a scene has objects, templates and settings)");
+            ctx_->fail("unknown key '" + it.key() +
+                       "' (a scene has objects, templates and settings)");
     // References, not value(): the work list points into doc_, which must outlive it.
     static const json kNone = json::array();
     flatten(doc_.contains("objects") ? doc_["objects"] : kNone, -1, false, "", "objects");
-    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true, "template:", "templates");
+    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true,
+            "template:", "templates");
 }
 
-void SceneBuilder::flatten(const json& list, int parent, bool isTemplate, const std::string& parentPath, const char* key) {
+void SceneBuilder::flatten(const json& list, int parent, bool isTemplate,
+                           const std::string& parentPath, const char* key) {
     if (!list.is_array()) {
         ctx_->objectPath = parentPath;
         ctx_->field = key;
@@ -209,10 +238,13 @@ void SceneBuilder::flatten(const json& list, int parent, bool isTemplate, const 
             ctx_->field = "name";
             ctx_->fail("a name without '/'", node["name"]);
         }
-        const std::string path = parentPath.empty() || parentPath == "template:" ? parentPath + name : parentPath + "/" + name;
+        const std::string path = parentPath.empty() || parentPath == "template:"
+                                     ? parentPath + name
+                                     : parentPath + "/" + name;
         work_.push_back({&node, parent, isTemplate, path});
         const int self = static_cast<int>(work_.size()) - 1;
-        if (node.contains("children")) flatten(node["children"], self, isTemplate, path, "children");
+        if (node.contains("children"))
+            flatten(node["children"], self, isTemplate, path, "children");
     }
 }
 
@@ -224,15 +256,18 @@ void SceneBuilder::createObject(size_t index) {
     ctx.component.clear();
     ctx.field.clear();
     SceneObject* parent = w.parent >= 0 ? created_[static_cast<size_t>(w.parent)] : nullptr;
-    SceneObject& o = world_.createObject(node["name"].get<std::string>(), scene_, parent, w.isTemplate);
+    SceneObject& o =
+        world_.createObject(node["name"].get<std::string>(), scene_, parent, w.isTemplate);
     created_.push_back(&o);
 
-    static const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position",
-                                                      "rotation", "scale", "components", "children"};
+    static const std::set<std::string> kObjectKeys = {"name",   "tag",        "layer",
+                                                      "active", "position",   "rotation",
+                                                      "scale",  "components", "children"};
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!kObjectKeys.count(it.key()))
             ctx.fail("unknown key '" + it.key() +
-                     "' (an object has name, tag, layer, active, position, rotation, scale, components, children)");
+                     "' (an object has name, tag, layer, active, position, rotation, scale, "
+                     "components, children)");
 
     auto readAs = [&](const char* key, auto& value) {
         ctx.field = key;
@@ -305,9 +340,10 @@ void SceneBuilder::createObject(size_t index) {
             const FieldInfo* f = type->findField(it.key());
             if (!f) {
                 std::string known;
-                for (const FieldInfo& fi : type->fields) known += (known.empty() ? "" : ", ") + fi.name;
-                ctx.fail("unknown field (" + typeName + " has " + (known.empty() ? std::string("no fields") : known) +
-                         ")");
+                for (const FieldInfo& fi : type->fields)
+                    known += (known.empty() ? "" : ", ") + fi.name;
+                ctx.fail("unknown field (" + typeName + " has " +
+                         (known.empty() ? std::string("no fields") : known) + ")");
             }
             f->read(*c, it.value(), ctx);
         }
