@@ -101,3 +101,28 @@ TEST(Navigation, AgentsWithoutAMeshWarnAndBadSettingsNameTheField) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+TEST(Navigation, ReplayingTheArenaGivesTheSamePositionsToTheLastBit) {
+    auto play = [] {
+        TestEngine t;
+        t->scenes().loadFile(std::string(GAME_SOURCE_DIR) +
+                             "/tests/fixtures/scenes/physics_arena.json");
+        t.frames(1);
+        t.at("Guard").getComponent<engine::NavMeshAgent>()->MoveTo("Flag");
+        t.frames(300);
+        const glm::vec3 guard = t.at("Guard").transform().position();
+        const glm::vec3 crate = t.at("Crate").transform().position();
+        const glm::quat turn = t.at("Crate").transform().rotation();
+        return std::vector<float>{guard.x, guard.y, guard.z, crate.x, crate.y,
+                                  crate.z, turn.x,  turn.y,  turn.z,  turn.w};
+    };
+    const std::vector<float> first = play();
+    EXPECT_EQ(first, play());
+    EXPECT_GT(first[0], -4.0f) << "the guard set off";
+}
+
+}  // namespace
+}  // namespace test
