@@ -26,11 +26,19 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
-std::shared_ptr<NavMesh> NavMesh::fromData(unsigned char* data, int size, int polygons,
-                                           const NavBakeSettings& agent) {
+std::shared_ptr<NavMesh> NavMesh::pack(dtNavMeshCreateParams& params,
+                                       const NavBakeSettings& agent) {
+    params.walkableHeight = agent.agentHeight;
+    params.walkableRadius = agent.agentRadius;
+    params.walkableClimb = agent.agentMaxClimb;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        throw NavMeshError("Detour could not pack the polygons");
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->agent_ = agent;
-    nav->polygons_ = polygons;
+    nav->polygons_ = params.polyCount;
     nav->mesh_ = dtAllocNavMesh();
     if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -130,19 +138,11 @@ std::shared_ptr<NavMesh> NavMesh::bake(const std::vector<glm::vec3>& triangles,
     params.detailVertsCount = p.dmesh->nverts;
     params.detailTris = p.dmesh->tris;
     params.detailTriCount = p.dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
     rcVcopy(params.bmin, p.pmesh->bmin);
     rcVcopy(params.bmax, p.pmesh->bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size))
-        throw NavMeshError("Detour could not pack the polygons");
-    return fromData(data, size, p.pmesh->npolys, s);
+    return pack(params, s);
 }
 
 std::shared_ptr<NavMesh> NavMesh::fromPolygons(const std::vector<glm::vec3>& vertices,
@@ -200,9 +200,6 @@ std::shared_ptr<NavMesh> NavMesh::fromPolygons(const std::vector<glm::vec3>& ver
     params.polyFlags = flags.data();
     params.polyCount = static_cast<int>(polygons.size());
     params.nvp = nvp;
-    params.walkableHeight = agent.agentHeight;
-    params.walkableRadius = agent.agentRadius;
-    params.walkableClimb = agent.agentMaxClimb;
     params.bmin[0] = bmin.x;
     params.bmin[1] = bmin.y;
     params.bmin[2] = bmin.z;
@@ -211,12 +208,7 @@ std::shared_ptr<NavMesh> NavMesh::fromPolygons(const std::vector<glm::vec3>& ver
     params.bmax[2] = bmax.z;
     params.cs = cellSize;
     params.ch = cellHeight;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size))
-        throw NavMeshError("Detour could not pack the polygons");
-    return fromData(data, size, static_cast<int>(polygons.size()), agent);
+    return pack(params, agent);
 }
 
 bool NavMesh::nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,

@@ -11,6 +11,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+struct dtNavMeshCreateParams;
 typedef unsigned int dtPolyRef;
 
 namespace engine {
@@ -61,8 +62,9 @@ public:
 
 private:
     NavMesh() = default;
-    static std::shared_ptr<NavMesh> fromData(unsigned char* data, int size, int polygons,
-                                             const NavBakeSettings& agent);
+    // Hands filled-in polygon parameters and the agent's size to Detour.
+    static std::shared_ptr<NavMesh> pack(dtNavMeshCreateParams& params,
+                                         const NavBakeSettings& agent);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
