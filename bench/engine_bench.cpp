@@ -1,7 +1,7 @@
 // Engine-layer costs: per-frame component updates, building a scene from its file, waiting sequences.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -23,8 +23,8 @@ class Waiter : public engine::Component {
 void Waiter::describe(engine::Describe<Waiter>&) {}
 
 }  // namespace
-REGISTER_COMPONENT(EmptyUpdate)
-REGISTER_COMPONENT(Waiter)
+DEFINE_COMPONENT(EmptyUpdate)
+DEFINE_COMPONENT(Waiter)
 
 static void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     engine::Log::setEcho(false);

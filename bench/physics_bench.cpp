@@ -18,7 +18,7 @@
 #include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -541,7 +541,7 @@ int runChase(const ChaseOptions& o) {
 
 }  // namespace
 
-REGISTER_COMPONENT(Chaser)
+DEFINE_COMPONENT(Chaser)
 
 int main(int argc, char** argv) {
     bool chase = false;

@@ -8,8 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "game/register_game_types.h"
 #include "platform/audio/audio_output.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
@@ -85,7 +86,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
     engine::Window window;
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
-    if (!window.open(wo, game)) {
+    if (!window.open(wo, game.runtime())) {
         if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
         return std::nullopt;
     }
@@ -97,10 +98,10 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
     double renderTotal = 0.0;
     long rendered = 0;
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-        window.pumpEvents(game);
+        window.pumpEvents(game.runtime());
         if (game.application().quitRequested()) break;
         if (window.paused()) {
-            window.waitWhilePaused(game);
+            window.waitWhilePaused(game.runtime());
             last = clock::now();
             --frame;
             continue;
@@ -113,7 +114,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
                               : std::chrono::duration<double>(now - last).count();
         last = now;
         game.step(dt);
-        window.render(game, static_cast<float>(dt * 1000.0));
+        window.render(game.runtime(), static_cast<float>(dt * 1000.0));
         renderTotal += window.renderMs();
         ++rendered;
         if (o.screenshot && frame + 1 == frames && !window.saveScreenshot(*o.screenshot)) return 1;
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     options.scenesDir = o.assets + "/scenes";
     options.storePath = o.store;
     options.seed = o.seed;
+    game::registerGameTypes();
     engine::Engine game(options);
 
     try {

@@ -1,12 +1,12 @@
 #include "ads/AdRequests.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 
 namespace ads {
 namespace {
 void ask(const char* handler) {
-    if (engine::SceneObject* adds = engine::Engine::current().world().find("adds")) adds->sendMessage(handler);
+    if (engine::SceneObject* adds = engine::runtime().world().find("adds")) adds->sendMessage(handler);
 }
 }  // namespace
 

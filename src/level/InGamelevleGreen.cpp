@@ -2,7 +2,9 @@
 
 #include "ads/AdRequests.h"
 #include "level/Level1.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
@@ -42,11 +44,10 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
 }
-REGISTER_COMPONENT(InGamelevleGreen)
+DEFINE_COMPONENT(InGamelevleGreen)
 
 namespace {
-engine::Engine& game() { return engine::Engine::current(); }
-void setTimeScale(float s) { game().clock().setTimeScale(s); }
+void setTimeScale(float s) { engine::runtime().clock().setTimeScale(s); }
 void show(const engine::ObjectRef& o, bool shown) {
     if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
 }
@@ -66,13 +67,13 @@ void InGamelevleGreen::started() {
     showLevelNumber(keys::currlevel1.get());
     // The click plays from the main camera's source, but only where the scene gave one at all.
     if (audioS) {
-        engine::SceneObject* camera = game().world().find("Main Camera");
+        engine::SceneObject* camera = engine::runtime().world().find("Main Camera");
         audioS = camera ? camera->getComponent<engine::AudioSource>() : nullptr;
     }
     if (keys::AudioToggle.exists()) {
-        game().listener().setVolume(keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
+        engine::subsystem<engine::AudioListener>().setVolume(keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
     } else {
-        game().listener().setVolume(0.5f);
+        engine::subsystem<engine::AudioListener>().setVolume(0.5f);
         keys::AudioToggle.set(1);
         keys::save();
     }
@@ -85,7 +86,7 @@ void InGamelevleGreen::started() {
 }
 
 void InGamelevleGreen::update() {
-    if (game().input().getKeyDown(engine::Key::N)) {
+    if (engine::runtime().input().getKeyDown(engine::Key::N)) {
         advanceLevel();
         setTimeScale(1.0f);
         EnemyBehaviour::death_counter = 0;
@@ -94,7 +95,7 @@ void InGamelevleGreen::update() {
 
     if (!palyerh) {
         // Looked up again every frame until found; no health check in the frame it is found.
-        if (engine::SceneObject* player = game().world().findWithTag("Player"))
+        if (engine::SceneObject* player = engine::runtime().world().findWithTag("Player"))
             palyerh = player->getComponent<engine::PlayerHealth>();
     } else if (palyerh->currentHealth <= 0) {
         setTimeScale(0.0f);
@@ -167,7 +168,7 @@ void InGamelevleGreen::Resume_Pause() {
 
 void InGamelevleGreen::Restrat_levelMode() {
     show(LoadingObject, true);
-    const std::string scene = game().scenes().activeSceneName();
+    const std::string scene = engine::subsystem<engine::SceneLoader>().activeSceneName();
     engine::Log::info("current scene name: " + scene);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar, progressTextl));
     isGameStopped = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "level/InGamelevleGreen.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
@@ -24,7 +24,7 @@ void Level1::describe(engine::Describe<Level1>& d) {
         .shared("totalEnimiesLenght", &Level1::totalEnimiesLenght)
         .shared("SpawnCount", &Level1::SpawnCount);
 }
-REGISTER_COMPONENT(Level1)
+DEFINE_COMPONENT(Level1)
 
 void Level1::created() { SpawnCount = 6; }
 
@@ -50,7 +50,7 @@ void Level1::update() {
         isGreeterValue = false;
     }
     if (SpawnCount >= 1) {
-        currentRunTime += engine::Engine::current().clock().deltaTime();
+        currentRunTime += engine::runtime().clock().deltaTime();
         if (currentRunTime >= runTime) {
             currentRunTime = 0.0f;
             startSequence(SpawnEnemies(3.0f));
@@ -81,7 +81,7 @@ engine::Task Level1::SpawnEnemies(float seconds) {
         // comes out at the nearest real spawn point instead of outside the list.
         const int index = std::clamp(SpawnCount, 0, static_cast<int>(points.size()) - 1);
         if (const engine::SceneObject* point = points[static_cast<size_t>(index)].get())
-            engine::Engine::current().world().instantiate(*kind, point->transform().position(),
+            engine::runtime().world().instantiate(*kind, point->transform().position(),
                                                           point->transform().rotation());
     }
     co_await engine::seconds(seconds);

@@ -1,6 +1,6 @@
 #include "level/SpawnerList.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
@@ -11,11 +11,11 @@ int SpawnerList::amountThings = 0;
 void SpawnerList::describe(engine::Describe<SpawnerList>& d) {
     d.field("spawns", &SpawnerList::spawns).field("Bone", &SpawnerList::Bone).shared("amountThings", &SpawnerList::amountThings);
 }
-REGISTER_COMPONENT(SpawnerList)
+DEFINE_COMPONENT(SpawnerList)
 
 void SpawnerList::update() {
     if (amountThings <= 0 || spawns.empty()) return;
-    engine::Engine& e = engine::Engine::current();
+    engine::Runtime& e = engine::runtime();
     const engine::SceneObject* bone = Bone.get();
     const engine::SceneObject* at = spawns[static_cast<size_t>(e.random().range(0, static_cast<int>(spawns.size())))].get();
     if (bone && at) e.world().instantiate(*bone, at->transform().position(), at->transform().rotation());

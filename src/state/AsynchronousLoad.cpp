@@ -4,7 +4,8 @@
 #include <cfenv>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
 
 namespace state {
 
@@ -24,7 +25,7 @@ std::string percentText(float ratio) {
 engine::Task AsynchronousLoad(LoadVariant variant, LoadTarget target, engine::Ref<engine::Image> bar,
                               engine::Ref<engine::Text> text) {
     if (variant != LoadVariant::LevelLoader) co_await engine::nextFrame();
-    engine::SceneLoader& loader = engine::Engine::current().scenes();
+    engine::SceneLoader& loader = engine::subsystem<engine::SceneLoader>();
     auto op = target.buildIndex >= 0 ? loader.loadSceneAsync(target.buildIndex) : loader.loadSceneAsync(target.name);
     op->allowSceneActivation = false;
     while (!op->isDone()) {

@@ -13,7 +13,7 @@ void LevelLoader::describe(engine::Describe<LevelLoader>& d) {
         .field("loadingText", &LevelLoader::loadingText)
         .handler("laod_scen", &LevelLoader::laod_scen);
 }
-REGISTER_COMPONENT(LevelLoader)
+DEFINE_COMPONENT(LevelLoader)
 
 void LevelLoader::started() {
     if (engine::SceneObject* screen = Loading_Gameobject.get()) screen->setActive(false);

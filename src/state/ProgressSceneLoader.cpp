@@ -1,6 +1,7 @@
 #include "state/ProgressSceneLoader.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
@@ -12,7 +13,7 @@ void ProgressSceneLoader::describe(engine::Describe<ProgressSceneLoader>& d) {
         .field("progressText", &ProgressSceneLoader::progressText)
         .handler("LoadScene", &ProgressSceneLoader::LoadScene);
 }
-REGISTER_COMPONENT(ProgressSceneLoader)
+DEFINE_COMPONENT(ProgressSceneLoader)
 
 namespace {
 void show(engine::Slider* slider, engine::Text* text, float progress) {
@@ -28,7 +29,7 @@ void ProgressSceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 engine::Task ProgressSceneLoader::load(std::string sceneName) {
-    auto op = engine::Engine::current().scenes().loadSceneAsync(sceneName);
+    auto op = engine::subsystem<engine::SceneLoader>().loadSceneAsync(sceneName);
     while (!op->isDone() && !op->failed()) {
         show(slider.get(), progressText.get(), op->progress());
         co_await engine::nextFrame();

@@ -1,10 +1,11 @@
 #include "state/keys.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/store/pref_store.h"
 
 namespace keys {
 namespace {
-engine::PrefStore& store() { return engine::Engine::current().prefs(); }
+engine::PrefStore& store() { return engine::subsystem<engine::PrefStore>(); }
 }  // namespace
 
 int IntKey::get() const { return store().getInt(name, fallback); }

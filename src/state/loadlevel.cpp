@@ -1,13 +1,14 @@
 #include "state/loadlevel.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/reflect/describe.h"
 
 namespace state {
 
 void loadlevel::describe(engine::Describe<loadlevel>&) {}
-REGISTER_COMPONENT(loadlevel)
+DEFINE_COMPONENT(loadlevel)
 
-void loadlevel::started() { engine::Engine::current().scenes().loadScene(kNextBuildIndex); }
+void loadlevel::started() { engine::subsystem<engine::SceneLoader>().loadScene(kNextBuildIndex); }
 
 }  // namespace state

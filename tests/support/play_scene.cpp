@@ -12,7 +12,7 @@ namespace test {
 void AdRecorder::describe(engine::Describe<AdRecorder>& d) {
     d.handler("PellarKorvShow", &AdRecorder::PellarKorvShow).handler("KorvJust", &AdRecorder::KorvJust);
 }
-REGISTER_COMPONENT(AdRecorder)
+DEFINE_COMPONENT(AdRecorder)
 
 void resetProcessWideState() {
     level::InGamelevleGreen::totalEnemies = 0;

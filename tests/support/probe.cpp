@@ -33,10 +33,10 @@ void Probe::describe(engine::Describe<Probe>& d) {
         .handler("SetAmount", &Probe::SetAmount)
         .handler("Say", &Probe::Say);
 }
-REGISTER_COMPONENT(Probe)
+DEFINE_COMPONENT(Probe)
 
 void Quiet::describe(engine::Describe<Quiet>&) {}
-REGISTER_COMPONENT(Quiet)
+DEFINE_COMPONENT(Quiet)
 
 void Probe::record(const char* hook) { events.push_back(label + ":" + hook); }
 void Probe::Ping() {

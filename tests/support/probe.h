@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/event.h"

@@ -3,12 +3,24 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/register_game_types.h"
 #include "platform/core/log.h"
+#include "platform/core/type_info.h"
+#include "support/play_scene.h"
+#include "support/probe.h"
 #include "platform/scene/scene_builder.h"
 
 namespace test {
 
+void registerTestTypes() {
+    game::registerGameTypes();
+    engine::TypeRegistry::add<Probe>();
+    engine::TypeRegistry::add<Quiet>();
+    engine::TypeRegistry::add<AdRecorder>();
+}
+
 TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
+    registerTestTypes();
     engine::EngineOptions options;
     options.scenesDir = std::move(scenesDir);
     options.storePath = std::move(storePath);

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace test {
+
+// The game's types and the test components; the Engine registers its own.
+void registerTestTypes();
 
 class TestEngine {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -64,7 +64,7 @@ glm::vec3 AnimationCurve::sample(float time) const {
 void AnimationPlayer::describe(Describe<AnimationPlayer>& d) {
     d.field("clips", &AnimationPlayer::clips).field("playOnStart", &AnimationPlayer::playOnStart);
 }
-REGISTER_COMPONENT(AnimationPlayer)
+DEFINE_COMPONENT(AnimationPlayer)
 
 const AnimationClip* AnimationPlayer::clip(const std::string& name) const {
     for (const AnimationClip& c : clips)
@@ -120,7 +120,7 @@ bool AnimationPlayer::isPlaying() const { return !tracks_.empty(); }
 
 void AnimationPlayer::update() {
     if (tracks_.empty()) return;
-    const float dt = Engine::current().clock().deltaTime();
+    const float dt = runtime().clock().deltaTime();
     for (Track& t : tracks_) {
         t.time += dt;
         t.weight = std::clamp(t.weight + t.fadeRate * dt, 0.0f, 1.0f);
@@ -158,7 +158,7 @@ void AnimationPlayer::applyPose() {
 void Animator::describe(Describe<Animator>& d) {
     d.handler("SetTrigger", &Animator::SetTrigger).handler("ResetTrigger", &Animator::ResetTrigger);
 }
-REGISTER_COMPONENT(Animator)
+DEFINE_COMPONENT(Animator)
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);

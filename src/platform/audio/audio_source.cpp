@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/audio/audio_output.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {
@@ -18,11 +18,11 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .handler("Play", &AudioSource::Play)
         .handler("Stop", &AudioSource::Stop);
 }
-REGISTER_COMPONENT(AudioSource)
+DEFINE_COMPONENT(AudioSource)
 
 namespace {
 double now() {
-    return Engine::current().clock().unscaledTime();
+    return runtime().clock().unscaledTime();
 }
 }  // namespace
 

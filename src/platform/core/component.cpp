@@ -1,6 +1,6 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/world.h"
@@ -15,12 +15,12 @@ void Component::setEnabled(bool enabled) {
     object_->world().componentEnabledChanged(*this);
 }
 
-void Component::startSequence(Task task) { Engine::current().scheduler().start(id_, std::move(task)); }
+void Component::startSequence(Task task) { runtime().scheduler().start(id_, std::move(task)); }
 
-void Component::stopAllSequences() { Engine::current().scheduler().stopAll(id_); }
+void Component::stopAllSequences() { runtime().scheduler().stopAll(id_); }
 
 void Component::invoke(std::string_view handler, double delay) {
-    Engine::current().scheduler().invoke(id_, std::string(handler), delay);
+    runtime().scheduler().invoke(id_, std::string(handler), delay);
 }
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/task.h"
-#include "platform/reflect/arg.h"
-#include "platform/reflect/type_info.h"
+#include "platform/core/arg.h"
+#include "platform/core/type_info.h"
 
 namespace engine {
 
@@ -85,5 +85,7 @@ public:                                                                       \
     const ::engine::TypeInfo& type() const override { return staticType(); } \
     static void describe(::engine::Describe<T>& d);                           \
     friend class ::engine::Describe<T>;                                       \
+    template <class U>                                                        \
+    friend ::engine::TypeInfo(::engine::basicTypeInfo)(const char*);          \
                                                                               \
 private:

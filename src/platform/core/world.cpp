@@ -6,7 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
-#include "platform/reflect/copy_context.h"
+#include "platform/core/copy_context.h"
 
 namespace engine {
 
@@ -159,7 +159,7 @@ SceneObject& World::instantiate(const SceneObject& original, std::optional<glm::
     if (!parent) scene->roots_.push_back(root.id_);
 
     for (const ClonePair& p : pairs)
-        for (const FieldInfo& f : p.original->type().fields) f.copy(*p.original, *p.copy, context);
+        for (const FieldInfo& f : p.original->type().fields) f.copy(static_cast<const Component*>(p.original), static_cast<Component*>(p.copy), context);
     for (const ClonePair& p : pairs) p.copy->fieldsApplied();
 
     if (position) root.transform_.setPosition(*position);

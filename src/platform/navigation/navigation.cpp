@@ -5,7 +5,8 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/navigation/navigation.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -177,7 +178,7 @@ bool NavMeshAgent::setDestination(const glm::vec3& point) {
     hasDestination_ = true;
     arrived_ = false;
     if (crowdIndex_ < 0) return false;
-    Engine::current().navigation().requestTarget(*this);
+    subsystem<Navigation>().requestTarget(*this);
     return hasDestination_;
 }
 
@@ -191,7 +192,7 @@ void NavMeshAgent::resetPath() {
 }
 
 void NavMeshAgent::MoveTo(const std::string& objectName) {
-    const SceneObject* target = Engine::current().world().find(objectName);
+    const SceneObject* target = runtime().world().find(objectName);
     if (!target) {
         Log::warning("the navigation agent on '" + object().path() + "' has no '" + objectName + "' to move to");
         return;
@@ -200,7 +201,7 @@ void NavMeshAgent::MoveTo(const std::string& objectName) {
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-    return Engine::current().navigation().agentVelocity(*this);
+    return subsystem<Navigation>().agentVelocity(*this);
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -208,10 +209,10 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::onEnabled() {
-    Engine::current().navigation().addAgent(*this);
+    subsystem<Navigation>().addAgent(*this);
 }
 void NavMeshAgent::onDisabled() {
-    Engine::current().navigation().removeAgent(*this);
+    subsystem<Navigation>().removeAgent(*this);
 }
 
 void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
@@ -223,7 +224,7 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
         .field("avoidOthers", &NavMeshAgent::avoidOthers)
         .handler("MoveTo", &NavMeshAgent::MoveTo);
 }
-REGISTER_COMPONENT(NavMeshAgent)
+DEFINE_COMPONENT(NavMeshAgent)
 
 // ---------------------------------------------------------------- the bake while a scene builds
 
@@ -245,6 +246,22 @@ void visit(World& world, const std::vector<ObjectId>& ids,
         if (SceneObject* o = world.object(id)) walk(*o);
 }
 
+// What a scene file says under "settings": {"navigation": {...}}.
+struct NavigationSettings : NavBakeSettings {
+    int maxAgents = 256;
+    static void describe(Describe<NavigationSettings>& d) {
+        d.field("cellSize", &NavigationSettings::cellSize)
+            .field("cellHeight", &NavigationSettings::cellHeight)
+            .field("agentRadius", &NavigationSettings::agentRadius)
+            .field("agentHeight", &NavigationSettings::agentHeight)
+            .field("agentMaxClimb", &NavigationSettings::agentMaxClimb)
+            .field("agentMaxSlope", &NavigationSettings::agentMaxSlope)
+            .field("maxAgents", &NavigationSettings::maxAgents);
+    }
+};
+
+}  // namespace
+
 void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& ctx) {
     World& world = ctx.world();
     bool hasAgents = false;
@@ -256,43 +273,19 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     const bool configured = settings.contains("navigation");
     if (!configured && !hasAgents) return;
 
-    NavBakeSettings bake;
-    int maxAgents = 256;
+    NavigationSettings nav;
     if (configured) {
-        const nlohmann::json& n = settings["navigation"];
         ctx.field = "settings.navigation";
-        if (!n.is_object()) ctx.fail("an object of navigation settings", n);
-        for (auto it = n.begin(); it != n.end(); ++it) {
-            ctx.field = "settings.navigation." + it.key();
-            const std::string& k = it.key();
-            if (k == "cellSize")
-                FieldCodec<float>::read(it.value(), bake.cellSize, ctx);
-            else if (k == "cellHeight")
-                FieldCodec<float>::read(it.value(), bake.cellHeight, ctx);
-            else if (k == "agentRadius")
-                FieldCodec<float>::read(it.value(), bake.agentRadius, ctx);
-            else if (k == "agentHeight")
-                FieldCodec<float>::read(it.value(), bake.agentHeight, ctx);
-            else if (k == "agentMaxClimb")
-                FieldCodec<float>::read(it.value(), bake.agentMaxClimb, ctx);
-            else if (k == "agentMaxSlope")
-                FieldCodec<float>::read(it.value(), bake.agentMaxSlope, ctx);
-            else if (k == "maxAgents")
-                FieldCodec<int>::read(it.value(), maxAgents, ctx);
-            else
-                ctx.fail(
-                    "unknown key (navigation settings have cellSize, cellHeight, agentRadius, "
-                    "agentHeight, "
-                    "agentMaxClimb, agentMaxSlope and maxAgents)");
-        }
-        if (!(bake.cellSize >= 0.05f) || !(bake.cellHeight >= 0.01f) || maxAgents < 1 ||
-            maxAgents > 4096) {
+        FieldCodec<NavigationSettings>::read(settings["navigation"], nav, ctx);
+        if (!(nav.cellSize >= 0.05f) || !(nav.cellHeight >= 0.01f) || nav.maxAgents < 1 ||
+            nav.maxAgents > 4096) {
             ctx.field = "settings.navigation";
-            ctx.fail(
-                "cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
-                n);
+            ctx.fail("cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
+                     settings["navigation"]);
         }
     }
+    const NavBakeSettings& bake = nav;
+    const int maxAgents = nav.maxAgents;
 
     // The walkable geometry: solid colliders of switched-on objects that physics never moves.
     std::vector<glm::vec3> triangles;
@@ -310,8 +303,5 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     }
 }
 
-const bool kRegistered = (addSceneBuildStep({"navigation", bakeNavigation}), true);
-
-}  // namespace
 
 }  // namespace engine

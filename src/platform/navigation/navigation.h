@@ -3,6 +3,7 @@
 // Detour crowd on it that moves the enabled agents once per frame, after update.
 #include <memory>
 #include <vector>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/navigation/nav_mesh.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 class NavMeshAgent;
 class Scene;
+class LoadContext;
 class World;
 
 // What a scene holds for navigation: its mesh and the crowd of agents on it.
@@ -46,5 +48,9 @@ private:
     SceneNavigation* sceneOf(const NavMeshAgent& agent) const;
     World& world_;
 };
+
+// The scene-build step that bakes a scene's navigation mesh (registered by the engine layer's
+// register function, after the physics settings).
+void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& ctx);
 
 }  // namespace engine

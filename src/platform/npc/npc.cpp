@@ -1,4 +1,5 @@
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/store/pref_store.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
@@ -21,7 +22,7 @@ void EnemyBehaviour::describe(Describe<EnemyBehaviour>& d) {
         .handler("ApplyDamage", &EnemyBehaviour::ApplyDamage)
         .shared("death_counter", &EnemyBehaviour::death_counter);
 }
-REGISTER_COMPONENT(EnemyBehaviour)
+DEFINE_COMPONENT(EnemyBehaviour)
 
 void EnemyBehaviour::Damage(int amount, std::optional<TargetType>, Transform*, int) {
     health -= amount;
@@ -32,12 +33,12 @@ void EnemyBehaviour::die() {
     dead_ = true;
     ++death_counter;
     if (SceneObject* bar = healthBar.get()) bar->setActive(false);
-    PrefStore& prefs = Engine::current().prefs();
+    PrefStore& prefs = subsystem<PrefStore>();
     prefs.setInt(kCoinsKey, prefs.getInt(kCoinsKey) + kCoinsPerKill);
     prefs.save();
-    if (SceneObject* player = Engine::current().world().findWithTag("Player"))
+    if (SceneObject* player = runtime().world().findWithTag("Player"))
         if (auto* h = player->getComponent<PlayerHealth>()) h->AddHealth(kHealthPerKill);
-    Engine::current().world().destroy(object(), kRemoveAfterSeconds);
+    runtime().world().destroy(object(), kRemoveAfterSeconds);
 }
 
 void PlayerHealth::describe(Describe<PlayerHealth>& d) {
@@ -47,7 +48,7 @@ void PlayerHealth::describe(Describe<PlayerHealth>& d) {
         .handler("Damage", &PlayerHealth::Damage)
         .handler("AddHealth", &PlayerHealth::AddHealth);
 }
-REGISTER_COMPONENT(PlayerHealth)
+DEFINE_COMPONENT(PlayerHealth)
 
 void PlayerHealth::Damage(int amount) {
     const bool wasAlive = currentHealth > 0;

@@ -1,26 +1,27 @@
 #include "platform/physics/character_body.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {
 
 int CharacterBody::Move(const glm::vec3& displacement) {
-    const CapsuleMoveResult r = Engine::current().physics().moveCharacter(*this, displacement);
+    const CapsuleMoveResult r = subsystem<PhysicsWorld>().moveCharacter(*this, displacement);
     grounded_ = r.grounded;
     flags_ = r.flags;
     return flags_;
 }
 
 void CharacterBody::onEnabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void CharacterBody::onDisabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void CharacterBody::fieldsApplied() {
-    if (isActiveAndEnabled()) Engine::current().physics().markDirty(object());
+    if (isActiveAndEnabled()) subsystem<PhysicsWorld>().markDirty(object());
 }
 
 void CharacterBody::describe(Describe<CharacterBody>& d) {
@@ -32,6 +33,6 @@ void CharacterBody::describe(Describe<CharacterBody>& d) {
         .field("skinWidth", &CharacterBody::skinWidth)
         .field("collideWith", &CharacterBody::collideWith);
 }
-REGISTER_COMPONENT(CharacterBody)
+DEFINE_COMPONENT(CharacterBody)
 
 }  // namespace engine

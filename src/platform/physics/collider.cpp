@@ -4,11 +4,12 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
-#include "platform/render/mesh.h"
+#include "platform/geometry/primitive_mesh.h"
 
 namespace engine {
 
@@ -17,13 +18,13 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 void Collider::onEnabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void Collider::onDisabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void Collider::fieldsApplied() {
-    if (isActiveAndEnabled()) Engine::current().physics().markDirty(object());
+    if (isActiveAndEnabled()) subsystem<PhysicsWorld>().markDirty(object());
 }
 
 void Collider::appendTriangles(std::vector<glm::vec3>& out) const {
@@ -52,7 +53,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& sc
 
 PrimitiveMesh MeshCollider::primitive() const {
     if (useRendererMesh)
-        if (const auto* renderer = object().getComponent<MeshRenderer>()) return renderer->mesh;
+        for (const auto& c : object().components())
+            if (const auto* shown = dynamic_cast<const PrimitiveShape*>(c.get())) return shown->primitiveMesh();
     return mesh;
 }
 
@@ -90,14 +92,14 @@ void BoxCollider::describe(Describe<BoxCollider>& d) {
         .field("center", &BoxCollider::center)
         .field("size", &BoxCollider::size);
 }
-REGISTER_COMPONENT(BoxCollider)
+DEFINE_COMPONENT(BoxCollider)
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
     d.field("isTrigger", &SphereCollider::isTrigger)
         .field("center", &SphereCollider::center)
         .field("radius", &SphereCollider::radius);
 }
-REGISTER_COMPONENT(SphereCollider)
+DEFINE_COMPONENT(SphereCollider)
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
     d.field("isTrigger", &CapsuleCollider::isTrigger)
@@ -105,13 +107,13 @@ void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height);
 }
-REGISTER_COMPONENT(CapsuleCollider)
+DEFINE_COMPONENT(CapsuleCollider)
 
 void MeshCollider::describe(Describe<MeshCollider>& d) {
     d.field("isTrigger", &MeshCollider::isTrigger)
         .field("mesh", &MeshCollider::mesh)
         .field("useRendererMesh", &MeshCollider::useRendererMesh);
 }
-REGISTER_COMPONENT(MeshCollider)
+DEFINE_COMPONENT(MeshCollider)
 
 }  // namespace engine

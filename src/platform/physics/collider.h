@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/render/render_components.h"
+#include "platform/geometry/primitive_mesh.h"
 
 class btCollisionShape;
 

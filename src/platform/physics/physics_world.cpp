@@ -584,36 +584,34 @@ CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::ve
 
 namespace {
 
+// What a scene file says under "settings": {"physics": {...}}.
+struct PhysicsSettingsFile {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::vector<glm::ivec2> ignoreCollisions;  // layer pairs that pass through each other
+    static void describe(Describe<PhysicsSettingsFile>& d) {
+        d.field("gravity", &PhysicsSettingsFile::gravity).field("ignoreCollisions", &PhysicsSettingsFile::ignoreCollisions);
+    }
+};
+
+}  // namespace
+
 void readPhysicsSettings(Scene& scene, const nlohmann::json& settings, LoadContext& ctx) {
     if (!settings.contains("physics")) return;
-    const nlohmann::json& p = settings["physics"];
+    PhysicsSettingsFile file;
     ctx.field = "settings.physics";
-    if (!p.is_object()) ctx.fail("an object with gravity and ignoreCollisions", p);
+    FieldCodec<PhysicsSettingsFile>::read(settings["physics"], file, ctx);
     auto s = std::make_shared<PhysicsSettings>();
-    for (auto it = p.begin(); it != p.end(); ++it) {
-        ctx.field = "settings.physics." + it.key();
-        if (it.key() == "gravity") {
-            FieldCodec<glm::vec3>::read(it.value(), s->gravity, ctx);
-        } else if (it.key() == "ignoreCollisions") {
-            if (!it.value().is_array()) ctx.fail("a list of layer pairs [a, b]", it.value());
-            for (const auto& pair : it.value()) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                    !pair[1].is_number_integer())
-                    ctx.fail("a layer pair [a, b] of whole numbers", pair);
-                const int a = pair[0].get<int>(), b = pair[1].get<int>();
-                if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
-                    ctx.fail("layers from 0 to 31", pair);
-                s->setCollision(a, b, false);
-            }
-        } else {
-            ctx.fail("unknown key (physics settings have gravity and ignoreCollisions)");
+    s->gravity = file.gravity;
+    for (size_t i = 0; i < file.ignoreCollisions.size(); ++i) {
+        const glm::ivec2 pair = file.ignoreCollisions[i];
+        if (pair.x < 0 || pair.x >= kLayerCount || pair.y < 0 || pair.y >= kLayerCount) {
+            ctx.field = "settings.physics.ignoreCollisions[" + std::to_string(i) + "]";
+            ctx.fail("layers from 0 to 31", nlohmann::json{pair.x, pair.y});
         }
+        s->setCollision(pair.x, pair.y, false);
     }
     scene.attach(std::move(s));
 }
 
-const bool kRegistered = (addSceneBuildStep({"physics", readPhysicsSettings}), true);
-
-}  // namespace
 
 }  // namespace engine

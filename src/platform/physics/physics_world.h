@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include <nlohmann/json_fwd.hpp>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,7 @@ namespace engine {
 class CharacterBody;
 class Collider;
 class Scene;
+class LoadContext;
 class SceneObject;
 class World;
 
@@ -94,5 +96,8 @@ private:
     };
     std::vector<TriggerPair> triggerPairs_;
 };
+
+// The scene-build step that reads a scene's "settings": {"physics": {...}}.
+void readPhysicsSettings(Scene& scene, const nlohmann::json& settings, LoadContext& ctx);
 
 }  // namespace engine

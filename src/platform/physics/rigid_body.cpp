@@ -4,7 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/reflect/describe.h"
@@ -15,13 +16,13 @@ using bullet_math::bt;
 using bullet_math::gl;
 
 void RigidBody::onEnabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void RigidBody::onDisabled() {
-    Engine::current().physics().markDirty(object());
+    subsystem<PhysicsWorld>().markDirty(object());
 }
 void RigidBody::fieldsApplied() {
-    if (isActiveAndEnabled()) Engine::current().physics().markDirty(object());
+    if (isActiveAndEnabled()) subsystem<PhysicsWorld>().markDirty(object());
 }
 
 glm::vec3 RigidBody::velocity() const {
@@ -97,6 +98,6 @@ void RigidBody::describe(Describe<RigidBody>& d) {
         .field("canSleep", &RigidBody::canSleep)
         .handler("AddForwardImpulse", &RigidBody::AddForwardImpulse);
 }
-REGISTER_COMPONENT(RigidBody)
+DEFINE_COMPONENT(RigidBody)
 
 }  // namespace engine

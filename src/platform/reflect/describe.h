@@ -8,7 +8,7 @@
 //        .handler("Restart", &Level1::Restart)
 //        .shared("SpawnCount", &Level1::SpawnCount);
 //   }
-//   REGISTER_COMPONENT(Level1)
+//   DEFINE_COMPONENT(Level1)
 //
 // Field types: bool, int, float, std::string, glm::vec2/3/4, Color, enums with EnumNames,
 // std::vector of any of these, ObjectRef, Ref<T>, asset pointers with AssetTraits, Event.
@@ -21,13 +21,13 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/reflect/copy_context.h"
+#include "platform/core/copy_context.h"
 #include "platform/reflect/event.h"
-#include "platform/reflect/type_info.h"
+#include "platform/core/type_info.h"
 #include "platform/scene/load_context.h"
 
 namespace engine {
@@ -261,24 +261,37 @@ struct FieldCodec<Event> {
     }
 };
 
+// A plain record (not a component) that lists its fields with the same idiom: a shop item in a
+// component's list, a scene's physics or navigation settings.
+template <class T>
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(Describe<T>& d) { T::describe(d); };
+
 template <class T>
 class Describe {
 public:
     explicit Describe(TypeInfo& info) : info_(info) {}
 
-    // `member` may belong to a base class of T (fields shared by every collider).
+    // `member` may belong to a base class of T.
     template <class F, class Owner>
     Describe& field(const char* name, F Owner::*member) {
-        static_assert(std::is_base_of_v<Owner, T>);
+        static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
         info_.fields.push_back(
             {name,
-             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                 FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+             [member](void* o, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<F>::read(j, owner(o).*member, ctx); },
+             [member](const void* from, void* to, CopyContext& cc) {
+                 FieldCodec<F>::copy(owner(from).*member, owner(to).*member, cc);
              },
-             [member](const Component& from, Component& to, CopyContext& cc) {
-                 FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, cc);
-             },
-             [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); }});
+             [member](const void* o) { return FieldCodec<F>::write(owner(o).*member); }});
+        return *this;
+    }
+
+    // Every field and handler that a base class lists in its own describe, so a family of
+    // components (the colliders) declares its shared fields once.
+    template <class Base>
+    Describe& inherit() {
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
+        Describe<Base> base(info_);
+        Base::describe(base);
         return *this;
     }
 
@@ -310,22 +323,30 @@ public:
         return *this;
     }
 
-    static const TypeInfo& registerType(const char* name) {
-        TypeInfo& info = TypeRegistry::add(name);
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
-        info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
-        info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
-        info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
-        info.hasTriggerHooks =
-            !std::is_same_v<decltype(&T::triggerEnter), void (Component::*)(const TriggerEvent&)> ||
-            !std::is_same_v<decltype(&T::triggerExit), void (Component::*)(const TriggerEvent&)>;
-        info.hasContactStay = !std::is_same_v<decltype(&T::contactStay), void (Component::*)(const TriggerEvent&)>;
+    // The type's information, built once by DEFINE_COMPONENT; registering it by name is the
+    // job of the folder's register function (TypeRegistry::add<T>()).
+    static TypeInfo buildType(const char* name) {
+        TypeInfo info = basicTypeInfo<T>(name);
         Describe<T> d(info);
         T::describe(d);
         return info;
     }
 
 private:
+    template <class U>
+    friend class Describe;
+    static T& owner(void* p) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T&>(*static_cast<Component*>(p));
+        else
+            return *static_cast<T*>(p);
+    }
+    static const T& owner(const void* p) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<const T&>(*static_cast<const Component*>(p));
+        else
+            return *static_cast<const T*>(p);
+    }
     Describe& add(const char* name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
         info_.handlers.push_back({name, kind, std::move(call)});
         return *this;
@@ -333,12 +354,57 @@ private:
     TypeInfo& info_;
 };
 
+// A record is a JSON object of its fields; a key it does not list is an error that names the ones
+// it has.
+template <DescribedRecord T>
+struct FieldCodec<T> {
+    static const std::vector<FieldInfo>& fields() {
+        static const std::vector<FieldInfo> list = [] {
+            TypeInfo info;
+            Describe<T> d(info);
+            T::describe(d);
+            return info.fields;
+        }();
+        return list;
+    }
+    static void read(const nlohmann::json& j, T& v, LoadContext& ctx) {
+        if (!j.is_object()) ctx.fail("an object with " + fieldNames(fields()), j);
+        const std::string base = ctx.field;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.field = base.empty() ? it.key() : base + "." + it.key();
+            const FieldInfo* f = nullptr;
+            for (const FieldInfo& candidate : fields())
+                if (candidate.name == it.key()) f = &candidate;
+            if (!f) ctx.fail("unknown key (the record has " + fieldNames(fields()) + ")");
+            f->read(&v, it.value(), ctx);
+        }
+        ctx.field = base;
+    }
+    static void copy(const T& from, T& to, CopyContext& cc) {
+        for (const FieldInfo& f : fields()) f.copy(&from, &to, cc);
+    }
+    static nlohmann::json write(const T& v) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const FieldInfo& f : fields()) j[f.name] = f.write(&v);
+        return j;
+    }
+};
+
+template <>
+struct FieldCodec<glm::ivec2> : PlainCopy<glm::ivec2> {
+    static nlohmann::json write(const glm::ivec2& v) { return {v.x, v.y}; }
+    static void read(const nlohmann::json& j, glm::ivec2& v, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 2) ctx.fail("a pair of whole numbers [a, b]", j);
+        for (int i = 0; i < 2; ++i) FieldCodec<int>::read(j[i], v[i], ctx);
+    }
+};
+
 }  // namespace engine
 
-// In the component's .cpp, inside its namespace: registers the type under its class name.
-#define REGISTER_COMPONENT(T)                                                   \
-    const ::engine::TypeInfo& T::staticType() {                                 \
-        static const ::engine::TypeInfo& info = ::engine::Describe<T>::registerType(#T); \
-        return info;                                                            \
-    }                                                                           \
-    [[maybe_unused]] static const bool registered_##T = (T::staticType(), true);
+// In the component's .cpp, inside its namespace: defines the type's information under its class
+// name. The folder's register function then makes the name known to scene files.
+#define DEFINE_COMPONENT(T)                                                 \
+    const ::engine::TypeInfo& T::staticType() {                            \
+        static const ::engine::TypeInfo info = ::engine::Describe<T>::buildType(#T); \
+        return info;                                                        \
+    }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
-#include "platform/reflect/arg.h"
+#include "platform/core/arg.h"
 
 namespace engine {
 

@@ -2,7 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/core/scene_object.h"
 
 #include "platform/reflect/describe.h"
@@ -21,7 +22,7 @@ void Camera::describe(Describe<Camera>& d) {
         .field("fogEnd", &Camera::fogEnd)
         .field("depth", &Camera::depth);
 }
-REGISTER_COMPONENT(Camera)
+DEFINE_COMPONENT(Camera)
 
 namespace {
 void findCameras(SceneObject& o, Camera*& best) {
@@ -34,7 +35,7 @@ void findCameras(SceneObject& o, Camera*& best) {
 }  // namespace
 
 Camera* Camera::main() {
-    World& world = Engine::current().world();
+    World& world = runtime().world();
     Scene* scene = world.activeScene();
     if (!scene) return nullptr;
     Camera* best = nullptr;
@@ -49,7 +50,7 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
         .field("color", &MeshRenderer::color)
         .field("mainTexture", &MeshRenderer::mainTexture);
 }
-REGISTER_COMPONENT(MeshRenderer)
+DEFINE_COMPONENT(MeshRenderer)
 
 void MeshRenderer::fieldsApplied() {
     if (shared_) {
@@ -88,7 +89,7 @@ void Materials::load(const std::string& file) {
     const nlohmann::json doc = readJsonFile(file);
     if (!doc.is_object())
         throw SceneFileError(file + ": expected {\"Name\": {\"color\": [r, g, b]}, ...}");
-    World& world = Engine::current().world();
+    World& world = runtime().world();
     Scene& scratch = world.createScene("materials", -1);
     LoadContext ctx(world, scratch, file);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -112,8 +113,8 @@ void Materials::load(const std::string& file) {
 }
 
 std::shared_ptr<Material> Materials::find(const std::string& name) {
-    if (!loaded() && Engine::exists()) {
-        const std::string file = Engine::current().options().scenesDir + "/../materials.json";
+    if (!loaded() && Runtime::exists()) {
+        const std::string file = subsystem<SceneLoader>().scenesDir() + "/../materials.json";
         loaded() = true;
         if (std::ifstream(file).good()) load(file);
     }
@@ -126,6 +127,6 @@ void Light::describe(Describe<Light>& d) {
         .field("intensity", &Light::intensity)
         .field("ambient", &Light::ambient);
 }
-REGISTER_COMPONENT(Light)
+DEFINE_COMPONENT(Light)
 
 }  // namespace engine

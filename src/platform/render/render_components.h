@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
+#include "platform/geometry/primitive_mesh.h"
 
 namespace engine {
 
@@ -28,14 +29,6 @@ public:
     static Camera* main();
 };
 
-enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
-
-template <class E>
-struct EnumNames;
-template <>
-struct EnumNames<PrimitiveMesh> {
-    static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
-};
 
 struct Material {
     std::string name;
@@ -60,11 +53,12 @@ struct AssetTraits<Material> {
     static std::shared_ptr<Material> find(const std::string& name) { return Materials::find(name); }
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public PrimitiveShape {
     COMPONENT(MeshRenderer)
 public:
     MeshRenderer() : material_(std::make_shared<Material>()) {}
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    PrimitiveMesh primitiveMesh() const override { return mesh; }
     // Without a shared material the renderer has its own, made from these.
     Color color{1, 1, 1, 1};
     std::string mainTexture;

@@ -7,7 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/render/gl.h"
-#include "platform/render/mesh.h"
+#include "platform/geometry/primitive_mesh.h"
 #include "platform/render/textures.h"
 
 namespace engine {

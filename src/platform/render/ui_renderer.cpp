@@ -7,7 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
@@ -120,7 +121,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
+void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
     if (!initialised_) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(viewport.x), float(viewport.y));
@@ -232,7 +233,7 @@ void UiRenderer::render(Engine& engine, glm::ivec2 viewport, float frameMs) {
                          ImGuiWindowFlags_NoInputs);
         ImGui::SetWindowFontScale(0.4f);
         ImGui::Text("frame %.2f ms", frameMs);
-        ImGui::Text("scene %s", engine.scenes().activeSceneName().c_str());
+        ImGui::Text("scene %s", subsystem<SceneLoader>().activeSceneName().c_str());
         ImGui::Text("objects %zu", world.objectCount());
         ImGui::Text("time scale %.2f", engine.clock().timeScale());
         ImGui::End();

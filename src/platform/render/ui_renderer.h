@@ -11,7 +11,7 @@ struct ImFont;
 
 namespace engine {
 
-class Engine;
+class Runtime;
 
 class UiRenderer {
 public:
@@ -21,7 +21,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool init();
-    void render(Engine& engine, glm::ivec2 viewport, float frameMs);
+    void render(Runtime& engine, glm::ivec2 viewport, float frameMs);
     bool overlay = false;
     const std::string& fontName() const { return fontName_; }
 

@@ -10,10 +10,10 @@
 #include <stdexcept>
 
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/reflect/type_info.h"
+#include "platform/core/type_info.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -540,7 +540,7 @@ void ScenarioRunner::execute(const Line& line) {
                 throw Abort(type->name + " has no field '" + typeAndField.substr(dot + 1) + "'");
             Component* c = o.getComponent(*type);
             if (!c) throw Abort("'" + line.word(2) + "' has no " + type->name);
-            const nlohmann::json saw = field->write(*c);
+            const nlohmann::json saw = field->write(static_cast<const Component*>(c));
             nlohmann::json want;
             if (line.tokens[4].quoted) {
                 want = line.word(4);

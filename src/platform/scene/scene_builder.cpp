@@ -23,6 +23,8 @@ std::vector<SceneBuildStep>& buildSteps() {
 }  // namespace
 
 void addSceneBuildStep(SceneBuildStep step) {
+    for (const SceneBuildStep& s : buildSteps())
+        if (std::string_view(s.name) == step.name) return;
     buildSteps().push_back(step);
 }
 
@@ -338,14 +340,8 @@ void SceneBuilder::createObject(size_t index) {
                 continue;
             }
             const FieldInfo* f = type->findField(it.key());
-            if (!f) {
-                std::string known;
-                for (const FieldInfo& fi : type->fields)
-                    known += (known.empty() ? "" : ", ") + fi.name;
-                ctx.fail("unknown field (" + typeName + " has " +
-                         (known.empty() ? std::string("no fields") : known) + ")");
-            }
-            f->read(*c, it.value(), ctx);
+            if (!f) ctx.fail("unknown field (" + typeName + " has " + fieldNames(type->fields) + ")");
+            f->read(c, it.value(), ctx);
         }
     }
     ctx.component.clear();

@@ -19,7 +19,8 @@ class SceneObject;
 class World;
 
 // A subsystem's own part of building a scene, run after every object and reference is in place
-// (the physics settings are read, the navigation mesh is baked). Registered once per process.
+// (the physics settings are read, the navigation mesh is baked). Added by the register functions
+// in the order they should run; adding a step of the same name again does nothing.
 struct SceneBuildStep {
     const char* name;
     // `settings` is the scene file's "settings" object (empty when it has none).

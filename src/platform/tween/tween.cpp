@@ -1,6 +1,6 @@
 #include "platform/tween/tween.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -8,7 +8,7 @@
 namespace engine {
 
 void MoveTween::describe(Describe<MoveTween>&) {}
-REGISTER_COMPONENT(MoveTween)
+DEFINE_COMPONENT(MoveTween)
 
 bool Tween::moveTo(SceneObject& object, const MoveToArgs& args) {
     const std::optional<Ease> curve = easeFromName(args.easetype);
@@ -33,7 +33,7 @@ bool Tween::moveTo(SceneObject& object, const MoveToArgs& args) {
 
 void MoveTween::update() {
     if (!running) return;
-    const Clock& clock = Engine::current().clock();
+    const Clock& clock = runtime().clock();
     elapsed += args.ignoreTimeScale ? clock.unscaledDeltaTime() : clock.deltaTime();
     const float t = duration <= 0.0f ? 1.0f : std::min(1.0f, elapsed / duration);
     transform().setPosition(from + (args.position - from) * ease(curve, t));

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/easing.h"
+#include "platform/math/easing.h"
 #include "platform/core/ref.h"
 
 namespace engine {

@@ -21,7 +21,7 @@ void RectTransform::describe(Describe<RectTransform>& d) {
         .field("sizeDelta", &RectTransform::sizeDelta)
         .field("pivot", &RectTransform::pivot);
 }
-REGISTER_COMPONENT(RectTransform)
+DEFINE_COMPONENT(RectTransform)
 
 Rect RectTransform::rectIn(const Rect& parent) const {
     const glm::vec2 span = parent.size();
@@ -40,7 +40,7 @@ Rect RectTransform::rectIn(const Rect& parent) const {
 void Canvas::describe(Describe<Canvas>& d) {
     d.field("referenceResolution", &Canvas::referenceResolution).field("sortOrder", &Canvas::sortOrder);
 }
-REGISTER_COMPONENT(Canvas)
+DEFINE_COMPONENT(Canvas)
 
 float Canvas::scaleFactor(glm::vec2 screen) const {
     return referenceResolution.y > 0 ? screen.y / referenceResolution.y : 1.0f;

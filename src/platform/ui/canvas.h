@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
 #include "platform/ui/rect_transform.h"
 

@@ -3,7 +3,7 @@
 // A visible image blocks the pointer for what lies behind it unless raycastTarget is off.
 #include <string>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
 
 namespace engine {

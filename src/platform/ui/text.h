@@ -2,7 +2,7 @@
 // A text widget.
 #include <string>
 
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 #include "platform/core/component.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "platform/ui/touch_controls.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/log.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/canvas.h"
@@ -13,7 +13,7 @@ void TouchJoystick::describe(Describe<TouchJoystick>& d) {
         .field("radius", &TouchJoystick::radius)
         .field("deadZone", &TouchJoystick::deadZone);
 }
-REGISTER_COMPONENT(TouchJoystick)
+DEFINE_COMPONENT(TouchJoystick)
 
 void TouchJoystick::follow(glm::vec2 canvasPos) {
     Rect r;
@@ -36,7 +36,7 @@ void TouchJoystick::onDisabled() {
 }
 
 void TouchJoystick::publish() {
-    Input& input = Engine::current().input();
+    Input& input = runtime().input();
     input.setAxis(horizontalAxis, value_.x);
     input.setAxis(verticalAxis, value_.y);
 }
@@ -44,12 +44,12 @@ void TouchJoystick::publish() {
 void TouchButton::describe(Describe<TouchButton>& d) {
     d.field("button", &TouchButton::button).field("key", &TouchButton::key).field("mouseButton", &TouchButton::mouseButton);
 }
-REGISTER_COMPONENT(TouchButton)
+DEFINE_COMPONENT(TouchButton)
 
 void TouchButton::setHeld(bool held) {
     if (held_ == held) return;
     held_ = held;
-    Input& input = Engine::current().input();
+    Input& input = runtime().input();
     if (!button.empty()) input.setButton(button, held);
     if (!key.empty()) {
         if (auto k = keyFromName(key))

@@ -1,6 +1,6 @@
 #include "platform/ui/ui_panel.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -31,7 +31,7 @@ void UIPanel::describe(Describe<UIPanel>& d) {
         .handler("PlayIn", &UIPanel::PlayIn)
         .handler("PlayOut", &UIPanel::PlayOut);
 }
-REGISTER_COMPONENT(UIPanel)
+DEFINE_COMPONENT(UIPanel)
 
 void UIPanel::created() {
     if (!getComponent<RectTransform>()) Log::warning("animated panel '" + object().path() + "' has no RectTransform to move");
@@ -85,7 +85,7 @@ void UIPanel::PlayOut() {
 
 void UIPanel::update() {
     if (!animating()) return;
-    elapsed_ += Engine::current().clock().unscaledDeltaTime();
+    elapsed_ += runtime().clock().unscaledDeltaTime();
     const bool in = state_ == State::AnimatingIn;
     const float duration = in ? inDuration : outDuration;
     const float t = std::min(1.0f, elapsed_ / duration);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/easing.h"
+#include "platform/math/easing.h"
 
 namespace engine {
 

@@ -34,7 +34,7 @@ void Text::describe(Describe<Text>& d) {
         .handler("SetText", &Text::SetText)
         .handler("SetNumber", &Text::SetNumber);
 }
-REGISTER_COMPONENT(Text)
+DEFINE_COMPONENT(Text)
 
 void Text::SetNumber(float value) {
     std::ostringstream out;
@@ -50,14 +50,14 @@ void Image::describe(Describe<Image>& d) {
         .field("raycastTarget", &Image::raycastTarget)
         .handler("SetFillAmount", &Image::setFillAmount);
 }
-REGISTER_COMPONENT(Image)
+DEFINE_COMPONENT(Image)
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 void Button::describe(Describe<Button>& d) {
     d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
-REGISTER_COMPONENT(Button)
+DEFINE_COMPONENT(Button)
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -71,7 +71,7 @@ void Toggle::describe(Describe<Toggle>& d) {
         .field("onValueChanged", &Toggle::onValueChanged)
         .handler("SetIsOn", &Toggle::setIsOn);
 }
-REGISTER_COMPONENT(Toggle)
+DEFINE_COMPONENT(Toggle)
 
 void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
@@ -94,7 +94,7 @@ void Slider::describe(Describe<Slider>& d) {
         .field("onValueChanged", &Slider::onValueChanged)
         .handler("SetValue", &Slider::setValue);
 }
-REGISTER_COMPONENT(Slider)
+DEFINE_COMPONENT(Slider)
 
 float Slider::constrain(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -132,7 +132,7 @@ void ScrollRect::describe(Describe<ScrollRect>& d) {
         .field("onBeginDrag", &ScrollRect::onBeginDrag)
         .field("onEndDrag", &ScrollRect::onEndDrag);
 }
-REGISTER_COMPONENT(ScrollRect)
+DEFINE_COMPONENT(ScrollRect)
 
 void ScrollRect::dragBegin(const PointerEvent&) {
     dragging_ = true;

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/core/engine.h"
+#include "platform/app/application.h"
+#include "platform/core/runtime.h"
+#include "platform/store/pref_store.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/renderer.h"
@@ -88,7 +90,7 @@ bool Window::displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-bool Window::open(const WindowOptions& options, Engine& engine) {
+bool Window::open(const WindowOptions& options, Runtime&) {
     offscreen_ = options.offscreen;
     // The offscreen driver draws through EGL with no display; it must be asked for by name.
     if (offscreen_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -122,7 +124,7 @@ bool Window::open(const WindowOptions& options, Engine& engine) {
     ui_ = std::make_unique<UiRenderer>();
     if (!renderer_->init() || !ui_->init()) return false;
     setScreenSize(glm::vec2(drawableSize()));
-    engine.application().setCanLaunchBrowser(!offscreen_);
+    subsystem<Application>().setCanLaunchBrowser(!offscreen_);
     return true;
 }
 
@@ -132,7 +134,7 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::pumpEvents(Engine& engine) {
+void Window::pumpEvents(Runtime& engine) {
     Input& input = engine.input();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -147,7 +149,7 @@ void Window::pumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                engine.application().quit();
+                subsystem<Application>().quit();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -195,7 +197,7 @@ void Window::pumpEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     if (!paused_) {
-                        engine.prefs().save();
+                        subsystem<PrefStore>().save();
                         Log::info("in the background: saved and paused");
                     }
                     paused_ = true;
@@ -207,7 +209,7 @@ void Window::pumpEvents(Engine& engine) {
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                engine.prefs().save();
+                subsystem<PrefStore>().save();
                 paused_ = true;
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
@@ -220,12 +222,12 @@ void Window::pumpEvents(Engine& engine) {
     input.setMouseDelta(glm::vec2(dx, dy) * kMouseAxisPerPixel);
 }
 
-void Window::waitWhilePaused(Engine& engine) {
+void Window::waitWhilePaused(Runtime& engine) {
     SDL_WaitEventTimeout(nullptr, 100);
     pumpEvents(engine);
 }
 
-void Window::render(Engine& engine, float frameMs) {
+void Window::render(Runtime& engine, float frameMs) {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 size = drawableSize();
     setScreenSize(glm::vec2(size));

@@ -13,7 +13,7 @@ struct SDL_Window;
 
 namespace engine {
 
-class Engine;
+class Runtime;
 class Renderer;
 class UiRenderer;
 
@@ -36,14 +36,14 @@ public:
     static bool displayAvailable();
 
     // Opens the window and the GL context; false with a log line when it cannot.
-    bool open(const WindowOptions& options, Engine& engine);
+    bool open(const WindowOptions& options, Runtime& engine);
     // Feeds this frame's events to the input model and the application.
-    void pumpEvents(Engine& engine);
+    void pumpEvents(Runtime& engine);
     // While paused (in the background) no frame runs; this waits for the next event.
     bool paused() const { return paused_; }
-    void waitWhilePaused(Engine& engine);
+    void waitWhilePaused(Runtime& engine);
 
-    void render(Engine& engine, float frameMs);
+    void render(Runtime& engine, float frameMs);
     void present();
     glm::ivec2 drawableSize() const;
     // Reads the frame drawn last (call before present) and writes it as a PNG.

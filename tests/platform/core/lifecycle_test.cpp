@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
-#include "support/probe.h"
-#include "support/test_engine.h"
+#include "platform/core/core_world.h"
+#include "platform/core/type_info.h"
 
-using test::Probe;
+using coretest::CoreProbe;
+using Probe = coretest::CoreProbe;
 
 namespace {
 
@@ -26,13 +26,13 @@ int indexOf(const std::string& event) {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Probe::events.clear(); }
-    test::TestEngine t;
+    coretest::CoreWorld t;
 };
 
 TEST_F(Lifecycle, CreatedAndEnabledForAllBeforeAnyStartThenStartOnceBeforeFirstUpdate) {
-    t.live(R"({"objects": [
-        {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
-        {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+    t.probe(t.object("A"), "a");
+    t.probe(t.object("B"), "b");
+    t.live();
     EXPECT_EQ(Probe::events, (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}))
         << "making a scene live runs created and enabled hooks in hierarchy order, and no start yet";
     t.frames(3);
@@ -42,10 +42,13 @@ TEST_F(Lifecycle, CreatedAndEnabledForAllBeforeAnyStartThenStartOnceBeforeFirstU
 }
 
 TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedAndStartedThen) {
-    t.live(R"({"objects": [{"name": "Late", "active": false, "components": [{"type": "Probe", "label": "late"}]}]})");
+    engine::SceneObject& late = t.object("Late");
+    late.setActive(false);
+    t.probe(late, "late");
+    t.live();
     t.frames(2);
     EXPECT_TRUE(eventsOf("late").empty()) << "an inactive object's components get no hook at all";
-    t.at("Late").setActive(true);
+    late.setActive(true);
     EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled"}));
     t.frames(1);
     EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled", "started", "fixedUpdate", "update", "lateUpdate"}))
@@ -53,17 +56,18 @@ TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedAndStartedThen) {
 }
 
 TEST_F(Lifecycle, DisabledComponentsAndInactiveChildrenGetNoUpdates) {
-    t.live(R"({"objects": [
-        {"name": "P", "components": [{"type": "Probe", "label": "off", "enabled": false}],
-         "children": [{"name": "C", "components": [{"type": "Probe", "label": "child"}]}]}]})");
+    engine::SceneObject& parent = t.object("P");
+    t.probe(parent, "off").setEnabled(false);
+    t.probe(t.object("C", &parent), "child");
+    t.live();
     t.frames(1);
     EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"created"})) << "a disabled component is created but not enabled";
-    t.at("P").setActive(false);
+    parent.setActive(false);
     Probe::events.clear();
     t.frames(2);
     EXPECT_TRUE(Probe::events.empty()) << "switching the parent off stops its children";
-    t.at("P").setActive(true);
-    t.at("P").getComponent<Probe>()->setEnabled(true);
+    parent.setActive(true);
+    parent.getComponent<Probe>()->setEnabled(true);
     t.frames(1);
     EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"enabled", "started", "fixedUpdate", "update", "lateUpdate"}));
     EXPECT_EQ(eventsOf("child"), (std::vector<std::string>{"enabled", "fixedUpdate", "update", "lateUpdate"}))
@@ -71,7 +75,8 @@ TEST_F(Lifecycle, DisabledComponentsAndInactiveChildrenGetNoUpdates) {
 }
 
 TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    t.probe(t.object("A"), "a");
+    t.live();
     t.frames(10, 0.01);  // 0.1 s of game time at 0.02 s per step
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:fixedUpdate"), 5);
     t->clock().setTimeScale(0.0f);
@@ -82,20 +87,22 @@ TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 }
 
 TEST_F(Lifecycle, QuietComponentsAreNeverVisitedPerFrame) {
-    const engine::TypeInfo& quiet = test::Quiet::staticType();
+    const engine::TypeInfo& quiet = coretest::CoreQuiet::staticType();
     EXPECT_FALSE(quiet.hasUpdate || quiet.hasLateUpdate || quiet.hasFixedUpdate);
     const engine::TypeInfo& probe = Probe::staticType();
     EXPECT_TRUE(probe.hasUpdate && probe.hasLateUpdate && probe.hasFixedUpdate);
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDelayedDestroyOnGameTime) {
-    t.live(R"({"objects": [
-        {"name": "Now", "components": [{"type": "Probe", "label": "now"}]},
-        {"name": "Later", "components": [{"type": "Probe", "label": "later"}]}]})");
+    engine::SceneObject& nowObject = t.object("Now");
+    engine::SceneObject& laterObject = t.object("Later");
+    t.probe(nowObject, "now");
+    t.probe(laterObject, "later");
+    t.live();
     t.frames(1);
-    engine::ObjectRef now(&t.at("Now")), later(&t.at("Later"));
-    t->world().destroy(t.at("Now"));
-    t->world().destroy(t.at("Later"), 1.0);
+    engine::ObjectRef now(&nowObject), later(&laterObject);
+    t->world().destroy(nowObject);
+    t->world().destroy(laterObject, 1.0);
     EXPECT_TRUE(now) << "the object lives until the end of the frame";
     t.frames(1);
     EXPECT_FALSE(now);
@@ -111,12 +118,14 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDelayedDestroyOnGameTim
 }
 
 TEST_F(Lifecycle, AReferenceToADestroyedObjectOrComponentReadsAsAbsentEvenWhenTheSlotIsReused) {
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "other": "B", "peer": "B"}]},
-                           {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
-    Probe& a = *t.at("A").getComponent<Probe>();
-    ASSERT_EQ(a.other.get(), &t.at("B"));
+    engine::SceneObject& b = t.object("B");
+    Probe& a = t.probe(t.object("A"), "a");
+    a.other = engine::ObjectRef(&b);
+    a.peer = engine::Ref<Probe>(&t.probe(b, "b"));
+    t.live();
+    ASSERT_EQ(a.other.get(), &b);
     ASSERT_EQ(a.peer->label, "b");
-    t->world().destroy(t.at("B"));
+    t->world().destroy(b);
     t.frames(1);
     EXPECT_FALSE(a.other);
     EXPECT_EQ(a.peer.get(), nullptr);
@@ -127,12 +136,12 @@ TEST_F(Lifecycle, AReferenceToADestroyedObjectOrComponentReadsAsAbsentEvenWhenTh
 }
 
 TEST_F(Lifecycle, FrameOrderIsFixedUpdateSequencesDelayedCallsLateUpdate) {
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    Probe& a = t.probe(t.object("A"), "a");
+    t.live();
     t.frames(1);
-    Probe& a = *t.at("A").getComponent<Probe>();
     a.startSequence([](Probe& p) -> engine::Task {
         co_await engine::nextFrame();
-        p.Say("seq");  // from now on events read "seq:..."
+        p.label = "seq";  // from now on events read "seq:..."
         p.Ping();
     }(a));
     a.invoke("Ping", 0.0);

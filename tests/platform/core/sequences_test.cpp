@@ -1,11 +1,11 @@
 // Timed sequences and delayed calls on the game clock.
 #include <gtest/gtest.h>
 
-#include "platform/core/scene_object.h"
-#include "support/probe.h"
-#include "support/test_engine.h"
+#include <algorithm>
 
-using test::Probe;
+#include "platform/core/core_world.h"
+
+using Probe = coretest::CoreProbe;
 
 namespace {
 
@@ -35,11 +35,14 @@ class Sequences : public ::testing::Test {
 protected:
     void SetUp() override {
         Probe::events.clear();
-        t.live(R"({"objects": [{"name": "Owner", "components": [{"type": "Probe", "label": "o", "updates": false}]}]})");
+        ownerObject = &t.object("Owner");
+        owner = &t.probe(*ownerObject, "o");
+        owner->updates = false;
+        t.live();
         t.frames(1);
-        owner = t.at("Owner").getComponent<Probe>();
     }
-    test::TestEngine t;
+    coretest::CoreWorld t;
+    engine::SceneObject* ownerObject = nullptr;
     Probe* owner = nullptr;
 };
 
@@ -70,9 +73,9 @@ TEST_F(Sequences, StartingRunsAtOnceToTheFirstWaitAndNestedSequencesShareTheWait
 
 TEST_F(Sequences, ASequenceStartedInTheResumePassFirstRunsNextFrame) {
     std::vector<uint64_t> ranAt;
-    owner->startSequence([](Probe& p, std::vector<uint64_t>& at, engine::Engine& e) -> engine::Task {
+    owner->startSequence([](Probe& p, std::vector<uint64_t>& at, engine::Runtime& e) -> engine::Task {
         co_await engine::nextFrame();
-        p.startSequence([](std::vector<uint64_t>& a, engine::Engine& en) -> engine::Task {
+        p.startSequence([](std::vector<uint64_t>& a, engine::Runtime& en) -> engine::Task {
             a.push_back(en.clock().frameCount());
             co_return;
         }(at, e));
@@ -92,7 +95,7 @@ TEST_F(Sequences, ASequenceWhoseOwnerWasDestroyedNeverResumes) {
     owner->startSequence(afterSeconds(0.1, done));
     t.frames(2);
     const int before = frames;
-    t->world().destroy(t.at("Owner"));
+    t->world().destroy(*ownerObject);
     t.frames(1);  // the destroy happens at the end of this frame; the pass of this frame still ran
     const int atDestroy = frames;
     EXPECT_EQ(atDestroy, before + 1);
@@ -116,7 +119,7 @@ TEST_F(Sequences, DelayedCallsRunOnGameTimeAndHoldWhilePaused) {
 }
 
 TEST_F(Sequences, HandlersByNameTakeTheirArgumentAndMessagesWithoutReceiverAreIgnored) {
-    engine::SceneObject& o = t.at("Owner");
+    engine::SceneObject& o = *ownerObject;
     EXPECT_EQ(o.sendMessage("SetNumber", 7), 1);
     EXPECT_EQ(owner->number, 7);
     EXPECT_EQ(o.sendMessage("SetAmount", 3), 1) << "an int converts to a float handler";

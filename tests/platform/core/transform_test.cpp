@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_object.h"
-#include "support/test_engine.h"
+#include "platform/core/core_world.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
 }
 
 TEST(Transform, WorldValuesFollowTheParentAndLookAtTurnsForwardToTheTarget) {
-    test::TestEngine t;
+    coretest::CoreWorld t;
     engine::SceneObject& parent = t->world().createObject("Parent");
     engine::SceneObject& child = t->world().createObject("Child", nullptr, &parent);
     parent.transform().setPosition({1, 0, 0});
@@ -31,7 +31,7 @@ TEST(Transform, WorldValuesFollowTheParentAndLookAtTurnsForwardToTheTarget) {
 }
 
 TEST(Transform, RotateAboutOwnAndWorldAxes) {
-    test::TestEngine t;
+    coretest::CoreWorld t;
     engine::SceneObject& o = t->world().createObject("O");
     o.transform().setEulerAngles({0, 0, 90});  // rolled: own up points along -X
     o.transform().rotate({0, 1, 0}, 90.0f, engine::Space::World);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/capsule_mover.h"
 #include "platform/physics/character_body.h"
@@ -41,7 +41,7 @@ protected:
     }
 };
 void Contacts::describe(engine::Describe<Contacts>&) {}
-REGISTER_COMPONENT(Contacts)
+DEFINE_COMPONENT(Contacts)
 
 namespace {
 
@@ -55,6 +55,11 @@ std::string scene(const std::string& objects) {
     return R"({"objects": [)" + kFloor + "," + objects + "]}";
 }
 
+// The physics tests' own scenes use the Contacts recorder; the test engine knows the rest.
+struct PhysicsEngine : TestEngine {
+    PhysicsEngine() { engine::TypeRegistry::add<Contacts>(); }
+};
+
 template <class T>
 T& get(TestEngine& t, const std::string& path) {
     T* c = t.at(path).getComponent<T>();
@@ -63,7 +68,7 @@ T& get(TestEngine& t, const std::string& path) {
 }
 
 TEST(Physics, TriggerEnterExitAndContactStayReachTheRightComponentsWithTheOtherTag) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(scene(R"(
       {"name": "Ball", "tag": "Ball", "position": [0, 6, 0],
        "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 1}, {"type": "Contacts"}]},
@@ -86,7 +91,7 @@ TEST(Physics, TriggerEnterExitAndContactStayReachTheRightComponentsWithTheOtherT
 }
 
 TEST(Physics, EventsForADestroyedObjectAreNotDelivered) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(scene(R"(
       {"name": "Ball", "tag": "Ball", "position": [0, 3.2, 0],
        "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody"}]},
@@ -103,7 +108,7 @@ TEST(Physics, EventsForADestroyedObjectAreNotDelivered) {
 }
 
 TEST(Physics, AFrozenBodyWithItsGravityOffMovesOnlyUnderAnAppliedForce) {
-    TestEngine t;
+    PhysicsEngine t;
     // Tilted, so that it lands on a corner: a free body would tip over onto a face.
     t.live(scene(R"(
       {"name": "Crate", "position": [0, 5, 0], "rotation": [30, 0, 20],
@@ -150,7 +155,7 @@ TEST(Physics, AVelocityChangeIgnoresMassAndAnImpulseDoesNot) {
 }
 
 TEST(Physics, AnExplosionPushesAwayFromItsCentreAndNotBeyondItsRadius) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(R"({"objects": [
       {"name": "Near", "position": [3, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "useGravity": false, "mass": 2}]},
       {"name": "Left", "position": [-2, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "useGravity": false, "mass": 2}]},
@@ -170,7 +175,7 @@ TEST(Physics, AnExplosionPushesAwayFromItsCentreAndNotBeyondItsRadius) {
 }
 
 TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(R"({"objects": [
       {"name": "Zone", "position": [2, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},
       {"name": "Hidden", "layer": 2, "position": [3, 0, 0], "components": [{"type": "BoxCollider"}]},
@@ -201,7 +206,7 @@ TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
 }
 
 TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(R"({"objects": [
       {"name": "Crate", "position": [1, 0, 0], "components": [{"type": "BoxCollider"}]},
       {"name": "Zone", "position": [-1, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},
@@ -221,7 +226,7 @@ TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
 }
 
 TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(scene(R"(
       {"name": "Wall", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 20]}]},
       {"name": "Ledge", "position": [0, 0.1, 5], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]},
@@ -267,7 +272,7 @@ TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
 }
 
 TEST(Physics, ALayerPairSwitchedOffInTheSceneSettingsPassesThrough) {
-    TestEngine t;
+    PhysicsEngine t;
     t.live(R"({"settings": {"physics": {"gravity": [0, -20, 0], "ignoreCollisions": [[0, 9]]}},
       "objects": [)" +
            kFloor + R"(,

@@ -53,10 +53,10 @@ TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
-    ASSERT_TRUE(window.open(options, *t))
+    ASSERT_TRUE(window.open(options, t->runtime()))
         << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
     t.frames(1);
-    window.render(*t, 16.0f);
+    window.render(t->runtime(), 16.0f);
     Frame f;
     ASSERT_TRUE(window.readPixels(f.rgba, f.size));
     ASSERT_EQ(f.size, glm::ivec2(1280, 720));

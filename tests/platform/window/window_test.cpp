@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/pref_store.h"
 #include "platform/window/window.h"
 #include "support/gl_drivers.h"
@@ -27,20 +27,20 @@ TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachI
         engine::Window window;
         engine::WindowOptions options;
         options.offscreen = true;
-        ASSERT_TRUE(window.open(options, *t));
+        ASSERT_TRUE(window.open(options, t->runtime()));
 
         t->prefs().setInt("coins", 70);
         SDL_Event e{};
         e.type = SDL_APP_WILLENTERBACKGROUND;
         SDL_PushEvent(&e);
-        window.pumpEvents(*t);
+        window.pumpEvents(t->runtime());
         EXPECT_TRUE(window.paused());
         EXPECT_EQ(engine::PrefStore(store).getInt("coins"), 70)
             << "saved on the way to the background";
 
         e.type = SDL_APP_DIDENTERFOREGROUND;
         SDL_PushEvent(&e);
-        window.pumpEvents(*t);
+        window.pumpEvents(t->runtime());
         EXPECT_FALSE(window.paused());
 
         // A left click at the window's centre: the input model sees the button and the position
@@ -51,7 +51,7 @@ TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachI
         e.button.x = 640;
         e.button.y = 180;
         SDL_PushEvent(&e);
-        window.pumpEvents(*t);
+        window.pumpEvents(t->runtime());
         EXPECT_TRUE(t->input().getMouseButton(0));
         EXPECT_TRUE(t->input().getButton("Fire1")) << "the left button fires";
         EXPECT_EQ(t->input().mousePosition(), glm::vec2(640, 540));
@@ -60,7 +60,7 @@ TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachI
         e = SDL_Event{};
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
-        window.pumpEvents(*t);
+        window.pumpEvents(t->runtime());
         EXPECT_TRUE(t->application().quitRequested());
     }
     fs::remove_all(dir);

@@ -1,4 +1,4 @@
-#include "platform/reflect/arg.h"
+#include "platform/core/arg.h"
 
 #include <sstream>
 

@@ -1,18 +1,19 @@
 #pragma once
-// The engine: owns every subsystem and runs frames in a fixed order (docs/frame-order.md):
+// The composition root: owns the runtime core and every subsystem above it, provides them to
+// components through the runtime's registry, and runs frames in a fixed order
+// (docs/frame-order.md):
 //   input (and the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and
 //   contacts) -> starts -> update -> timed sequences -> delayed calls -> navigation agents -> late
 //   update -> end of frame (destroys, scene building and switch) -> render
+//
+// Programs (the game, tests, benchmarks) make one Engine; components never include this header,
+// they reach what they need through engine::subsystem<T>() (core/runtime.h).
 #include <memory>
 #include <string>
 
+#include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
-#include "platform/core/application.h"
-#include "platform/core/clock.h"
-#include "platform/core/input.h"
-#include "platform/core/random.h"
-#include "platform/core/scheduler.h"
-#include "platform/core/world.h"
+#include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
@@ -27,24 +28,25 @@ struct EngineOptions {
     uint64_t seed = 1;
 };
 
-class Engine {
+// Registers the engine layer's component types and scene-build steps, in a fixed order. The
+// Engine calls it; calling it again does nothing.
+void registerPlatformTypes();
+
+class Engine : private FrameHooks {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process; components reach their services through it.
-    static Engine& current();
-    static bool exists();
-
-    World& world() { return world_; }
-    Clock& clock() { return clock_; }
-    Scheduler& scheduler() { return scheduler_; }
-    Input& input() { return input_; }
+    Runtime& runtime() { return runtime_; }
+    World& world() { return runtime_.world(); }
+    Clock& clock() { return runtime_.clock(); }
+    Scheduler& scheduler() { return runtime_.scheduler(); }
+    Input& input() { return runtime_.input(); }
+    Random& random() { return runtime_.random(); }
     PrefStore& prefs() { return *prefs_; }
     SceneLoader& scenes() { return scenes_; }
-    Random& random() { return random_; }
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
     UiPointer& pointer() { return pointer_; }
@@ -58,20 +60,20 @@ public:
     void shutdown();
 
 private:
+    void afterInput() override;
+    void physicsStep(float dt) override;
+    void beforeLateUpdate() override;
+    void endOfFrame() override;
+
     EngineOptions options_;
-    Clock clock_;
-    World world_;
-    Scheduler scheduler_{world_, clock_};
-    Input input_;
+    Runtime runtime_;
     std::unique_ptr<PrefStore> prefs_;
     SceneLoader scenes_;
-    Random random_;
     Application application_;
     AudioListener listener_;
     UiPointer pointer_;
-    PhysicsWorld physics_{world_};
-    Navigation navigation_{world_};
-    Engine* previous_ = nullptr;
+    PhysicsWorld physics_;
+    Navigation navigation_;
     bool shutDown_ = false;
 };
 

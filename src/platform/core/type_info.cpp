@@ -1,14 +1,15 @@
-#include "platform/reflect/type_info.h"
+#include "platform/core/type_info.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 
 namespace engine {
 namespace {
-std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() {
-    static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> map;
+std::map<std::string, const TypeInfo*, std::less<>>& types() {
+    static std::map<std::string, const TypeInfo*, std::less<>> map;
     return map;
 }
 std::map<std::string, SharedValue, std::less<>>& shared() {
@@ -16,6 +17,13 @@ std::map<std::string, SharedValue, std::less<>>& shared() {
     return map;
 }
 }  // namespace
+
+std::string fieldNames(const std::vector<FieldInfo>& fields) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i)
+        out += (i == 0 ? "" : (i + 1 == fields.size() ? " and " : ", ")) + fields[i].name;
+    return out.empty() ? "no fields" : out;
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
@@ -29,23 +37,20 @@ const HandlerInfo* TypeInfo::findHandler(std::string_view handlerName) const {
     return nullptr;
 }
 
-TypeInfo& TypeRegistry::add(const std::string& name) {
-    auto& slot = types()[name];
-    if (!slot) {
-        slot = std::make_unique<TypeInfo>();
-        slot->name = name;
-    }
-    return *slot;
+void TypeRegistry::add(const TypeInfo& info) {
+    auto [it, inserted] = types().emplace(info.name, &info);
+    if (!inserted && it->second != &info)
+        throw std::logic_error("two component types are registered under the name " + info.name);
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) {
     auto it = types().find(name);
-    return it == types().end() ? nullptr : it->second.get();
+    return it == types().end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : types()) out.push_back(info.get());
+    for (auto& [name, info] : types()) out.push_back(info);
     return out;
 }
 

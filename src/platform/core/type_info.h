@@ -6,26 +6,34 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/reflect/arg.h"
+#include "platform/core/arg.h"
 
 namespace engine {
 
 class Component;
 class LoadContext;
 class CopyContext;
+struct TriggerEvent;
 
+// One field a scene file may set. The owner is passed untyped so that one list serves
+// components (the pointer is a Component*) and plain records inside them or in scene settings
+// (a pointer to the record itself); describe.h writes the casts, nothing else does.
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
-    std::function<void(const Component&, Component&, CopyContext&)> copy;
+    std::function<void(void* owner, const nlohmann::json&, LoadContext&)> read;
+    std::function<void(const void* from, void* to, CopyContext&)> copy;
     // The value as a scene file would give it (references as paths), for scenarios and tools.
-    std::function<nlohmann::json(const Component&)> write;
+    std::function<nlohmann::json(const void* owner)> write;
 };
+
+// The names of a field list, for error messages ("Foo has a, b and c").
+std::string fieldNames(const std::vector<FieldInfo>& fields);
 
 struct HandlerInfo {
     std::string name;
@@ -48,12 +56,35 @@ struct TypeInfo {
     const HandlerInfo* findHandler(std::string_view handlerName) const;
 };
 
+// The names scene files and scenarios may use. Filled by explicit register functions (one for
+// the engine layer, one per game folder), called in a fixed order by the program before it
+// builds a scene; registering a type again is harmless, two types under one name are an error.
 class TypeRegistry {
 public:
-    static TypeInfo& add(const std::string& name);
+    static void add(const TypeInfo& info);
+    template <class T>
+    static void add() {
+        add(T::staticType());
+    }
     static const TypeInfo* find(std::string_view name);
     static std::vector<const TypeInfo*> all();
 };
+
+// The part of a type's information that core can derive from the class alone: how to make one
+// and which hooks it overrides. (reflect/describe.h adds the fields and handlers.)
+template <class T>
+TypeInfo basicTypeInfo(const char* name) {
+    TypeInfo info;
+    info.name = name;
+    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+    info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+    info.hasTriggerHooks = !std::is_same_v<decltype(&T::triggerEnter), void (Component::*)(const TriggerEvent&)> ||
+                           !std::is_same_v<decltype(&T::triggerExit), void (Component::*)(const TriggerEvent&)>;
+    info.hasContactStay = !std::is_same_v<decltype(&T::contactStay), void (Component::*)(const TriggerEvent&)>;
+    return info;
+}
 
 // Process-wide values that classes expose by "Class.field" name, so scenarios and tools can read
 // and set them. The values stay plain statics of their classes; this only points at them.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/application.h"
+#include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/color.h"
+#include "platform/math/color.h"
 
 #include <cstdlib>
 #include <string>

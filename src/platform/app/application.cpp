@@ -1,4 +1,4 @@
-#include "platform/core/application.h"
+#include "platform/app/application.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

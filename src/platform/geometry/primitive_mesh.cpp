@@ -1,4 +1,4 @@
-#include "platform/render/mesh.h"
+#include "platform/geometry/primitive_mesh.h"
 
 #include <cmath>
 #include <numbers>

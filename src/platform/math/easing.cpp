@@ -1,4 +1,4 @@
-#include "platform/core/easing.h"
+#include "platform/math/easing.h"
 
 #include <algorithm>
 #include <cmath>

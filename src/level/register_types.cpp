@@ -1,0 +1,17 @@
+#include "level/register_types.h"
+
+#include "level/InGamelevleGreen.h"
+#include "level/Level1.h"
+#include "level/SpawnerList.h"
+#include "platform/core/type_info.h"
+
+namespace level {
+
+void registerTypes() {
+    using R = engine::TypeRegistry;
+    R::add<InGamelevleGreen>();
+    R::add<Level1>();
+    R::add<SpawnerList>();
+}
+
+}  // namespace level
