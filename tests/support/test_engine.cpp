@@ -30,6 +30,7 @@ TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
 
 engine::Scene& TestEngine::live(const std::string& json, const std::string& name) {
     engine::SceneBuilder builder(engine_->world(), name + ".json", name, -1, json);
+    builder.prefabsDir = prefabsDir;
     builder.buildAll();
     engine::Scene& scene = builder.takeScene();
     if (engine::Scene* old = engine_->world().activeScene()) engine_->world().destroyScene(*old);

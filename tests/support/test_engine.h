@@ -23,6 +23,8 @@ public:
     void seconds(double s, double dt = 1.0 / 60.0);
     engine::SceneObject& at(const std::string& path);
 
+    std::string prefabsDir = std::string(GAME_SOURCE_DIR) + "/assets/prefabs";
+
 private:
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -26,7 +26,7 @@ void LoadContext::fail(const std::string& expected, const nlohmann::json& got) c
 void LoadContext::fail(const std::string& message) const { throw SceneFileError(where() + ": " + message); }
 
 void LoadContext::later(std::function<void(LoadContext&)> fixup) {
-    fixups_.push_back({objectPath, component, field, std::move(fixup)});
+    fixups_.push_back({objectPath, component, field, prefabRoot, std::move(fixup)});
 }
 
 void LoadContext::runFixups() {
@@ -34,15 +34,24 @@ void LoadContext::runFixups() {
         objectPath = f.objectPath;
         component = f.component;
         field = f.field;
+        prefabRoot = f.prefabRoot;
         f.run(*this);
     }
     fixups_.clear();
     objectPath.clear();
     component.clear();
     field.clear();
+    prefabRoot.clear();
 }
 
 SceneObject& LoadContext::resolvePath(const std::string& path) const {
+    if (path.starts_with("./")) {
+        if (prefabRoot.empty()) fail("a path from the scene's roots (\"./\" paths are for prefabs)", path);
+        const std::string rest = path.substr(2);
+        SceneObject* o = world_.findPath(scene_, rest.empty() ? prefabRoot : prefabRoot + "/" + rest);
+        if (!o) fail("a path to an object of this prefab", path);
+        return *o;
+    }
     SceneObject* o = world_.findPath(scene_, path);
     if (!o) fail("a path to an object of this scene", path);
     return *o;

@@ -31,6 +31,9 @@ public:
     std::string objectPath;
     std::string component;
     std::string field;
+    // The path of the prefab root that the object being read belongs to ("" outside prefabs):
+    // "./" paths start there.
+    std::string prefabRoot;
 
     std::string where() const;
     [[noreturn]] void fail(const std::string& expected, const nlohmann::json& got) const;
@@ -41,12 +44,13 @@ public:
     void runFixups();
     size_t pendingFixups() const { return fixups_.size(); }
 
-    // "Canvas/Pause/Resume" from a root of the scene, or "template:Enemy/Body".
+    // "Canvas/Pause/Resume" from a root of the scene, "template:Enemy/Body", or inside a prefab
+    // "./Body" from the prefab's root.
     SceneObject& resolvePath(const std::string& path) const;
 
 private:
     struct Fixup {
-        std::string objectPath, component, field;
+        std::string objectPath, component, field, prefabRoot;
         std::function<void(LoadContext&)> run;
     };
     World& world_;

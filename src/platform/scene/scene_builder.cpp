@@ -1,4 +1,5 @@
 #include "platform/scene/scene_builder.h"
+#include "platform/scene/prefabs.h"
 
 #include <fstream>
 #include <set>
@@ -213,15 +214,16 @@ void SceneBuilder::read() {
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
             ctx_->fail("unknown key '" + it.key() +
                        "' (a scene has objects, templates and settings)");
+    expandPrefabs(doc_, prefabsDir, file_);
     // References, not value(): the work list points into doc_, which must outlive it.
     static const json kNone = json::array();
-    flatten(doc_.contains("objects") ? doc_["objects"] : kNone, -1, false, "", "objects");
-    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true,
-            "template:", "templates");
+    flatten(doc_.contains("objects") ? doc_["objects"] : kNone, -1, false, "", "", "objects");
+    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true, "template:", "",
+            "templates");
 }
 
 void SceneBuilder::flatten(const json& list, int parent, bool isTemplate,
-                           const std::string& parentPath, const char* key) {
+                           const std::string& parentPath, const std::string& prefabRoot, const char* key) {
     if (!list.is_array()) {
         ctx_->objectPath = parentPath;
         ctx_->field = key;
@@ -243,10 +245,11 @@ void SceneBuilder::flatten(const json& list, int parent, bool isTemplate,
         const std::string path = parentPath.empty() || parentPath == "template:"
                                      ? parentPath + name
                                      : parentPath + "/" + name;
-        work_.push_back({&node, parent, isTemplate, path});
+        const std::string root = node.contains(kPrefabRootKey) ? path : prefabRoot;
+        work_.push_back({&node, parent, isTemplate, path, root});
         const int self = static_cast<int>(work_.size()) - 1;
         if (node.contains("children"))
-            flatten(node["children"], self, isTemplate, path, "children");
+            flatten(node["children"], self, isTemplate, path, root, "children");
     }
 }
 
@@ -255,6 +258,7 @@ void SceneBuilder::createObject(size_t index) {
     const json& node = *w.node;
     LoadContext& ctx = *ctx_;
     ctx.objectPath = w.path;
+    ctx.prefabRoot = w.prefabRoot;
     ctx.component.clear();
     ctx.field.clear();
     SceneObject* parent = w.parent >= 0 ? created_[static_cast<size_t>(w.parent)] : nullptr;
@@ -266,7 +270,7 @@ void SceneBuilder::createObject(size_t index) {
                                                       "active", "position",   "rotation",
                                                       "scale",  "components", "children"};
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (!kObjectKeys.count(it.key()))
+        if (!kObjectKeys.count(it.key()) && it.key() != kPrefabRootKey)
             ctx.fail("unknown key '" + it.key() +
                      "' (an object has name, tag, layer, active, position, rotation, scale, "
                      "components, children)");

@@ -31,6 +31,8 @@ void addSceneBuildStep(SceneBuildStep step);
 class SceneBuilder {
 public:
     SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex);
+    // Where prefab files are found ("assets/prefabs" unless told otherwise).
+    std::string prefabsDir = "assets/prefabs";
     // Parses `text` instead of reading `file` (which still names the source in errors).
     SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex, std::string text);
     ~SceneBuilder();
@@ -53,10 +55,12 @@ private:
         int parent;  // index into work_, -1 for a root
         bool isTemplate;
         std::string path;
+        std::string prefabRoot;  // path of the prefab root it belongs to, "" outside prefabs
     };
 
     void read();
-    void flatten(const nlohmann::json& list, int parent, bool isTemplate, const std::string& parentPath, const char* key);
+    void flatten(const nlohmann::json& list, int parent, bool isTemplate, const std::string& parentPath,
+                 const std::string& prefabRoot, const char* key);
     void createObject(size_t index);
 
     World& world_;

@@ -39,9 +39,12 @@ std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {
 
 std::string SceneLoader::sceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
 
+std::string SceneLoader::prefabsDir() const { return scenesDir_ + "/../prefabs"; }
+
 void SceneLoader::loadNow(const std::string& name) {
     const auto index = buildIndexOf(name);
     SceneBuilder builder(world_, sceneFile(name), name, index.value_or(-1));
+    builder.prefabsDir = prefabsDir();
     builder.buildAll();
     switchTo(builder);
 }
@@ -50,6 +53,7 @@ void SceneLoader::loadFile(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (name.ends_with(".json")) name.resize(name.size() - 5);
     SceneBuilder builder(world_, path, name, -1);
+    builder.prefabsDir = prefabsDir();
     builder.buildAll();
     switchTo(builder);
 }
@@ -80,6 +84,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
     }
     op->buildIndex_ = *index;
     op->builder_ = std::make_unique<SceneBuilder>(world_, sceneFile(name), name, *index);
+    op->builder_->prefabsDir = prefabsDir();
     asyncLoads_.push_back(op);
     return op;
 }

@@ -44,6 +44,8 @@ public:
     std::optional<int> buildIndexOf(const std::string& name) const;
     std::string sceneFile(const std::string& name) const;
     const std::string& scenesDir() const { return scenesDir_; }
+    // Prefab files live beside the scenes' folder: <assets>/prefabs.
+    std::string prefabsDir() const;
 
     // Builds and runs a scene now (start-up, tests). Throws SceneFileError; the world keeps the
     // scene it had when the file is bad.
