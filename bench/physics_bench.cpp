@@ -57,7 +57,7 @@ struct EngineScene {
     }
     void floor(const glm::vec3& halfExtents, float top) {
         auto& f = object("Floor", {0.0f, top - halfExtents.y, 0.0f});
-        f.addComponent<engine::BoxCollider>()->size = halfExtents * 2.0f;
+        f.addComponent<engine::BoxCollider>()->setSize(halfExtents * 2.0f);
         game->physics().markDirty(f);
     }
 };
@@ -386,16 +386,16 @@ ChaseResult chaseOnEngine(const ChaseOptions& o) {
         c->index = k;
         if (o.rigid) {
             auto* cap = obj.addComponent<engine::CapsuleCollider>();
-            cap->radius = kRadius;
-            cap->height = kCylinder + 2 * kRadius;
+            cap->setRadius(kRadius);
+            cap->setHeight(kCylinder + 2 * kRadius);
             c->body = obj.addComponent<engine::RigidBody>();
-            c->body->mass = 70.0f;
-            c->body->freezeRotation = true;
-            c->body->canSleep = false;
+            c->body->setMass(70.0f);
+            c->body->setFreezeRotation(true);
+            c->body->setCanSleep(false);
         } else {
             c->mover = obj.addComponent<engine::CharacterBody>();
-            c->mover->radius = kRadius;
-            c->mover->height = kCylinder + 2 * kRadius;
+            c->mover->setRadius(kRadius);
+            c->mover->setHeight(kCylinder + 2 * kRadius);
             c->mover->stepOffset = 0.3f;
         }
         s.game->physics().markDirty(obj);

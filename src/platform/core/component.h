@@ -78,6 +78,16 @@ private:
 
 }  // namespace engine
 
+// Inside an abstract base of components (the colliders): `COMPONENT_BASE(Name)` declares the
+// describe function of the fields every subclass shares; subclasses take them with
+// `d.inherit<Name>()`.
+#define COMPONENT_BASE(T)                            \
+public:                                              \
+    static void describe(::engine::Describe<T>& d);  \
+    friend class ::engine::Describe<T>;              \
+                                                     \
+private:
+
 // Inside a component class: `COMPONENT(Name)` declares its type information.
 #define COMPONENT(T)                                                          \
 public:                                                                       \

@@ -7,12 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/enum_names.h"
+
 namespace engine {
 
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
 
-template <class E>
-struct EnumNames;
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Plane"};

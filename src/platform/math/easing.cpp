@@ -7,9 +7,7 @@
 
 namespace engine {
 namespace {
-constexpr const char* kNames[] = {"linear", "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
-                                  "easeOutCubic", "easeInOutCubic", "easeInSine", "easeOutSine", "easeInOutSine",
-                                  "easeInExpo", "easeOutExpo", "easeOutBack", "easeOutBounce"};
+constexpr const auto& kNames = EnumNames<Ease>::names;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float bounceOut(float t) {

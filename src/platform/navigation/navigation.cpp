@@ -293,7 +293,7 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
         if (!switchedOn(o) || o.getComponent<RigidBody>()) return;
         for (const auto& c : o.components())
             if (auto* col = dynamic_cast<Collider*>(c.get());
-                col && col->enabled() && !col->isTrigger)
+                col && col->enabled() && !col->isTrigger())
                 col->appendTriangles(triangles);
     });
     try {

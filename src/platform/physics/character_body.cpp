@@ -25,9 +25,9 @@ void CharacterBody::fieldsApplied() {
 }
 
 void CharacterBody::describe(Describe<CharacterBody>& d) {
-    d.field("radius", &CharacterBody::radius)
-        .field("height", &CharacterBody::height)
-        .field("center", &CharacterBody::center)
+    d.field("radius", &CharacterBody::radius_)
+        .field("height", &CharacterBody::height_)
+        .field("center", &CharacterBody::center_)
         .field("stepOffset", &CharacterBody::stepOffset)
         .field("slopeLimit", &CharacterBody::slopeLimit)
         .field("skinWidth", &CharacterBody::skinWidth)

@@ -19,9 +19,14 @@ enum CollisionFlags : int {
 class CharacterBody : public Component {
     COMPONENT(CharacterBody)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;       // end to end
-    glm::vec3 center{0.0f};    // the capsule's middle, in the object's space
+    // The capsule's shape: a change through a setter rebuilds the body at the next step.
+    float radius() const { return radius_; }
+    void setRadius(float radius) { change(radius_, radius); }
+    float height() const { return height_; }  // end to end
+    void setHeight(float height) { change(height_, height); }
+    const glm::vec3& center() const { return center_; }  // the capsule's middle, in the object's space
+    void setCenter(const glm::vec3& center) { change(center_, center); }
+    // Read at every move, so they take effect at once.
     float stepOffset = 0.3f;   // ledges up to this high are stepped onto
     float slopeLimit = 45.0f;  // degrees; steeper ground is a wall
     float skinWidth = 0.02f;   // gap kept to what it touches
@@ -32,12 +37,21 @@ public:
     bool isGrounded() const { return grounded_; }
     int collisionFlags() const { return flags_; }
 
+    void fieldsApplied() override;
+
 protected:
     void onEnabled() override;
     void onDisabled() override;
-    void fieldsApplied() override;
 
 private:
+    template <class V>
+    void change(V& field, const V& value) {
+        field = value;
+        fieldsApplied();
+    }
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    glm::vec3 center_{0.0f};
     bool grounded_ = false;
     int flags_ = kCollidedNone;
 };

@@ -32,30 +32,30 @@ void Collider::appendTriangles(std::vector<glm::vec3>& out) const {
     const glm::mat4 toWorld = transform().localToWorld();
     const glm::vec3 scale = primitiveScale();
     for (uint32_t index : mesh.indices) {
-        const glm::vec3 local = mesh.vertices[index].position * scale + center;
+        const glm::vec3 local = mesh.vertices[index].position * scale + center();
         out.push_back(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
     }
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {
-    const glm::vec3 half = glm::abs(size * scale) * 0.5f;
+    const glm::vec3 half = glm::abs(size_ * scale) * 0.5f;
     return std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
-    return std::make_unique<btSphereShape>(radius * std::max({scale.x, scale.y, scale.z}));
+    return std::make_unique<btSphereShape>(radius_ * std::max({scale.x, scale.y, scale.z}));
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {
-    const float r = radius * std::max(scale.x, scale.z);
-    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, height * scale.y - 2.0f * r));
+    const float r = radius_ * std::max(scale.x, scale.z);
+    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, height_ * scale.y - 2.0f * r));
 }
 
 PrimitiveMesh MeshCollider::primitive() const {
-    if (useRendererMesh)
+    if (useRendererMesh_)
         for (const auto& c : object().components())
             if (const auto* shown = dynamic_cast<const PrimitiveShape*>(c.get())) return shown->primitiveMesh();
-    return mesh;
+    return mesh_;
 }
 
 namespace {
@@ -87,32 +87,29 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale
         std::make_unique<OwnedTriangles>(makeMesh(primitive()), scale));
 }
 
+void Collider::describe(Describe<Collider>& d) {
+    d.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+}
+
 void BoxCollider::describe(Describe<BoxCollider>& d) {
-    d.field("isTrigger", &BoxCollider::isTrigger)
-        .field("center", &BoxCollider::center)
-        .field("size", &BoxCollider::size);
+    d.inherit<Collider>().field("size", &BoxCollider::size_);
 }
 DEFINE_COMPONENT(BoxCollider)
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
-    d.field("isTrigger", &SphereCollider::isTrigger)
-        .field("center", &SphereCollider::center)
-        .field("radius", &SphereCollider::radius);
+    d.inherit<Collider>().field("radius", &SphereCollider::radius_);
 }
 DEFINE_COMPONENT(SphereCollider)
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
-    d.field("isTrigger", &CapsuleCollider::isTrigger)
-        .field("center", &CapsuleCollider::center)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height);
+    d.inherit<Collider>().field("radius", &CapsuleCollider::radius_).field("height", &CapsuleCollider::height_);
 }
 DEFINE_COMPONENT(CapsuleCollider)
 
 void MeshCollider::describe(Describe<MeshCollider>& d) {
-    d.field("isTrigger", &MeshCollider::isTrigger)
-        .field("mesh", &MeshCollider::mesh)
-        .field("useRendererMesh", &MeshCollider::useRendererMesh);
+    d.inherit<Collider>()
+        .field("mesh", &MeshCollider::mesh_)
+        .field("useRendererMesh", &MeshCollider::useRendererMesh_);
 }
 DEFINE_COMPONENT(MeshCollider)
 

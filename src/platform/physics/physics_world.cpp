@@ -164,15 +164,15 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         e.kind = Entry::Kind::Character;
         e.trigger = false;
         e.body = character->id();
-        const float r = character->radius * std::max(s.x, s.z);
-        const float cylinder = std::max(0.0f, character->height * s.y - 2.0f * r);
+        const float r = character->radius() * std::max(s.x, s.z);
+        const float cylinder = std::max(0.0f, character->height() * s.y - 2.0f * r);
         e.shapes.push_back(std::make_unique<btCapsuleShape>(r, cylinder));
-        e.offset = character->center * e.scale;
+        e.offset = character->center() * e.scale;
         shape = e.shapes.back().get();
     } else if (!colliders.empty()) {
         e.collider = colliders.front()->id();
-        e.trigger = colliders.front()->isTrigger;
-        e.kind = rb ? (rb->isKinematic ? Entry::Kind::Kinematic : Entry::Kind::Dynamic)
+        e.trigger = colliders.front()->isTrigger();
+        e.kind = rb ? (rb->isKinematic() ? Entry::Kind::Kinematic : Entry::Kind::Dynamic)
                     : Entry::Kind::Static;
         if (rb) e.body = rb->id();
         std::vector<std::pair<btCollisionShape*, glm::vec3>> parts;
@@ -183,7 +183,7 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
                 continue;
             }
             e.shapes.push_back(c->makeShape(s));
-            parts.emplace_back(e.shapes.back().get(), c->center * e.scale);
+            parts.emplace_back(e.shapes.back().get(), c->center() * e.scale);
         }
         if (parts.empty()) {
             e.kind = Entry::Kind::Static;
@@ -215,23 +215,23 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         t.setRotation(bt(e.rotation));
     }
     if (e.kind == Entry::Kind::Dynamic || e.kind == Entry::Kind::Kinematic) {
-        const float mass = e.kind == Entry::Kind::Dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+        const float mass = e.kind == Entry::Kind::Dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
         btVector3 inertia(0, 0, 0);
-        if (e.kind == Entry::Kind::Dynamic && !rb->freezeRotation)
+        if (e.kind == Entry::Kind::Dynamic && !rb->freezeRotation())
             shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = t;
-        info.m_linearDamping = std::clamp(rb->drag, 0.0f, 1.0f);
-        info.m_angularDamping = std::clamp(rb->angularDrag, 0.0f, 1.0f);
+        info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
         auto body = std::make_unique<btRigidBody>(info);
         if (e.kind == Entry::Kind::Kinematic) {
             body->setCollisionFlags(body->getCollisionFlags() |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
         } else {
-            if (rb->freezeRotation) body->setAngularFactor(0.0f);
-            if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            if (!rb->canSleep) body->setActivationState(DISABLE_DEACTIVATION);
+            if (rb->freezeRotation()) body->setAngularFactor(0.0f);
+            if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            if (!rb->canSleep()) body->setActivationState(DISABLE_DEACTIVATION);
         }
         e.co = std::move(body);
     } else {
@@ -254,7 +254,7 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
     if (auto* body = btRigidBody::upcast(e.co.get())) {
         bullet_->world.addRigidBody(body);
         if (e.kind == Entry::Kind::Dynamic) {
-            if (!rb->useGravity) body->setGravity(btVector3(0, 0, 0));
+            if (!rb->useGravity()) body->setGravity(btVector3(0, 0, 0));
             rb->body_ = body;
             body->setLinearVelocity(bt(rb->pendingVelocity_));
             if (rb->pendingForce_ != glm::vec3(0.0f))

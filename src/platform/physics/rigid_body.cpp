@@ -49,8 +49,8 @@ void RigidBody::setAngularVelocity(const glm::vec3& v) {
 }
 
 void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (isKinematic) return;
-    const float m = std::max(mass, 1e-4f);
+    if (isKinematic_) return;
+    const float m = std::max(mass_, 1e-4f);
     switch (mode) {
         case ForceMode::Force:
         case ForceMode::Acceleration: {
@@ -89,13 +89,13 @@ void RigidBody::AddForwardImpulse(float amount) {
 }
 
 void RigidBody::describe(Describe<RigidBody>& d) {
-    d.field("mass", &RigidBody::mass)
-        .field("drag", &RigidBody::drag)
-        .field("angularDrag", &RigidBody::angularDrag)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotation", &RigidBody::freezeRotation)
-        .field("canSleep", &RigidBody::canSleep)
+    d.field("mass", &RigidBody::mass_)
+        .field("drag", &RigidBody::drag_)
+        .field("angularDrag", &RigidBody::angularDrag_)
+        .field("useGravity", &RigidBody::useGravity_)
+        .field("isKinematic", &RigidBody::isKinematic_)
+        .field("freezeRotation", &RigidBody::freezeRotation_)
+        .field("canSleep", &RigidBody::canSleep_)
         .handler("AddForwardImpulse", &RigidBody::AddForwardImpulse);
 }
 DEFINE_COMPONENT(RigidBody)

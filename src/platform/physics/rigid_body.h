@@ -13,13 +13,21 @@ namespace engine {
 class RigidBody : public Component {
     COMPONENT(RigidBody)
 public:
-    float mass = 1.0f;
-    float drag = 0.0f;  // share of the linear speed lost per second
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;  // moved by its transform, pushes others, feels nothing
-    bool freezeRotation = false;
-    bool canSleep = true;
+    // The body is built from these: a change through a setter rebuilds it at the next step.
+    float mass() const { return mass_; }
+    void setMass(float mass) { change(mass_, mass); }
+    float drag() const { return drag_; }  // share of the linear speed lost per second
+    void setDrag(float drag) { change(drag_, drag); }
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag) { change(angularDrag_, drag); }
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool use) { change(useGravity_, use); }
+    bool isKinematic() const { return isKinematic_; }  // moved by its transform, pushes others, feels nothing
+    void setKinematic(bool kinematic) { change(isKinematic_, kinematic); }
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
+    bool canSleep() const { return canSleep_; }
+    void setCanSleep(bool can) { change(canSleep_, can); }
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);
@@ -38,13 +46,26 @@ public:
     // The Bullet body while the object is in the physics world; null otherwise.
     btRigidBody* body() const { return body_; }
 
+    void fieldsApplied() override;
+
 protected:
     void onEnabled() override;
     void onDisabled() override;
-    void fieldsApplied() override;
 
 private:
+    template <class V>
+    void change(V& field, const V& value) {
+        field = value;
+        fieldsApplied();
+    }
     friend class PhysicsWorld;
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
+    bool canSleep_ = true;
     btRigidBody* body_ = nullptr;
     // Values set before the body exists (a velocity set on the first frame) land when it is made.
     glm::vec3 pendingVelocity_{0.0f};

@@ -23,6 +23,7 @@
 
 #include "platform/math/color.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/copy_context.h"
@@ -32,10 +33,8 @@
 
 namespace engine {
 
-// Specialise with `static constexpr std::array names{"A", "B"};` for an enum field; values are
-// 0, 1, ... in that order. Scene files give the name or the number.
-template <class E>
-struct EnumNames;
+// Enum fields: specialise EnumNames (core/enum_names.h) beside the enum; scene files give the
+// name or the number.
 
 // Specialise for an asset type: `static std::shared_ptr<T> find(const std::string& name);` and
 // `static constexpr const char* kind = "an audio clip";`.

@@ -47,8 +47,8 @@ Camera* Camera::main() {
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::shared_)
-        .field("color", &MeshRenderer::color)
-        .field("mainTexture", &MeshRenderer::mainTexture);
+        .field("color", &MeshRenderer::color_)
+        .field("mainTexture", &MeshRenderer::mainTexture_);
 }
 DEFINE_COMPONENT(MeshRenderer)
 
@@ -58,8 +58,8 @@ void MeshRenderer::fieldsApplied() {
     } else {
         material_ = std::make_shared<Material>();
         material_->name = object().name();
-        material_->color = color;
-        material_->mainTexture = mainTexture;
+        material_->color = color_;
+        material_->mainTexture = mainTexture_;
     }
 }
 

@@ -59,9 +59,12 @@ public:
     MeshRenderer() : material_(std::make_shared<Material>()) {}
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     PrimitiveMesh primitiveMesh() const override { return mesh; }
-    // Without a shared material the renderer has its own, made from these.
-    Color color{1, 1, 1, 1};
-    std::string mainTexture;
+    // The look this renderer draws with: set here, they change this renderer's own material (a
+    // shared one is copied first), so a change from code shows at once as one from the file does.
+    const Color& color() const { return sharedMaterial().color; }
+    void setColor(const Color& color) { material().color = color; }
+    const std::string& mainTexture() const { return sharedMaterial().mainTexture; }
+    void setMainTexture(const std::string& texture) { material().mainTexture = texture; }
 
     // The material as the scene shares it between renderers.
     const Material& sharedMaterial() const { return *material_; }
@@ -73,6 +76,9 @@ public:
     void fieldsApplied() override;
 
 private:
+    // What a scene file gives when the renderer has no shared material.
+    Color color_{1, 1, 1, 1};
+    std::string mainTexture_;
     std::shared_ptr<Material> shared_;    // the scene's "material"
     std::shared_ptr<Material> material_;  // what draws: the shared one or an own copy
 };

@@ -13,12 +13,6 @@ template <>
 struct EnumNames<PanelMotion> {
     static constexpr std::array names{"SlideFromLeft", "SlideFromRight", "SlideFromTop", "SlideFromBottom", "Fade", "Scale"};
 };
-template <>
-struct EnumNames<Ease> {
-    static constexpr std::array names{"linear", "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
-                                      "easeOutCubic", "easeInOutCubic", "easeInSine", "easeOutSine", "easeInOutSine",
-                                      "easeInExpo", "easeOutExpo", "easeOutBack", "easeOutBounce"};
-};
 
 void UIPanel::describe(Describe<UIPanel>& d) {
     d.field("inMotion", &UIPanel::inMotion)

@@ -120,7 +120,7 @@ TEST(Physics, AFrozenBodyWithItsGravityOffMovesOnlyUnderAnAppliedForce) {
     const glm::quat tilted = crate.transform().rotation();
     auto& body = get<engine::RigidBody>(t, "Crate");
     for (int i = 0; i < 200; ++i) {
-        body.addForce({0.0f, -10.0f * body.mass, 0.0f});
+        body.addForce({0.0f, -10.0f * body.mass(), 0.0f});
         t.frames(1, kStep);
     }
     EXPECT_NEAR(glm::dot(crate.transform().rotation(), tilted), 1.0f, 1e-5f)
@@ -375,6 +375,33 @@ TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
     world.removeCollisionObject(&floor);
     world.removeCollisionObject(&other);
     world.removeCollisionObject(&self);
+}
+
+// Fields the body is built from take effect when code changes them, as they do from a file.
+TEST(Physics, ChangingAShapeOrBodyFieldFromCodeRebuildsTheBody) {
+    PhysicsEngine t;
+    t.live(scene(R"(
+      {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]},
+      {"name": "Gate", "position": [10, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]}
+    )"));
+    t.frames(30, kStep);
+    engine::SceneObject& crate = t.at("Crate");
+    EXPECT_FLOAT_EQ(crate.transform().position().y, 3.0f) << "a kinematic body does not fall";
+
+    get<engine::RigidBody>(t, "Crate").setKinematic(false);
+    t.frames(100, kStep);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "no longer kinematic, it falls onto the floor";
+
+    auto& gate = get<engine::BoxCollider>(t, "Gate");
+    auto hitHeight = [&] {
+        engine::RaycastHit hit;
+        return t->physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f, hit) ? hit.point.y : -1.0f;
+    };
+    EXPECT_NEAR(hitHeight(), 2.0f, 1e-3f);
+    gate.setSize({1, 4, 1});
+    EXPECT_NEAR(hitHeight(), 3.0f, 1e-3f) << "the taller gate is hit higher, even before the next step";
+    gate.setTrigger(true);
+    EXPECT_NEAR(hitHeight(), 0.0f, 1e-3f) << "a trigger lets the ray through to the floor";
 }
 
 }  // namespace
