@@ -61,10 +61,12 @@ void Level1::update() {
 const engine::SceneObject* Level1::kindToSpawn() {
     const int kinds = static_cast<int>(enemies.size());
     if (kinds == 0) return nullptr;
-    // The level advance can take the kind number to 0 (it falls back to a key nothing writes); the
-    // cycle then restarts at the end of the list, as a new scene's start would restart it.
-    if (totalEnimiesLenght < 1 || totalEnimiesLenght > kinds) totalEnimiesLenght = kinds;
-    return enemies[static_cast<size_t>(totalEnimiesLenght - 1)].get();
+    // The level advance can take the kind number to 0 (it falls back to a key nothing writes); such
+    // a wave comes from the end of the list, as a new scene's start would restart the cycle. Only
+    // this spawn's choice falls back: the shared kind number stays as the level controller left
+    // it, for the next play scene's start rule to see.
+    const int kind = totalEnimiesLenght < 1 || totalEnimiesLenght > kinds ? kinds : totalEnimiesLenght;
+    return enemies[static_cast<size_t>(kind - 1)].get();
 }
 
 engine::Task Level1::SpawnEnemies(float seconds) {

@@ -32,11 +32,15 @@ TEST_F(Spawner, KindsStepDownTheListAndRestartAtItsEndWhenTheNumberFallsToZero) 
     nextLevelAndWaitForAnEnemy();
     EXPECT_EQ(firstEnemyName(), "Soldier");
     nextLevelAndWaitForAnEnemy();
-    EXPECT_EQ(Level1::totalEnimiesLenght, 3) << "below 1 the kind falls back to the unwritten key (0); the spawn "
-                                                "then restarts the cycle at the end of the list";
-    EXPECT_EQ(firstEnemyName(), "Scout");
+    EXPECT_EQ(Level1::totalEnimiesLenght, 0) << "below 1 the kind falls back to the unwritten key (0), and the "
+                                                "spawner only reads it";
+    EXPECT_EQ(firstEnemyName(), "Scout") << "a kind number that names no kind spawns from the end of the list";
     nextLevelAndWaitForAnEnemy();
-    EXPECT_EQ(firstEnemyName(), "Heavy");
+    EXPECT_EQ(Level1::totalEnimiesLenght, 0);
+    EXPECT_EQ(firstEnemyName(), "Scout");
+    load("Dry");
+    t.frames(1);
+    EXPECT_EQ(Level1::totalEnimiesLenght, 3) << "the next play scene's start rule sees the 0 and restarts the cycle";
 }
 
 TEST_F(Spawner, AKindNumberOfOneAtSceneStartIsReplacedByTheNumberOfKinds) {
