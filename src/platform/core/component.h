@@ -51,6 +51,14 @@ public:
     virtual void fieldsApplied() {}
 
 protected:
+    // The setter of a field whose state is derived (a body built from a shape, a cache): the new
+    // value is applied as a scene file's would be.
+    template <class V>
+    void changeField(V& field, const V& value) {
+        field = value;
+        fieldsApplied();
+    }
+
     friend class World;
     virtual void created() {}
     virtual void onEnabled() {}

@@ -21,11 +21,11 @@ class CharacterBody : public Component {
 public:
     // The capsule's shape: a change through a setter rebuilds the body at the next step.
     float radius() const { return radius_; }
-    void setRadius(float radius) { change(radius_, radius); }
+    void setRadius(float radius) { changeField(radius_, radius); }
     float height() const { return height_; }  // end to end
-    void setHeight(float height) { change(height_, height); }
+    void setHeight(float height) { changeField(height_, height); }
     const glm::vec3& center() const { return center_; }  // the capsule's middle, in the object's space
-    void setCenter(const glm::vec3& center) { change(center_, center); }
+    void setCenter(const glm::vec3& center) { changeField(center_, center); }
     // Read at every move, so they take effect at once.
     float stepOffset = 0.3f;   // ledges up to this high are stepped onto
     float slopeLimit = 45.0f;  // degrees; steeper ground is a wall
@@ -44,11 +44,6 @@ protected:
     void onDisabled() override;
 
 private:
-    template <class V>
-    void change(V& field, const V& value) {
-        field = value;
-        fieldsApplied();
-    }
     float radius_ = 0.5f;
     float height_ = 2.0f;
     glm::vec3 center_{0.0f};

@@ -15,19 +15,19 @@ class RigidBody : public Component {
 public:
     // The body is built from these: a change through a setter rebuilds it at the next step.
     float mass() const { return mass_; }
-    void setMass(float mass) { change(mass_, mass); }
+    void setMass(float mass) { changeField(mass_, mass); }
     float drag() const { return drag_; }  // share of the linear speed lost per second
-    void setDrag(float drag) { change(drag_, drag); }
+    void setDrag(float drag) { changeField(drag_, drag); }
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float drag) { change(angularDrag_, drag); }
+    void setAngularDrag(float drag) { changeField(angularDrag_, drag); }
     bool useGravity() const { return useGravity_; }
-    void setUseGravity(bool use) { change(useGravity_, use); }
+    void setUseGravity(bool use) { changeField(useGravity_, use); }
     bool isKinematic() const { return isKinematic_; }  // moved by its transform, pushes others, feels nothing
-    void setKinematic(bool kinematic) { change(isKinematic_, kinematic); }
+    void setKinematic(bool kinematic) { changeField(isKinematic_, kinematic); }
     bool freezeRotation() const { return freezeRotation_; }
-    void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
+    void setFreezeRotation(bool freeze) { changeField(freezeRotation_, freeze); }
     bool canSleep() const { return canSleep_; }
-    void setCanSleep(bool can) { change(canSleep_, can); }
+    void setCanSleep(bool can) { changeField(canSleep_, can); }
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);
@@ -53,11 +53,6 @@ protected:
     void onDisabled() override;
 
 private:
-    template <class V>
-    void change(V& field, const V& value) {
-        field = value;
-        fieldsApplied();
-    }
     friend class PhysicsWorld;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
