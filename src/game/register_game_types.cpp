@@ -1,13 +1,17 @@
 #include "game/register_game_types.h"
 
+#include "ads/register_types.h"
 #include "level/register_types.h"
+#include "menus/register_types.h"
 #include "state/register_types.h"
 
 namespace game {
 
 void registerGameTypes() {
     state::registerTypes();
+    menus::registerTypes();
     level::registerTypes();
+    ads::registerTypes();
 }
 
 }  // namespace game

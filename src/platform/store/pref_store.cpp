@@ -172,10 +172,14 @@ bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) !=
 
 void PrefStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-    else
+    } else {
+        // Writing what is already there changes nothing to save: screens that write a setting
+        // every frame and save cost no disk work while the value stays.
+        if (it->second == value) return;
         it->second = std::move(value);
+    }
     dirty_.emplace(key);
 }
 

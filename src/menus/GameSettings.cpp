@@ -1,0 +1,94 @@
+#include "menus/GameSettings.h"
+
+#include <cstdio>
+#include <string>
+
+#include "menus/menu_helpers.h"
+#include "platform/fps/look_settings.h"
+#include "platform/reflect/describe.h"
+#include "state/keys.h"
+
+namespace menus {
+
+void GameSettings::describe(engine::Describe<GameSettings>& d) {
+    d.field("General_dialog", &GameSettings::General_dialog)
+        .field("Control_dialog", &GameSettings::Control_dialog)
+        .field("Graphics_dialog", &GameSettings::Graphics_dialog)
+        .field("smooth_text", &GameSettings::smooth_text)
+        .field("Smooth_speed", &GameSettings::Smooth_speed)
+        .field("sen_valuse", &GameSettings::sen_valuse)
+        .field("Senstivity", &GameSettings::Senstivity)
+        .handler("Genral_btn", &GameSettings::Genral_btn)
+        .handler("Control_btn", &GameSettings::Control_btn)
+        .handler("Graphics_btn", &GameSettings::Graphics_btn)
+        .handler("Mouse_senetivity", &GameSettings::Mouse_senetivity)
+        .handler("SmoothSpeed_Settings", &GameSettings::SmoothSpeed_Settings)
+        .handler("Reset_Settings", &GameSettings::Reset_Settings);
+}
+DEFINE_COMPONENT(GameSettings)
+
+std::string GameSettings::roundedText(float value, int places) {
+    // printf rounds the exact binary value, with exact ties to the even neighbour.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, static_cast<double>(value));
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+void GameSettings::showTab(bool general, bool controls, bool graphics) {
+    setShown(General_dialog, general);
+    setShown(Control_dialog, controls);
+    setShown(Graphics_dialog, graphics);
+}
+
+void GameSettings::started() {
+    if (General_dialog && Control_dialog && Graphics_dialog) showTab(true, false, false);
+    engine::Slider* sensitivity = Senstivity.get();
+    if (!sensitivity) return;
+    const float stored = keys::sens.get();
+    if (stored != 0.0f) {
+        sensitivity->setValue(stored);
+        return;
+    }
+    sensitivity->setValue(4.0f);
+    keys::sens.set(sensitivity->value());  // saved by the next frame's save
+}
+
+void GameSettings::update() {
+    if (engine::Slider* s = Smooth_speed.get()) {
+        keys::smooth.set(s->value());
+        keys::save();
+    }
+    if (engine::Slider* s = Senstivity.get()) {
+        keys::sens.set(s->value());
+        keys::save();
+    }
+    if (engine::Text* t = sen_valuse.get())
+        if (engine::Slider* s = Senstivity.get()) t->text = roundedText(s->value(), 1);
+    if (engine::Text* t = smooth_text.get())
+        if (engine::Slider* s = Smooth_speed.get()) t->text = roundedText(s->value(), 2);
+}
+
+void GameSettings::Genral_btn() { showTab(true, false, false); }
+void GameSettings::Control_btn() { showTab(false, true, false); }
+void GameSettings::Graphics_btn() { showTab(false, false, true); }
+
+void GameSettings::Mouse_senetivity() {
+    if (engine::Slider* s = Senstivity.get()) engine::LookSettings::sensitivity = s->value();
+}
+
+void GameSettings::SmoothSpeed_Settings() {
+    if (engine::Slider* s = Smooth_speed.get()) engine::LookSettings::smoothSpeed = s->value();
+}
+
+void GameSettings::Reset_Settings() {
+    if (engine::Slider* s = Senstivity.get()) s->setValue(3.0f);
+    if (engine::Slider* s = Smooth_speed.get()) s->setValue(0.35f);
+}
+
+}  // namespace menus
