@@ -1,6 +1,7 @@
 #include "game/register_game_types.h"
 
 #include "ads/register_types.h"
+#include "arsenal/register_types.h"
 #include "level/register_types.h"
 #include "menus/register_types.h"
 #include "state/register_types.h"
@@ -10,6 +11,7 @@ namespace game {
 void registerGameTypes() {
     state::registerTypes();
     menus::registerTypes();
+    arsenal::registerTypes();
     level::registerTypes();
     ads::registerTypes();
 }
