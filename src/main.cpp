@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
+#include "platform/ui/canvas.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -32,6 +33,8 @@ const char* kUsage =
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
     "offscreen\n"
     "                      when there is no display\n"
+    "  --size WxH          the window's (or the headless screen's) size in pixels (default "
+    "1280x720)\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
     "  --assets DIR        folder that holds scenes/ (default: assets next to the working "
     "directory)\n"
@@ -56,6 +59,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> scenario;
     std::optional<std::string> screenshot;
+    std::optional<glm::ivec2> size;
     std::string assets = "assets";
 };
 
@@ -80,12 +84,27 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 
+// "800x600": whole pixels on each side, within what a GL surface holds.
+std::optional<glm::ivec2> parseSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    long w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return std::nullopt;
+    constexpr long kMin = 64, kMax = 8192;
+    if (w < kMin || h < kMin || w > kMax || h > kMax) return std::nullopt;
+    return glm::ivec2(int(w), int(h));
+}
+
 // Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
 // so the caller can run headless instead.
 std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen) {
     engine::Window window;
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
+    if (o.size) {
+        wo.width = o.size->x;
+        wo.height = o.size->y;
+    }
     if (!window.open(wo, game.runtime())) {
         if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
         return std::nullopt;
@@ -146,7 +165,7 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (arg == "--scene" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
                    arg == "--frame-time" || arg == "--scenario" || arg == "--assets" ||
-                   arg == "--screenshot") {
+                   arg == "--screenshot" || arg == "--size") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene")
@@ -159,7 +178,11 @@ int main(int argc, char** argv) {
                 o.assets = *v;
             else if (arg == "--screenshot")
                 o.screenshot = *v;
-            else if (arg == "--seed") {
+            else if (arg == "--size") {
+                if (!(o.size = parseSize(*v)))
+                    return fail("--size takes WIDTHxHEIGHT in whole pixels from 64 to 8192 "
+                                "(800x600), not '" + *v + "'");
+            } else if (arg == "--seed") {
                 if (!parseNumber(*v, o.seed))
                     return fail("--seed takes a whole number, not '" + *v + "'");
             } else if (arg == "--frames") {
@@ -187,6 +210,8 @@ int main(int argc, char** argv) {
     options.seed = o.seed;
     game::registerGameTypes();
     engine::Engine game(options);
+    // Headless runs and scenarios lay the UI out on this screen; a window reports its own.
+    if (o.size) engine::setScreenSize(glm::vec2(*o.size));
 
     try {
         game.scenes().readBuildList();

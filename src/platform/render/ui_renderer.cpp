@@ -20,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/touch_controls.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace engine {
 namespace {
@@ -45,10 +46,11 @@ struct Mapping {
     ImVec2 bottomRight(const Rect& r) const { return point({r.max.x, r.min.y}); }
 };
 
-void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img, float alpha) {
+void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img, const Color& tint,
+               float alpha) {
     const float fill = img.fillAmount();
     if (fill <= 0.0f) return;
-    const ImU32 col = colour(img.color, alpha);
+    const ImU32 col = colour(tint, alpha);
     Rect f = r;
     switch (img.fillMethod) {
         case FillMethod::Horizontal:
@@ -70,7 +72,7 @@ void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
 }
 
 void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, const Text& t,
-              float alpha) {
+              const Color& tint, float alpha) {
     if (t.text.empty()) return;
     const float size = static_cast<float>(t.fontSize) * m.scale;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.text.c_str());
@@ -81,7 +83,25 @@ void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, con
     // A soft shadow keeps light text readable over bright 3D scenes.
     dl->AddText(font, size, ImVec2(x + size * 0.05f, y + size * 0.05f),
                 colour({0, 0, 0, 0.6f}, alpha), t.text.c_str());
-    dl->AddText(font, size, ImVec2(x, y), colour(t.color, alpha), t.text.c_str());
+    dl->AddText(font, size, ImVec2(x, y), colour(tint, alpha), t.text.c_str());
+}
+
+// The button whose look an element takes: its own, when active.
+const Button* buttonOn(const SceneObject& o) {
+    const auto* b = o.getComponent<Button>();
+    return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+// The widget under the pointer, for hover and press looks: the first touch while it lasts, else
+// the mouse.
+const Component* pointedAt(Runtime& engine) {
+    const Input& input = engine.input();
+    glm::vec2 at = input.mousePosition();
+    if (!input.touches().empty()) {
+        if (input.touches().front().phase == Touch::Phase::Ended) return nullptr;
+        at = input.touches().front().position;
+    }
+    return subsystem<UiPointer>().targetAt(engine.world(), at);
 }
 
 }  // namespace
@@ -146,6 +166,7 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 
     const glm::vec2 screen(viewport);
+    const Component* over = canvases.empty() ? nullptr : pointedAt(engine);
     for (Canvas* canvas : canvases) {
         const Mapping m{canvas->scaleFactor(screen), screen.y};
         int clips = 0;
@@ -162,17 +183,21 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
             }
             if (e.alpha <= 0.0f) continue;
             const SceneObject& o = *e.object;
-            if (const auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled())
-                drawImage(dl, m, e.rect, *img, e.alpha);
-            if (const auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
-                if (!b->interactable)
-                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect),
-                                      colour({0.5f, 0.5f, 0.5f, 0.55f}, e.alpha));
-                else if (b->pressed())
-                    dl->AddRectFilled(m.topLeft(e.rect), m.bottomRight(e.rect),
-                                      colour({0, 0, 0, 0.35f}, e.alpha));
+            // A button tints its own image, or its own text where it has no image.
+            const Button* b = buttonOn(o);
+            const bool pointerOver = b && over == b;
+            const auto* img = o.getComponent<Image>();
+            const bool hasImage = img && img->isActiveAndEnabled();
+            if (hasImage)
+                drawImage(dl, m, e.rect, *img, b ? b->tinted(img->color, pointerOver) : img->color,
+                          e.alpha);
+            if (b) {
+                const ButtonState state = b->state(pointerOver);
+                const float edge = state == ButtonState::Highlighted || state == ButtonState::Pressed
+                                       ? 0.85f
+                                       : 0.35f;
                 dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect),
-                            colour({1, 1, 1, 0.35f}, e.alpha), 0.0f, 0, 2.0f);
+                            colour({1, 1, 1, edge}, e.alpha), 0.0f, 0, 2.0f);
             }
             if (const auto* t = o.getComponent<Toggle>(); t && t->isActiveAndEnabled()) {
                 const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
@@ -215,7 +240,8 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                 dl->AddCircle(c, r, colour({1, 1, 1, 0.7f}, e.alpha), 32, 3.0f);
             }
             if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled())
-                drawText(dl, font_, m, e.rect, *t, e.alpha);
+                drawText(dl, font_, m, e.rect, *t,
+                         b && !hasImage ? b->tinted(t->color, pointerOver) : t->color, e.alpha);
             if (o.getComponent<ScrollRect>()) {
                 dl->PushClipRect(m.topLeft(e.rect), m.bottomRight(e.rect), true);
                 clipOwners.push_back(&o);

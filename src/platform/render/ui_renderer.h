@@ -1,8 +1,9 @@
 #pragma once
 // Draws every canvas of the running scene through Dear ImGui draw lists, scaled to the window:
-// images with tint and fill, text with size and alignment, buttons with pressed and disabled
-// looks, toggles, sliders, scroll panels (clipped), touch controls; panels mid-animation are drawn
-// where they are. Needs a current GL context; the developer overlay toggles with F3.
+// images with tint and fill, text with size and alignment, buttons tinted by their state (normal,
+// under the pointer, pressed, disabled), toggles, sliders, scroll panels (clipped), touch controls;
+// panels mid-animation are drawn where they are. Needs a current GL context; the developer
+// overlay toggles with F3.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -1,7 +1,11 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
@@ -14,6 +18,39 @@ glm::vec2 gScreen{1280.0f, 720.0f};
 glm::vec2 screenSize() { return gScreen; }
 void setScreenSize(glm::vec2 size) { gScreen = glm::max(size, glm::vec2(1.0f)); }
 
+namespace {
+constexpr std::array<std::pair<const char*, glm::vec2>, 9> kRectPoints{{
+    {"UpperLeft", {0.0f, 1.0f}},   {"UpperCenter", {0.5f, 1.0f}},  {"UpperRight", {1.0f, 1.0f}},
+    {"MiddleLeft", {0.0f, 0.5f}},  {"MiddleCenter", {0.5f, 0.5f}}, {"MiddleRight", {1.0f, 0.5f}},
+    {"LowerLeft", {0.0f, 0.0f}},   {"LowerCenter", {0.5f, 0.0f}},  {"LowerRight", {1.0f, 0.0f}},
+}};
+}  // namespace
+
+// Read as [x, y] or one of the nine names; written back by name where it is one of them.
+template <>
+struct FieldCodec<RectPoint> : PlainCopy<RectPoint> {
+    static nlohmann::json write(const RectPoint& p) {
+        for (const auto& [name, at] : kRectPoints)
+            if (at == glm::vec2(p)) return name;
+        return writeFloats(p, 2);
+    }
+    static void read(const nlohmann::json& j, RectPoint& p, LoadContext& ctx) {
+        if (j.is_string()) {
+            for (const auto& [name, at] : kRectPoints)
+                if (j.get<std::string>() == name) {
+                    p = at;
+                    return;
+                }
+        } else if (j.is_array()) {
+            readFloats<2>(j, &p.x, ctx, "[x, y] as fractions of the rectangle, or a point's name");
+            return;
+        }
+        std::string names;
+        for (const auto& [name, at] : kRectPoints) names += std::string(names.empty() ? "" : ", ") + name;
+        ctx.fail("[x, y] as fractions of the rectangle, or one of " + names, j);
+    }
+};
+
 void RectTransform::describe(Describe<RectTransform>& d) {
     d.field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)
@@ -23,27 +60,79 @@ void RectTransform::describe(Describe<RectTransform>& d) {
 }
 DEFINE_COMPONENT(RectTransform)
 
+void RectTransform::fieldsApplied() {
+    if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y)
+        Log::warning("RectTransform on '" + object().path() +
+                     "' has anchorMin beyond anchorMax; it lays out turned inside out");
+}
+
+// The corners of the unscaled rectangle against the anchors: offsetMin is the lower left's
+// distance from anchorMin's point, offsetMax the upper right's from anchorMax's.
+glm::vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * glm::vec2(pivot); }
+glm::vec2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (1.0f - glm::vec2(pivot)); }
+
+void RectTransform::setOffsetMin(glm::vec2 offset) {
+    const glm::vec2 keep = offsetMax();
+    sizeDelta = keep - offset;
+    anchoredPosition = offset + sizeDelta * glm::vec2(pivot);
+}
+
+void RectTransform::setOffsetMax(glm::vec2 offset) {
+    const glm::vec2 keep = offsetMin();
+    sizeDelta = offset - keep;
+    anchoredPosition = keep + sizeDelta * glm::vec2(pivot);
+}
+
 Rect RectTransform::rectIn(const Rect& parent) const {
     const glm::vec2 span = parent.size();
-    const glm::vec2 aMin = parent.min + anchorMin * span;
-    const glm::vec2 aMax = parent.min + anchorMax * span;
+    const glm::vec2 aMin = parent.min + glm::vec2(anchorMin) * span;
+    const glm::vec2 aMax = parent.min + glm::vec2(anchorMax) * span;
     const glm::vec3 s3 = object().transform().localScale();
     const glm::vec2 scale = glm::vec2(s3.x, s3.y) * animationScale;
     const glm::vec2 size = (aMax - aMin + sizeDelta) * scale;
-    const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition + animationOffset;
+    const glm::vec2 pivotAt = aMin + (aMax - aMin) * glm::vec2(pivot) + anchoredPosition + animationOffset;
     Rect r;
-    r.min = pivotAt - size * pivot;
+    r.min = pivotAt - size * glm::vec2(pivot);
     r.max = r.min + size;
     return r;
 }
 
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::array names{"MatchWidthOrHeight", "Expand", "Shrink"};
+};
+
 void Canvas::describe(Describe<Canvas>& d) {
-    d.field("referenceResolution", &Canvas::referenceResolution).field("sortOrder", &Canvas::sortOrder);
+    d.field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("sortOrder", &Canvas::sortOrder);
 }
 DEFINE_COMPONENT(Canvas)
 
+void Canvas::fieldsApplied() {
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) {
+        Log::warning("Canvas on '" + object().path() + "' needs a referenceResolution above 0 by 0; using 1280 x 720");
+        referenceResolution = {1280.0f, 720.0f};
+    }
+    if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {
+        Log::warning("Canvas on '" + object().path() + "' has matchWidthOrHeight outside 0 to 1; clamped");
+        matchWidthOrHeight = std::isnan(matchWidthOrHeight) ? 1.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    }
+}
+
 float Canvas::scaleFactor(glm::vec2 screen) const {
-    return referenceResolution.y > 0 ? screen.y / referenceResolution.y : 1.0f;
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
+    const glm::vec2 ratio = glm::max(screen, glm::vec2(1.0f)) / referenceResolution;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
+        case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
+    // Blending the logarithms keeps the blend fair: at 0.5, twice the width and half the height
+    // cancel out, where a plain average of the ratios would scale by 1.25.
+    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2((1.0f - t) * std::log2(ratio.x) + t * std::log2(ratio.y));
 }
 
 Rect Canvas::canvasRect(glm::vec2 screen) const {

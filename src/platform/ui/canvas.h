@@ -1,6 +1,19 @@
 #pragma once
-// The root of a UI tree. Its children lay out inside the screen, scaled so that the reference
-// resolution fills the screen's height (phones differ in width far more than in height).
+// The root of a UI tree, and its scaler. Its children lay out inside the screen in canvas units:
+// the screen's size divided by the scale factor, which maps the reference resolution onto the
+// screen as the screen match mode says:
+//
+//   MatchWidthOrHeight  the reference's width (matchWidthOrHeight 0) or height (1) fills the
+//                       screen's; in between, a blend taken in log space, so that a screen twice as
+//                       wide and half as tall as the reference scales by 1 at 0.5
+//   Expand              the whole reference rectangle fits on the screen; the canvas grows along
+//                       the screen's longer side
+//   Shrink              the reference rectangle covers the screen; the canvas is cropped along
+//                       the screen's longer side
+//
+// The default matches the height: landscape phones differ in width far more than in height, so
+// text and buttons keep their size against the screen's height, and a layout made for the
+// narrowest landscape screen (4:3, 960 x 720 canvas units) fits every wider one.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,13 +33,17 @@ struct UiElement {
     float alpha;  // product of the panel fades above it
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 class Canvas : public Component {
     COMPONENT(Canvas)
 public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
-    int sortOrder = 0;  // higher canvases draw on top
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 1.0f;  // 0: match the width, 1: the height
+    int sortOrder = 0;                // higher canvases draw on top
 
-    // Canvas units per screen pixel: how the reference resolution maps onto the screen.
+    // Screen pixels per canvas unit on a screen of this size.
     float scaleFactor(glm::vec2 screen) const;
     Rect canvasRect(glm::vec2 screen) const;
     glm::vec2 screenToCanvas(glm::vec2 screenPos, glm::vec2 screen) const;
@@ -34,6 +51,8 @@ public:
 
     // Every active element below the canvas, parents before children, siblings in order.
     std::vector<UiElement> layout(glm::vec2 screen) const;
+
+    void fieldsApplied() override;
 };
 
 // The size of the screen UI lays out on, in pixels: the window's, or 1280 x 720 headless.

@@ -55,7 +55,12 @@ DEFINE_COMPONENT(Image)
 void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 void Button::describe(Describe<Button>& d) {
-    d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    d.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor);
 }
 DEFINE_COMPONENT(Button)
 
@@ -63,6 +68,28 @@ bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
     onClick.invoke();
     return true;
+}
+
+ButtonState Button::state(bool pointerOver) const {
+    if (!interactable) return ButtonState::Disabled;
+    if (!pointerOver) return ButtonState::Normal;
+    return pressed_ ? ButtonState::Pressed : ButtonState::Highlighted;
+}
+
+const Color& Button::tint(ButtonState s) const {
+    switch (s) {
+        case ButtonState::Highlighted: return highlightedColor;
+        case ButtonState::Pressed: return pressedColor;
+        case ButtonState::Disabled: return disabledColor;
+        case ButtonState::Normal: break;
+    }
+    return normalColor;
+}
+
+Color Button::tinted(const Color& base, bool pointerOver) const {
+    const Color& t = tint(state(pointerOver));
+    auto channel = [](float a, float b) { return std::clamp(a * b, 0.0f, 1.0f); };
+    return {channel(base.r, t.r), channel(base.g, t.g), channel(base.b, t.b), channel(base.a, t.a)};
 }
 
 void Toggle::describe(Describe<Toggle>& d) {
