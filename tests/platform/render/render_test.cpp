@@ -80,4 +80,38 @@ TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     EXPECT_EQ(f.count(642, 595, 838, 625, isGreen), 0) << "the right half is empty";
 }
 
+// Two buttons of the same colour: the one under the pointer lights up, and darkens while held.
+TEST(OffscreenRendering, AButtonUnderThePointerIsDrawnBrighterAndDarkerWhilePressed) {
+    test::keepGlDriversLoaded();
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1], "fog": false}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0], "sizeDelta": [200, 100]},
+                                     {"type": "Image", "color": [0.2, 0.2, 0.5, 1]}, {"type": "Button"}]},
+        {"name": "B", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [200, 100]},
+                                     {"type": "Image", "color": [0.2, 0.2, 0.5, 1]}, {"type": "Button"}]}]}]})");
+    engine::Window window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(window.open(options, t->runtime()));
+    // Image rows run top to bottom; the buttons' centres are at (440, 360) and (840, 360).
+    auto blueAt = [&](int x) {
+        window.render(t->runtime(), 16.0f);
+        Frame f;
+        EXPECT_TRUE(window.readPixels(f.rgba, f.size));
+        return int(f.at(x, 360)[2]);
+    };
+    t->input().setMousePosition({440, 360});
+    t.frames(1);
+    EXPECT_NEAR(blueAt(840), 0.5 * 255, 3) << "the button away from the pointer keeps its colour";
+    EXPECT_NEAR(blueAt(440), 0.75 * 255, 3) << "the button under the pointer is lit";
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    EXPECT_NEAR(blueAt(440), 0.3 * 255, 3) << "held down, it darkens";
+    t->input().setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_NEAR(blueAt(440), 0.75 * 255, 3);
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// Layout: anchors, pivots and stretches against screens of other shapes, the canvas scaler, and
+// buttons' looks under the pointer.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/load_context.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "support/probe.h"
+#include "support/screen_size.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using engine::Rect;
+
+// Reference 1280 x 720, matched by height: the canvas is always 720 units tall and as wide as
+// the screen's shape makes it.
+constexpr const char* kLayout = R"({"objects": [
+  {"name": "Log", "components": [{"type": "Probe", "label": "log", "updates": false}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": "UpperRight", "anchorMax": "UpperRight",
+       "pivot": "UpperRight", "anchoredPosition": [-20, -10], "sizeDelta": [100, 50]},
+       {"type": "Button", "onClick": [{"target": "Log", "call": "Probe.Say", "arg": "corner"}]}]},
+    {"name": "Edge", "components": [{"type": "RectTransform", "anchorMin": "LowerCenter", "anchorMax": "LowerCenter",
+       "pivot": "LowerCenter", "anchoredPosition": [0, 30], "sizeDelta": [200, 40]}]},
+    {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": "LowerLeft", "anchorMax": "UpperRight",
+       "sizeDelta": [-40, -20]}]},
+    {"name": "TopBar", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+       "pivot": [0.5, 1], "anchoredPosition": [0, -5], "sizeDelta": [-20, 60]}],
+     "children": [{"name": "Slot", "components": [{"type": "RectTransform", "anchorMin": "MiddleLeft",
+       "anchorMax": "MiddleLeft", "pivot": "MiddleLeft", "anchoredPosition": [10, 0], "sizeDelta": [50, 40]}]}]},
+    {"name": "Pivoted", "components": [{"type": "RectTransform", "pivot": "LowerLeft", "sizeDelta": [100, 50]}]},
+    {"name": "Scaled", "scale": [2, 2, 1], "components": [{"type": "RectTransform", "anchorMin": "UpperRight",
+       "anchorMax": "UpperRight", "pivot": "UpperRight", "anchoredPosition": [-20, -10], "sizeDelta": [100, 50]}]},
+    {"name": "Insets", "components": [{"type": "RectTransform", "anchorMin": "LowerLeft", "anchorMax": "UpperRight",
+       "pivot": [0.25, 0.75]}]}]}]})";
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override { t.live(kLayout); }
+    Rect rectOf(const std::string& path) {
+        Rect r;
+        EXPECT_TRUE(engine::uiRectOf(t.at(path), r)) << path << " lies under the canvas";
+        return r;
+    }
+    test::TestEngine t;
+};
+
+void expectRect(const Rect& r, glm::vec2 min, glm::vec2 max, const std::string& what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3) << what;
+    EXPECT_NEAR(r.max.x, max.x, 1e-3) << what;
+    EXPECT_NEAR(r.max.y, max.y, 1e-3) << what;
+}
+
+TEST_F(Layout, CornersEdgesAndStretchesFollowTheScreenWhateverItsShape) {
+    struct Screen {
+        glm::vec2 pixels;
+        float width;  // of the canvas, in canvas units
+    };
+    // 4:3, 16:9 and 19.5:9 held sideways.
+    for (const Screen s : {Screen{{800, 600}, 960}, Screen{{1280, 720}, 1280}, Screen{{2340, 1080}, 1560}}) {
+        SCOPED_TRACE("screen " + std::to_string(int(s.pixels.x)) + "x" + std::to_string(int(s.pixels.y)));
+        test::ScreenSize screen(s.pixels);
+        const float w = s.width;
+        auto& insets = *t.at("Canvas/Insets").getComponent<engine::RectTransform>();
+        insets.setOffsetMin({30, 20});
+        insets.setOffsetMax({-30, -20});
+        expectRect(rectOf("Canvas/Corner"), {w - 120, 660}, {w - 20, 710}, "a corner keeps its distance from the corner");
+        expectRect(rectOf("Canvas/Edge"), {w / 2 - 100, 30}, {w / 2 + 100, 70}, "an edge's middle stays in the middle");
+        expectRect(rectOf("Canvas/Fill"), {20, 10}, {w - 20, 710}, "a stretch keeps its insets");
+        expectRect(rectOf("Canvas/TopBar"), {10, 655}, {w - 10, 715}, "a bar stretched along the top edge");
+        expectRect(rectOf("Canvas/TopBar/Slot"), {20, 665}, {70, 705}, "a child lays out in its parent's rectangle");
+        expectRect(rectOf("Canvas/Pivoted"), {w / 2, 360}, {w / 2 + 100, 410}, "the pivot is the point placed");
+        expectRect(rectOf("Canvas/Scaled"), {w - 220, 610}, {w - 20, 710}, "scaling keeps the pivot in place");
+        expectRect(rectOf("Canvas/Insets"), {30, 20}, {w - 30, 700}, "offsets are the corners' distances from their anchors");
+    }
+}
+
+TEST_F(Layout, ATapAtTheDrawnPlaceOfACornerButtonClicksItOnANarrowScreen) {
+    test::ScreenSize screen({800, 600});
+    // The corner button is (840, 660)-(940, 710) in canvas units; a canvas unit is 600/720 pixel.
+    const float s = 600.0f / 720.0f;
+    t->input().setMousePosition(glm::vec2(890, 685) * s);
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    t->input().setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_EQ(t.at("Log").getComponent<test::Probe>()->label, "corner");
+}
+
+TEST(CanvasScaler, MapsTheReferenceResolutionOntoTheScreenAsItsModeSays) {
+    using engine::ScreenMatchMode;
+    struct Case {
+        ScreenMatchMode mode;
+        float match;
+        glm::vec2 screen;
+        float scale;  // screen pixels per canvas unit
+    };
+    const Case cases[] = {
+        {ScreenMatchMode::MatchWidthOrHeight, 1.0f, {800, 600}, 600.0f / 720},
+        {ScreenMatchMode::MatchWidthOrHeight, 0.0f, {800, 600}, 800.0f / 1280},
+        {ScreenMatchMode::MatchWidthOrHeight, 1.0f, {2340, 1080}, 1.5f},
+        {ScreenMatchMode::MatchWidthOrHeight, 0.5f, {2560, 360}, 1.0f},  // twice as wide, half as tall
+        {ScreenMatchMode::MatchWidthOrHeight, 0.5f, {1280, 720}, 1.0f},
+        {ScreenMatchMode::Expand, 0.0f, {800, 600}, 800.0f / 1280},
+        {ScreenMatchMode::Expand, 0.0f, {2340, 1080}, 1.5f},
+        {ScreenMatchMode::Shrink, 0.0f, {800, 600}, 600.0f / 720},
+        {ScreenMatchMode::Shrink, 0.0f, {2340, 1080}, 2340.0f / 1280},
+    };
+    test::TestEngine t;
+    t.live(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}]}]})");
+    auto& canvas = *t.at("Canvas").getComponent<engine::Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(int(c.mode)) + ", match " + std::to_string(c.match) + ", screen " +
+                     std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+        canvas.screenMatchMode = c.mode;
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.scaleFactor(c.screen), c.scale, 1e-4);
+        const Rect r = canvas.canvasRect(c.screen);
+        EXPECT_NEAR(r.size().x, c.screen.x / c.scale, 1e-2);
+        if (c.mode == ScreenMatchMode::Expand) {
+            EXPECT_GE(r.size().x, 1280 - 1e-2) << "the reference fits on the screen";
+            EXPECT_GE(r.size().y, 720 - 1e-2);
+        }
+        if (c.mode == ScreenMatchMode::Shrink) {
+            EXPECT_LE(r.size().x, 1280 + 1e-2) << "the reference covers the screen";
+            EXPECT_LE(r.size().y, 720 + 1e-2);
+        }
+        const glm::vec2 p = canvas.screenToCanvas({100, 50}, c.screen);
+        EXPECT_NEAR(canvas.canvasToScreen(p, c.screen).x, 100, 1e-3);
+    }
+}
+
+TEST(CanvasScaler, ReadsItsModeFromTheSceneAndMendsValuesItCannotUse) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Wide", "components": [{"type": "Canvas", "screenMatchMode": "Expand"}]},
+      {"name": "Flat", "components": [{"type": "Canvas", "referenceResolution": [1280, 0], "matchWidthOrHeight": 1.5}]}]})");
+    EXPECT_NEAR(t.at("Wide").getComponent<engine::Canvas>()->scaleFactor({800, 600}), 0.625f, 1e-5);
+    const auto& flat = *t.at("Flat").getComponent<engine::Canvas>();
+    EXPECT_EQ(flat.referenceResolution, glm::vec2(1280, 720));
+    EXPECT_EQ(flat.matchWidthOrHeight, 1.0f);
+    EXPECT_TRUE(engine::Log::contains(
+        "Canvas on 'Flat' needs a referenceResolution above 0 by 0; using 1280 x 720"));
+    EXPECT_TRUE(engine::Log::contains("Canvas on 'Flat' has matchWidthOrHeight outside 0 to 1; clamped"));
+}
+
+TEST(RectPoints, ANameThatIsNoPointIsAnErrorListingTheNames) {
+    test::TestEngine t;
+    engine::SceneBuilder builder(t->world(), "bad.json", "bad", -1, R"({"objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}], "children": [{"name": "A",
+        "components": [{"type": "RectTransform", "anchorMin": "TopRight"}]}]}]})");
+    try {
+        builder.buildAll();
+        FAIL() << "an unknown point name must not build";
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "object 'Canvas/A', component RectTransform, field 'anchorMin': expected [x, y] as fractions of "
+                      "the rectangle, or one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
+                      "MiddleRight, LowerLeft, LowerCenter, LowerRight, got \"TopRight\""),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(Layout, AButtonLooksHighlightedUnderThePointerPressedWhileHeldOnItAndDisabledWhenNotInteractable) {
+    auto& button = *t.at("Canvas/Corner").getComponent<engine::Button>();
+    const glm::vec2 on{1190, 685}, off{640, 360};
+    auto lookAt = [&](glm::vec2 at) {
+        t->input().setMousePosition(at);
+        engine::Component* under = t->pointer().targetAt(t->world(), at);
+        return button.state(under == &button);
+    };
+    EXPECT_EQ(lookAt(off), engine::ButtonState::Normal);
+    EXPECT_EQ(lookAt(on), engine::ButtonState::Highlighted);
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    EXPECT_EQ(lookAt(on), engine::ButtonState::Pressed);
+    EXPECT_EQ(lookAt(off), engine::ButtonState::Normal) << "dragged off, the press would not click";
+    t->input().setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_EQ(lookAt(on), engine::ButtonState::Highlighted);
+    button.interactable = false;
+    EXPECT_EQ(lookAt(on), engine::ButtonState::Disabled);
+
+    // Tints multiply the image's colour; above 1 they brighten, and no channel leaves 0 to 1.
+    button.interactable = true;
+    const engine::Color dark{0.2f, 0.4f, 0.8f, 1.0f};
+    const engine::Color lit = button.tinted(dark, true);
+    EXPECT_NEAR(lit.r, 0.3f, 1e-5);
+    EXPECT_NEAR(lit.b, 1.0f, 1e-5) << "1.2 is kept to 1";
+    EXPECT_EQ(button.tinted(dark, false), dark);
+}
+
+}  // namespace
