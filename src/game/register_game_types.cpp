@@ -2,6 +2,7 @@
 
 #include "ads/register_types.h"
 #include "arsenal/register_types.h"
+#include "characters/register_types.h"
 #include "level/register_types.h"
 #include "menus/register_types.h"
 #include "state/register_types.h"
@@ -14,6 +15,7 @@ void registerGameTypes() {
     arsenal::registerTypes();
     level::registerTypes();
     ads::registerTypes();
+    characters::registerTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,132 @@
+#include "characters/ExampleShopController.h"
+
+#include "characters/CharacterCarousel.h"
+#include "menus/menu_helpers.h"
+#include "platform/core/runtime.h"
+#include "platform/reflect/describe.h"
+#include "platform/store/pref_store.h"
+#include "state/keys.h"
+
+namespace characters {
+
+using menus::setShown;
+
+namespace {
+engine::PrefStore& store() { return engine::subsystem<engine::PrefStore>(); }
+void setText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get()) t->text = value;
+}
+}  // namespace
+
+void ExampleShopItem::describe(engine::Describe<ExampleShopItem>& d) {
+    d.field("lockState", &ExampleShopItem::lockState)
+        .field("costToUnlock", &ExampleShopItem::costToUnlock)
+        .field("moneyCostToUnlock", &ExampleShopItem::moneyCostToUnlock)
+        .field("keyName", &ExampleShopItem::keyName)
+        .field("m_Name", &ExampleShopItem::m_Name);
+}
+
+void ExampleShopItem::CheckLockState() { lockState = store().getInt(keyName, 0); }
+
+void ExampleShopController::describe(engine::Describe<ExampleShopController>& d) {
+    d.field("m_BuyButton", &ExampleShopController::m_BuyButton)
+        .field("m_StartButton", &ExampleShopController::m_StartButton)
+        .field("m_MoneyLeft", &ExampleShopController::m_MoneyLeft)
+        .field("m_MoneyText", &ExampleShopController::m_MoneyText)
+        .field("m_CoinPriceText", &ExampleShopController::m_CoinPriceText)
+        .field("m_NameText", &ExampleShopController::m_NameText)
+        .field("m_ShopItems", &ExampleShopController::m_ShopItems)
+        .field("m_CharacterSelector", &ExampleShopController::m_CharacterSelector)
+        .field("keyName", &ExampleShopController::keyName)
+        .field("moneyKeyName", &ExampleShopController::moneyKeyName)
+        .field("currentSelectedCharacterIndex", &ExampleShopController::currentSelectedCharacterIndex)
+        .handler("BuyItem", &ExampleShopController::BuyItem)
+        .handler("SelectCharacter", &ExampleShopController::SelectCharacter)
+        .handler("ResetPurchases", &ExampleShopController::ResetPurchases)
+        .handler("UpdateTotalMoney", &ExampleShopController::UpdateTotalMoney)
+        .handler("AddMoney", &ExampleShopController::AddMoney);
+}
+DEFINE_COMPONENT(ExampleShopController)
+
+CharacterSelectionController* ExampleShopController::carousel() const {
+    engine::SceneObject* o = m_CharacterSelector.get();
+    return o ? o->getComponent<CharacterSelectionController>() : nullptr;
+}
+
+ExampleShopItem* ExampleShopController::currentItem() {
+    if (currentSelectedCharacterIndex < 0 || currentSelectedCharacterIndex >= static_cast<int>(m_ShopItems.size()))
+        return nullptr;
+    return &m_ShopItems[static_cast<size_t>(currentSelectedCharacterIndex)];
+}
+
+void ExampleShopController::onEnabled() { setShown(m_CharacterSelector, true); }
+void ExampleShopController::onDisabled() { setShown(m_CharacterSelector, false); }
+
+void ExampleShopController::started() {
+    keys::one.set(1);
+    m_MoneyLeft = store().getInt(moneyKeyName, m_MoneyLeft);
+    setText(m_MoneyText, std::to_string(m_MoneyLeft));
+    for (ExampleShopItem& item : m_ShopItems) item.lockState = store().getInt(item.keyName, 0);
+    UpdateItems();
+}
+
+void ExampleShopController::update() {
+    UpdateSelectedItemInfo();
+    UpdateItems();
+}
+
+void ExampleShopController::UpdateSelectedItemInfo() {
+    if (m_ShopItems.empty()) return;
+    if (const CharacterSelectionController* c = carousel()) {
+        const int index = c->GetSelectedObjectIndex();
+        // The carousel reports -1 while nothing stands at its centre: the shop keeps the item it had.
+        if (index >= 0) currentSelectedCharacterIndex = std::min(index, static_cast<int>(m_ShopItems.size()) - 1);
+    }
+    const ExampleShopItem* item = currentItem();
+    if (!item) return;
+    setText(m_CoinPriceText, item->lockState <= 0 ? std::to_string(item->costToUnlock) : "Already Purchased!");
+    setText(m_NameText, item->m_Name);
+}
+
+void ExampleShopController::UpdateItems() {
+    const ExampleShopItem* item = currentItem();
+    const bool bought = item && item->lockState >= 1;
+    setShown(m_StartButton, bought);
+    setShown(m_BuyButton, !bought);
+}
+
+void ExampleShopController::BuyItem() {
+    ExampleShopItem* item = currentItem();
+    if (!item) return;
+    if (item->lockState < 1) {
+        if (item->costToUnlock > m_MoneyLeft) {
+            UpdateItems();
+            return;
+        }
+        item->lockState = 1;
+        store().setInt(item->keyName, 1);
+        m_MoneyLeft -= item->costToUnlock;
+        UpdateTotalMoney();
+        store().setInt(moneyKeyName, m_MoneyLeft);
+        setText(m_MoneyText, std::to_string(store().getInt(moneyKeyName)));
+    }
+    store().setInt(keyName, currentSelectedCharacterIndex);
+    if (CharacterSelectionController* c = carousel()) c->SaveSelection();
+    // A bought character and its price are saved at once, so a closed game keeps them together.
+    store().save();
+    UpdateItems();
+}
+
+void ExampleShopController::SelectCharacter() { store().setInt(keyName, currentSelectedCharacterIndex); }
+
+void ExampleShopController::ResetPurchases() {
+    for (ExampleShopItem& item : m_ShopItems) {
+        item.lockState = 0;
+        store().setInt(item.keyName, 0);
+    }
+    UpdateTotalMoney();
+}
+
+void ExampleShopController::UpdateTotalMoney() { setText(m_MoneyText, std::to_string(keys::coins.get())); }
+
+}  // namespace characters
