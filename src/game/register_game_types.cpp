@@ -5,6 +5,7 @@
 #include "characters/register_types.h"
 #include "level/register_types.h"
 #include "menus/register_types.h"
+#include "player/register_types.h"
 #include "state/register_types.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerGameTypes() {
     menus::registerTypes();
     arsenal::registerTypes();
     level::registerTypes();
+    player::registerTypes();
     ads::registerTypes();
     characters::registerTypes();
 }

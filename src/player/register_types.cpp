@@ -1,0 +1,20 @@
+#include "player/register_types.h"
+
+#include "platform/core/type_info.h"
+#include "player/FollowCameras.h"
+#include "player/MeleeCharacterController.h"
+#include "player/TP_Motor.h"
+
+namespace player {
+
+void registerTypes() {
+    using R = engine::TypeRegistry;
+    R::add<MeleeCharacterController>();
+    R::add<NewController>();
+    R::add<TP_Controller>();
+    R::add<TP_Motor>();
+    R::add<MyCamera>();
+    R::add<ConstantDistance>();
+}
+
+}  // namespace player

@@ -1,0 +1,193 @@
+// The characters a player steers: the melee character's state after a step for each input, its
+// lock while an attack or hit plays, the third-person motor on slopes, and the follow cameras.
+#include <gtest/gtest.h>
+
+#include "platform/physics/rigid_body.h"
+#include "player/FollowCameras.h"
+#include "player/MeleeCharacterController.h"
+#include "player/TP_Motor.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using player::CharacterState;
+using player::MeleeCharacterController;
+
+const char* kArena = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 5, -10], "components": [{"type": "Camera"}]},
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
+  {"name": "Brute", "position": [0, 1, 0], "children": [
+     {"name": "Blade", "components": [{"type": "BoxCollider", "isTrigger": true}]}],
+   "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 2}, {"type": "RigidBody", "mass": 60},
+     {"type": "AudioSource"},
+     {"type": "AnimationPlayer", "clips": [{"name": "idle", "loop": true}, {"name": "walk", "loop": true},
+        {"name": "run", "loop": true}, {"name": "fall"}, {"name": "swing", "length": 0.6}, {"name": "hit", "length": 0.8}]},
+     {"type": "MeleeCharacterController", "attackingObjects": ["Brute/Blade"], "AttackAnimations": ["swing"],
+      "HittedPlayerAnim": "hit", "run": "run", "walk": "walk", "idle": "idle", "falling": "fall",
+      "footStepSound": "footstep", "walkFootStepSeconds": 0.4, "runFootStepSeconds": 0.25}]}]})";
+
+class Melee : public ::testing::Test {
+protected:
+    Melee() {
+        MeleeCharacterController::isWater = false;
+        t.live(kArena);
+        t.frames(30, 0.02);  // settle on the floor: grounded from the contacts
+    }
+    MeleeCharacterController& brute() { return *t.at("Brute").getComponent<MeleeCharacterController>(); }
+    void release() {
+        engine::Input& in = t->input();
+        in.setKey(engine::Key::LeftShift, false);
+        in.setKey(engine::Key::W, false);
+        in.setAxis("Vertical", 0.0f);
+        in.setAxis("Horizontal", 0.0f);
+        in.setMouseButton(1, false);
+        in.setButton("Jump", false);
+    }
+    test::TestEngine t;
+};
+
+TEST_F(Melee, TheStateAfterAStepFollowsTheInput) {
+    struct Case {
+        const char* name;
+        bool shift;
+        float vertical, horizontal;
+        bool attack, jump;
+        CharacterState state;
+    };
+    for (const Case& c : {Case{"nothing", false, 0, 0, false, false, CharacterState::Idle},
+                          Case{"forward", false, 1, 0, false, false, CharacterState::Walking},
+                          Case{"sideways", false, 0, 1, false, false, CharacterState::Walking},
+                          Case{"shift and forward", true, 1, 0, false, false, CharacterState::Running},
+                          Case{"shift alone", true, 0, 0, false, false, CharacterState::Idle},
+                          Case{"jump", false, 0, 0, false, true, CharacterState::Jumping},
+                          Case{"attack button", false, 1, 0, true, false, CharacterState::Attacking}}) {
+        SCOPED_TRACE(c.name);
+        release();
+        t.frames(100, 0.02);  // back on the ground after a jump, any lock over
+        ASSERT_TRUE(brute().grounded);
+        engine::Input& in = t->input();
+        in.setKey(engine::Key::LeftShift, c.shift);
+        in.setAxis("Vertical", c.vertical);
+        in.setAxis("Horizontal", c.horizontal);
+        in.setMouseButton(1, c.attack);
+        in.setButton("Jump", c.jump);
+        t.frames(1, 0.02);
+        EXPECT_EQ(brute()._characterState, c.state);
+        EXPECT_EQ(MeleeCharacterController::isWater, c.attack);
+        release();
+    }
+}
+
+TEST_F(Melee, AnAttackShowsTheBladeOnlyWhileItPlaysAndLocksMovement) {
+    EXPECT_FALSE(t.at("Brute/Blade").activeSelf()) << "hidden from creation";
+    t->input().setMouseButton(1, true);
+    t.frames(1, 0.02);
+    EXPECT_TRUE(t.at("Brute/Blade").activeSelf());
+    t->input().setMouseButton(1, false);
+    t->input().setAxis("Vertical", 1.0f);
+    const float z = t.at("Brute").transform().position().z;
+    t.frames(20, 0.02);  // 0.4 s of the 0.6 s swing
+    EXPECT_TRUE(MeleeCharacterController::isWater);
+    EXPECT_NEAR(t.at("Brute").transform().position().z, z, 0.05f) << "no walking while the attack plays";
+    t.frames(15, 0.02);
+    EXPECT_FALSE(MeleeCharacterController::isWater);
+    EXPECT_FALSE(t.at("Brute/Blade").activeSelf()) << "hidden again when the swing ends";
+    t.frames(30, 0.02);
+    EXPECT_GT(t.at("Brute").transform().position().z, z + 0.5f) << "walks once free";
+    EXPECT_LE(std::abs(brute().velocityChange.z), 10.0f);
+}
+
+TEST_F(Melee, AHitReactionLocksForItsTimeAndTheCodePathAttacksInTheAir) {
+    brute().hittedPlyer();
+    EXPECT_TRUE(MeleeCharacterController::isWater);
+    t.frames(60, 0.02);
+    EXPECT_TRUE(MeleeCharacterController::isWater) << "1.2 s into the 1.3 s reaction";
+    t.frames(6, 0.02);
+    EXPECT_FALSE(MeleeCharacterController::isWater);
+    EXPECT_EQ(brute()._characterState, CharacterState::Idle);
+    t->input().setButton("Jump", true);
+    t.frames(1, 0.02);
+    t->input().setButton("Jump", false);
+    t.frames(5, 0.02);
+    ASSERT_FALSE(brute().grounded);
+    brute().Attack();
+    EXPECT_TRUE(MeleeCharacterController::isWater) << "Attack() needs no ground";
+    EXPECT_FALSE(t.at("Brute/Blade").activeSelf()) << "and shows no blade";
+}
+
+TEST(MeleeJump, TakeOffSpeedFromHeightAndGravity) {
+    MeleeCharacterController c;
+    EXPECT_NEAR(c.CalculateJumpVerticalwalkSpeed(), 6.3246f, 1e-4f);
+}
+
+// ---------------------------------------------------------------- the third-person motor
+
+std::string slope(float degrees) {
+    return R"({"objects": [
+      {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+      {"name": "Ramp", "rotation": [)" + std::to_string(-degrees) + R"(, 0, 0], "position": [0, 0, 10],
+       "components": [{"type": "BoxCollider", "size": [20, 1, 40]}]},
+      {"name": "Walker", "position": [0, 6, 10], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+         {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})";
+}
+
+TEST(ThirdPerson, WalksUpASlopeGentlerThanItsLimit) {
+    test::TestEngine t;
+    t.live(slope(25.0f));
+    t.frames(90);  // fall onto the ramp
+    const float startY = t.at("Walker").transform().position().y;
+    t->input().setAxis("Vertical", 1.0f);  // up the ramp, away from the camera
+    t.frames(60);
+    EXPECT_GT(t.at("Walker").transform().position().y, startY + 0.5f);
+}
+
+TEST(ThirdPerson, SmallAxisValuesAreTheDeadZoneAndNothingMovesWithoutACamera) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
+      {"name": "Walker", "position": [0, 0.9, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+         {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})");
+    t.frames(30);
+    const glm::vec3 at = t.at("Walker").transform().position();
+    t->input().setAxis("Horizontal", 0.3f);
+    t.frames(30);
+    EXPECT_NEAR(glm::distance(t.at("Walker").transform().position(), at), 0.0f, 0.01f);
+    t->input().setAxis("Horizontal", 0.31f);
+    t.frames(30);
+    EXPECT_GT(t.at("Walker").transform().position().x, at.x + 0.5f) << "0.31 is past the dead zone";
+}
+
+// ---------------------------------------------------------------- follow cameras
+
+TEST(FollowCameras, MyCameraKeepsItsOffsetBehindATurningTarget) {
+    test::TestEngine t;
+    t.live(R"({"objects": [{"name": "Hero", "position": [0, 0, 0]},
+      {"name": "Cam", "position": [0, 2, -5], "components": [{"type": "MyCamera", "target": "Hero"}]}]})");
+    t.frames(1);
+    t.at("Hero").transform().setEulerAngles({0, 90, 0});
+    t.at("Hero").transform().setPosition({3, 0, 0});
+    t.frames(1);
+    const glm::vec3 cam = t.at("Cam").transform().position();
+    EXPECT_NEAR(cam.x, -2.0f, 1e-4f) << "behind a target that faces +X";
+    EXPECT_NEAR(cam.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(cam.z, 0.0f, 1e-4f);
+    const glm::vec3 look = t.at("Cam").transform().forward();
+    EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(3, 0, 0) - cam)), 0.999f) << "and looks at it";
+}
+
+TEST(FollowCameras, ConstantDistanceKeepsItsWorldDirectionAndCountsTheTargetsScale) {
+    test::TestEngine t;
+    t.live(R"({"objects": [{"name": "Target", "scale": [2, 2, 2]},
+      {"name": "Flare", "position": [0, 0, 3], "components": [{"type": "ConstantDistance", "Target": "Target"}]}]})");
+    t.frames(1);
+    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(0, 0, 20)), 0.0f, 1e-3f)
+        << "distance 10 in the target's units of scale 2";
+    t.at("Target").transform().setEulerAngles({0, 70, 30});
+    t.at("Target").transform().setPosition({1, 1, 1});
+    t.frames(1);
+    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(1, 1, 21)), 0.0f, 1e-3f)
+        << "the same world direction whatever the rotation";
+}
+
+}  // namespace
