@@ -35,6 +35,8 @@ struct Touch {
 
 class Input {
 public:
+    static constexpr int kMouseButtons = 3;  // left, right, middle
+
     // --- reading (components)
     bool getKey(Key key) const { return held_[idx(key)]; }
     bool getKeyDown(Key key) const { return held_[idx(key)] && !wasHeld_[idx(key)]; }

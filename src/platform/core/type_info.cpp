@@ -61,6 +61,12 @@ const SharedValue* SharedValues::find(std::string_view name) {
     return it == shared().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SharedValues::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : shared()) out.push_back(name);
+    return out;
+}
+
 bool callHandler(Component& component, std::string_view handler, const Arg& arg) {
     const HandlerInfo* info = component.type().findHandler(handler);
     if (!info) return false;

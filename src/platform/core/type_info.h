@@ -94,6 +94,7 @@ class SharedValues {
 public:
     static void add(const std::string& name, SharedValue value);
     static const SharedValue* find(std::string_view name);
+    static std::vector<std::string> names();  // sorted
 };
 
 // Calls a handler by name with an argument converted to what it takes. A missing handler returns

@@ -2,12 +2,15 @@
 // Scenarios: text files that drive the game headless with a fixed frame time and check what it
 // shows. The format is documented in docs/scenarios.md and kept stable.
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 class Engine;
+namespace scenario {
+class Context;
+}
 
 struct ScenarioOutcome {
     int passed = 0;
@@ -19,6 +22,7 @@ struct ScenarioOutcome {
 class ScenarioRunner {
 public:
     ScenarioRunner(Engine& engine, std::string file, std::ostream& out);
+    ~ScenarioRunner();
     // Runs the whole file; prints each failed expectation with its line number and ends with
     // the line "N passed, N failed".
     ScenarioOutcome run();
@@ -27,16 +31,16 @@ public:
 
     double frameTime = 1.0 / 60.0;
 
+    // Every command and expectation with its usage, from the tables the runner reads.
+    static void printHelp(std::ostream& out);
+
 private:
-    struct Line;
-    void execute(const Line& line);
-    void stepFrames(long frames);
+    void execute(const std::string& raw);
 
     Engine& engine_;
     std::string file_;
     std::ostream& out_;
-    ScenarioOutcome outcome_;
-    size_t logMark_ = 0;
+    std::unique_ptr<scenario::Context> context_;
 };
 
 }  // namespace engine
