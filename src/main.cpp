@@ -24,7 +24,8 @@ const char* kUsage =
     "  --scene NAME        start in this scene (default: the scene at build index 0); a path ending in\n"
     "                      .json runs that scene file outside the build list\n"
     "  --store PATH        preference store file (default: "
-    "$XDG_DATA_HOME/mission-strike/prefs.db)\n"
+    "$XDG_DATA_HOME/mission-strike/prefs.db;\n"
+    "                      a scenario keeps its store in memory unless given one)\n"
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
@@ -36,6 +37,7 @@ const char* kUsage =
     "  --size WxH          the window's (or the headless screen's) size in pixels (default "
     "1280x720)\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
+    "  --scenario-help     the commands and expectations a scenario file can hold\n"
     "  --assets DIR        folder that holds scenes/ (default: assets next to the working "
     "directory)\n"
     "  --help              this text\n";
@@ -151,7 +153,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
 
 int main(int argc, char** argv) {
     Options o;
-    o.store = defaultStorePath();
+    std::optional<std::string> store;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -160,6 +162,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--scenario-help") {
+            engine::ScenarioRunner::printHelp(std::cout);
             return 0;
         } else if (arg == "--headless") {
             o.headless = true;
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
             if (arg == "--scene")
                 o.scene = *v;
             else if (arg == "--store")
-                o.store = *v;
+                store = *v;
             else if (arg == "--scenario")
                 o.scenario = *v;
             else if (arg == "--assets")
@@ -200,6 +205,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A scenario is a test run: it must never write into the player's saved progress unless it
+    // is given a store to use.
+    o.store = store.value_or(o.scenario ? std::string() : defaultStorePath());
+    if (o.scenario && o.screenshot)
+        return fail("--screenshot does not combine with --scenario; a scenario takes its "
+                    "screenshots with the line: screenshot \"FILE.png\"");
+    if (o.scenario && (o.scene || o.frames))
+        return fail(std::string(o.scene ? "--scene" : "--frames") +
+                    " does not combine with --scenario; the scenario loads its scenes and runs "
+                    "its frames itself (load \"NAME\", frames N)");
     if (!o.store.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(o.store).parent_path(), ec);
