@@ -27,15 +27,108 @@ std::optional<Key> keyFromName(std::string_view name) {
 const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
 bool Input::getMouseButton(int button) const {
-    return button >= 0 && button < 3 && mouse_[button];
+    return button >= 0 && button < kMouseButtons && mouse_[button];
 }
 
 bool Input::getMouseButtonDown(int button) const {
-    return button >= 0 && button < 3 && mouse_[button] && !wasMouse_[button];
+    return button >= 0 && button < kMouseButtons && mouse_[button] && !wasMouse_[button];
+}
+
+bool Input::getMouseButtonUp(int button) const {
+    return button >= 0 && button < kMouseButtons && !mouse_[button] && wasMouse_[button];
+}
+
+void Input::setKey(Key key, bool held) {
+    if (key == Key::None || key == Key::Count) return;
+    feed({Event::Kind::Key, held, static_cast<int>(key), {}, {}});
 }
 
 void Input::setMouseButton(int button, bool held) {
-    if (button >= 0 && button < 3) mouse_[button] = held;
+    if (button >= 0 && button < kMouseButtons) feed({Event::Kind::Mouse, held, button, {}, {}});
+}
+
+void Input::setMousePosition(glm::vec2 position) {
+    feed({Event::Kind::Move, false, 0, position, {}});
+}
+
+void Input::setButton(const std::string& button, bool held) {
+    feed({Event::Kind::Button, held, 0, {}, button});
+}
+
+void Input::setTouch(int fingerId, glm::vec2 position, bool down) {
+    feed({Event::Kind::Touch, down, fingerId, position, {}});
+}
+
+void Input::feed(Event event) {
+    // Once something waits, everything after it waits too: the order of events is kept.
+    if (inputStepOver_ || !queue_.empty() || !apply(event)) queue_.push_back(std::move(event));
+}
+
+bool Input::apply(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Key: {
+            const size_t k = static_cast<size_t>(e.code);
+            if (held_[k] == e.down) return true;
+            if (keyChanged_[k]) return false;
+            held_[k] = e.down;
+            keyChanged_[k] = true;
+            return true;
+        }
+        case Event::Kind::Mouse: {
+            if (mouse_[e.code] == e.down) return true;
+            if (mouseChanged_[e.code]) return false;
+            mouse_[e.code] = e.down;
+            mouseChanged_[e.code] = true;
+            return true;
+        }
+        case Event::Kind::Move: {
+            if (mousePosition_ == e.position) return true;
+            // A press is seen where it happened: moves after it wait for the next frame.
+            for (bool changed : mouseChanged_)
+                if (changed) return false;
+            mousePosition_ = e.position;
+            return true;
+        }
+        case Event::Kind::Button: {
+            auto it = drivenButtons_.find(e.button);
+            if ((it != drivenButtons_.end() && it->second) == e.down) return true;
+            if (std::find(buttonsChanged_.begin(), buttonsChanged_.end(), e.button) !=
+                buttonsChanged_.end())
+                return false;
+            drivenButtons_[e.button] = e.down;
+            buttonsChanged_.push_back(e.button);
+            return true;
+        }
+        case Event::Kind::Touch:
+            return applyTouch(e);
+    }
+    return true;
+}
+
+bool Input::applyTouch(const Event& e) {
+    auto touch = std::find_if(touches_.begin(), touches_.end(),
+                              [&](const Touch& t) { return t.fingerId == e.code; });
+    const bool isDown = touch != touches_.end() && touch->phase != Touch::Phase::Ended;
+    const bool changed = std::find(fingersChanged_.begin(), fingersChanged_.end(), e.code) !=
+                         fingersChanged_.end();
+    if (isDown && e.down) {  // a move
+        if (touch->position == e.position) return true;
+        if (changed) return false;  // it came down this frame: seen where it came down
+        touch->position = e.position;
+        touch->phase = Touch::Phase::Moved;
+        return true;
+    }
+    if (isDown == e.down) return true;  // lifting a finger that is not down
+    if (changed) return false;
+    fingersChanged_.push_back(e.code);
+    if (e.down) {
+        if (touch != touches_.end()) touches_.erase(touch);
+        touches_.push_back({e.code, e.position, Touch::Phase::Began});
+    } else {
+        touch->position = e.position;
+        touch->phase = Touch::Phase::Ended;
+    }
+    return true;
 }
 
 void Input::setAxis(const std::string& axis, float value) {
@@ -43,7 +136,6 @@ void Input::setAxis(const std::string& axis, float value) {
     if (axis == "Mouse X" || axis == "Mouse Y") drivenAxes_[axis] = value;  // deltas are not clamped
 }
 
-void Input::setButton(const std::string& button, bool held) { drivenButtons_[button] = held; }
 
 float Input::keyAxis(std::string_view axis) const {
     auto pair = [&](Key neg, Key pos, Key neg2, Key pos2) {
@@ -82,6 +174,12 @@ bool Input::getButtonDown(std::string_view button) const {
     return it == wasButtons_.end() || !it->second;
 }
 
+bool Input::getButtonUp(std::string_view button) const {
+    if (getButton(button)) return false;
+    auto it = wasButtons_.find(button);
+    return it != wasButtons_.end() && it->second;
+}
+
 void Input::beginFrame(float unscaledDelta) {
     for (const char* axis : kSmoothedAxes) {
         const float target = getAxisRaw(axis);
@@ -102,6 +200,16 @@ void Input::endFrame() {
     for (const char* b : {"Jump", "Fire1"}) wasButtons_[b] = getButton(b);
     for (auto& [name, held] : drivenButtons_) wasButtons_[name] = getButton(name);
     mouseDelta_ = {0.0f, 0.0f};
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (Touch& t : touches_) t.phase = Touch::Phase::Stationary;
+
+    // The next frame takes what waited, in order, as far as it can.
+    inputStepOver_ = false;
+    keyChanged_ = {};
+    mouseChanged_ = {};
+    buttonsChanged_.clear();
+    fingersChanged_.clear();
+    while (!queue_.empty() && apply(queue_.front())) queue_.pop_front();
 }
 
 }  // namespace engine

@@ -5,7 +5,16 @@
 // Named axes: "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y".
 // Named buttons: "Jump" (Space), "Fire1" (left mouse). A driver may also set an axis or button
 // directly (touch controls, scenarios); the stronger of the driven and the key value wins.
+//
+// Presses and releases never get lost between frames. They queue, and each frame takes them in
+// the order they came up to the first one that would change a key, button or finger a second
+// time, or move the pointer after one of its buttons changed; the rest wait for the next frame.
+// A press and release that both land between two frames are seen as a press in one frame and a
+// release in the next; two quick taps are two presses in two frames. What a driver feeds after
+// the frame's input step (from a component's update, say) waits for the next frame, so every
+// reader in a frame sees the same input. Axes and the mouse delta are levels and count at once.
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,35 +52,54 @@ public:
     bool getKeyUp(Key key) const { return !held_[idx(key)] && wasHeld_[idx(key)]; }
     bool getMouseButton(int button) const;
     bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
     // Smoothed axis: moves towards the raw value at a fixed rate, as keyboards on consoles do.
     float getAxis(std::string_view axis) const;
     float getAxisRaw(std::string_view axis) const;
     bool getButton(std::string_view button) const;
     bool getButtonDown(std::string_view button) const;
+    bool getButtonUp(std::string_view button) const;
     const std::vector<Touch>& touches() const { return touches_; }
 
     // --- feeding (drivers)
-    void setKey(Key key, bool held) { held_[idx(key)] = held; }
-    void setMouseButton(int button, bool held);
-    void setMousePosition(glm::vec2 position) { mousePosition_ = position; }
+    void setKey(Key key, bool held);
+    void setMouseButton(int button, bool held);  // 0 left, 1 right, 2 middle; others are ignored
+    void setMousePosition(glm::vec2 position);
     void setMouseDelta(glm::vec2 delta) { mouseDelta_ = delta; }
     void setAxis(const std::string& axis, float value);  // driven value, kept until changed
     void setButton(const std::string& button, bool held);
-    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // A finger on the screen: down at a position (again to move it), then up. Touches list the
+    // fingers in the order they came down; a lifted finger stays listed, Ended, for one frame.
+    void setTouch(int fingerId, glm::vec2 position, bool down);
+    // Events waiting for a later frame.
+    size_t queued() const { return queue_.size(); }
 
-    // Frame edges: called by the engine around each frame.
+    // Frame edges, called by the runtime: the frame begins, its input step (the pointer) is over,
+    // the frame ends and the next one starts taking what waits.
     void beginFrame(float unscaledDelta);
+    void endInputStep() { inputStepOver_ = true; }
     void endFrame();
 
 private:
+    struct Event {
+        enum class Kind : unsigned char { Key, Mouse, Move, Button, Touch } kind;
+        bool down = false;
+        int code = 0;  // the key, the mouse button or the finger
+        glm::vec2 position{0.0f};
+        std::string button;
+    };
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     float keyAxis(std::string_view axis) const;
+    void feed(Event event);
+    // Applies the event unless it would change what already changed this frame.
+    bool apply(const Event& event);
+    bool applyTouch(const Event& event);
 
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> wasHeld_{};
-    std::array<bool, 3> mouse_{};
-    std::array<bool, 3> wasMouse_{};
+    std::array<bool, kMouseButtons> mouse_{};
+    std::array<bool, kMouseButtons> wasMouse_{};
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
     std::map<std::string, float, std::less<>> drivenAxes_;
@@ -79,6 +107,14 @@ private:
     std::map<std::string, bool, std::less<>> drivenButtons_;
     std::map<std::string, bool, std::less<>> wasButtons_;
     std::vector<Touch> touches_;
+
+    std::deque<Event> queue_;
+    bool inputStepOver_ = false;
+    // What changed since this frame began taking events.
+    std::array<bool, static_cast<size_t>(Key::Count)> keyChanged_{};
+    std::array<bool, kMouseButtons> mouseChanged_{};
+    std::vector<std::string> buttonsChanged_;
+    std::vector<int> fingersChanged_;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void Runtime::step(double unscaledDelta, FrameHooks* hooks) {
     clock_.beginFrame(unscaledDelta);
     input_.beginFrame(clock_.unscaledDeltaTime());
     h.afterInput();
+    input_.endInputStep();
 
     world_.runStarts();
     while (clock_.beginFixedStep()) {

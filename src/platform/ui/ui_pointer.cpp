@@ -66,55 +66,68 @@ Component* UiPointer::targetAt(World& world, glm::vec2 screenPosition) const {
 }
 
 void UiPointer::update(World& world, const Input& input) {
-    glm::vec2 screen = input.mousePosition();
-    bool down = input.getMouseButton(0);
-    if (!input.touches().empty()) {
-        screen = input.touches().front().position;
-        down = input.touches().front().phase != Touch::Phase::Ended;
+    // A copy: a handler may feed the input model while this walks it.
+    const std::vector<Touch> touches = input.touches();
+    for (const Touch& t : touches)
+        step(world, t.fingerId, pointers_[t.fingerId], t.position, t.phase != Touch::Phase::Ended);
+    if (touches.empty())
+        step(world, kMouse, pointers_[kMouse], input.mousePosition(), input.getMouseButton(0));
+    // A finger no longer listed was lifted and seen lifted; one gone while down lifts where it was.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        const int id = it->first;
+        const bool listed = id == kMouse || std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
+                                return t.fingerId == id;
+                            });
+        if (!listed && it->second.down) step(world, id, it->second, it->second.screen, false);
+        it = listed ? std::next(it) : pointers_.erase(it);
     }
+}
+
+void UiPointer::step(World& world, int id, Pointer& p, glm::vec2 screen, bool down) {
     auto target = [&]() -> PointerTarget* {
-        Component* c = world.component(pressed_);
+        Component* c = world.component(p.pressed);
         return c ? dynamic_cast<PointerTarget*>(c) : nullptr;
     };
 
-    if (down && !wasDown_) {
-        glm::vec2 p{0.0f};
-        SceneObject* top = topElementAt(world, screen, &p);
+    if (down && !p.down) {
+        glm::vec2 at{0.0f};
+        SceneObject* top = topElementAt(world, screen, &at);
         Component* c = nullptr;
         PointerTarget* t = top ? targetOf(*top, &c) : nullptr;
-        pressed_ = t && t->acceptsPointer() ? c->id() : ComponentId{};
-        pressScreen_ = screen;
-        pressCanvas_ = lastCanvas_ = p;
-        dragging_ = false;
-        if (PointerTarget* pt = target()) pt->pointerDown({p, p, {0, 0}});
-    } else if (down && wasDown_) {
+        p.pressed = t && t->acceptsPointer() ? c->id() : ComponentId{};
+        p.pressScreen = screen;
+        p.pressCanvas = p.lastCanvas = at;
+        p.dragging = false;
+        if (PointerTarget* pt = target()) pt->pointerDown({at, at, {0, 0}, id});
+    } else if (down && p.down) {
         if (PointerTarget* pt = target()) {
-            const Component* c = world.component(pressed_);
+            const Component* c = world.component(p.pressed);
             const Canvas* canvas = nullptr;
             for (const SceneObject* o = &c->object(); o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
-            const glm::vec2 p = canvas ? canvas->screenToCanvas(screen, screenSize()) : screen;
-            const PointerEvent e{p, pressCanvas_, p - lastCanvas_};
-            if (!dragging_ && glm::length(screen - pressScreen_) >= dragThreshold) {
-                dragging_ = true;
+            const glm::vec2 at = canvas ? canvas->screenToCanvas(screen, screenSize()) : screen;
+            const PointerEvent e{at, p.pressCanvas, at - p.lastCanvas, id};
+            if (!p.dragging && glm::length(screen - p.pressScreen) >= dragThreshold) {
+                p.dragging = true;
                 pt->dragBegin(e);
             }
-            if (dragging_ && p != lastCanvas_) pt->drag(e);
-            lastCanvas_ = p;
+            if (p.dragging && at != p.lastCanvas) pt->drag(e);
+            p.lastCanvas = at;
         }
-    } else if (!down && wasDown_) {
+    } else if (!down && p.down) {
         if (PointerTarget* pt = target()) {
-            const PointerEvent e{lastCanvas_, pressCanvas_, {0, 0}};
+            const PointerEvent e{p.lastCanvas, p.pressCanvas, {0, 0}, id};
             pt->pointerUp(e);
-            if (dragging_) {
+            if (p.dragging) {
                 pt->dragEnd(e);
-            } else if (Component* under = targetAt(world, screen); under && under->id() == pressed_) {
+            } else if (Component* under = targetAt(world, screen); under && under->id() == p.pressed) {
                 pt->pointerClick(e);
             }
         }
-        pressed_ = {};
-        dragging_ = false;
+        p.pressed = {};
+        p.dragging = false;
     }
-    wasDown_ = down;
+    p.down = down;
+    p.screen = screen;
 }
 
 }  // namespace engine

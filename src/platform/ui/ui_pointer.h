@@ -1,9 +1,10 @@
 #pragma once
-// The pointer system: turns the mouse or the first touch into presses, clicks and drags on the
-// top-most UI element under the pointer. An element that is hidden (faded out) lets the pointer
-// through; a visible image or widget in front blocks whatever lies behind it, and only an
-// interactable widget on top receives the press.
-#include <optional>
+// The pointer system: turns the mouse and each finger into presses, clicks and drags on the
+// top-most UI element under it. An element that is hidden (faded out) lets the pointer through;
+// a visible image or widget in front blocks whatever lies behind it, and only an interactable
+// widget on top receives the press. Every finger is a pointer of its own (one holds the stick
+// while another taps a button); the mouse counts while no finger is on the screen.
+#include <map>
 
 #include <glm/glm.hpp>
 
@@ -24,15 +25,22 @@ public:
     Component* targetAt(World& world, glm::vec2 screenPosition) const;
     // Pixels the pointer must move while pressed before a press becomes a drag.
     float dragThreshold = 8.0f;
+    // The pointer id of the mouse in pointer events; a finger's is its finger id.
+    static constexpr int kMouse = -1;
 
 private:
+    struct Pointer {
+        bool down = false;
+        bool dragging = false;
+        ComponentId pressed;
+        glm::vec2 screen{0.0f};
+        glm::vec2 pressScreen{0.0f};
+        glm::vec2 pressCanvas{0.0f};
+        glm::vec2 lastCanvas{0.0f};
+    };
+    void step(World& world, int id, Pointer& p, glm::vec2 screen, bool down);
     SceneObject* topElementAt(World& world, glm::vec2 screenPosition, glm::vec2* canvasPos) const;
-    bool wasDown_ = false;
-    bool dragging_ = false;
-    ComponentId pressed_;
-    glm::vec2 pressScreen_{0.0f};
-    glm::vec2 pressCanvas_{0.0f};
-    glm::vec2 lastCanvas_{0.0f};
+    std::map<int, Pointer> pointers_;
 };
 
 }  // namespace engine

@@ -176,22 +176,12 @@ void Window::pumpEvents(Runtime& engine) {
             }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Touch t;
-                t.fingerId = static_cast<int>(e.tfinger.fingerId);
-                t.position =
-                    glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y));
-                t.phase = e.type == SDL_FINGERDOWN ? Touch::Phase::Began
-                          : e.type == SDL_FINGERUP ? Touch::Phase::Ended
-                                                   : Touch::Phase::Moved;
-                std::vector<Touch> touches = input.touches();
-                std::erase_if(touches, [&](const Touch& o) {
-                    return o.fingerId == t.fingerId || o.phase == Touch::Phase::Ended;
-                });
-                touches.insert(touches.begin(), t);
-                input.setTouches(std::move(touches));
+            case SDL_FINGERUP:
+                input.setTouch(static_cast<int>(e.tfinger.fingerId),
+                               glm::vec2(e.tfinger.x * float(px.x),
+                                         float(px.y) - e.tfinger.y * float(px.y)),
+                               e.type != SDL_FINGERUP);
                 break;
-            }
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||

@@ -72,6 +72,50 @@ TEST_F(Pointer, APressThatLeavesTheButtonBeforeReleaseIsNoClick) {
     EXPECT_EQ(log->label, "log") << "no handler ran";
 }
 
+TEST_F(Pointer, AClickShorterThanAFrameClicksAndTwoQuickClicksClickTwice) {
+    int clicks = 0;
+    t.at("Canvas/Front").getComponent<engine::Button>()->onClick.addListener([&](const engine::Arg&) { ++clicks; });
+    engine::Input& in = t->input();
+    in.setMousePosition({640, 360});
+    in.setMouseButton(0, true);
+    in.setMouseButton(0, false);
+    t.frames(2);
+    EXPECT_EQ(clicks, 1) << "a press and a release between the same two frames";
+    for (bool down : {true, false, true, false}) in.setMouseButton(0, down);
+    t.frames(4);
+    EXPECT_EQ(clicks, 3) << "two quick clicks are two clicks";
+    for (bool down : {true, false}) in.setTouch(1, {640, 360}, down);
+    t.frames(2);
+    EXPECT_EQ(clicks, 4) << "a quick tap of a finger";
+    in.setMouseButton(0, true);
+    in.setMousePosition({1000, 600});
+    in.setMouseButton(0, false);
+    t.frames(2);
+    EXPECT_EQ(clicks, 4) << "pressed on the button, released off it within one frame: no click";
+}
+
+TEST_F(Pointer, EachFingerIsAPointerOfItsOwnSoAButtonTapsWhileTheStickIsHeld) {
+    engine::Input& in = t->input();
+    in.setTouch(0, {140, 110}, true);  // the stick's centre
+    t.frames(1);
+    in.setTouch(0, {180, 110}, true);  // half way right
+    t.frames(1);
+    in.setTouch(1, {640, 360}, true);  // a second finger taps Front
+    in.setTouch(1, {640, 360}, false);
+    t.frames(2);
+    EXPECT_EQ(log->label, "front");
+    EXPECT_NEAR(in.getAxisRaw("Horizontal"), 0.5f, 1e-4) << "the stick did not follow the other finger";
+    in.setTouch(2, {1140, 110}, true);  // and a third holds Jump
+    t.frames(1);
+    EXPECT_TRUE(in.getButton("Jump"));
+    EXPECT_NEAR(in.getAxisRaw("Horizontal"), 0.5f, 1e-4);
+    in.setTouch(0, {180, 110}, false);
+    in.setTouch(2, {1140, 110}, false);
+    t.frames(1);
+    EXPECT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
+    EXPECT_FALSE(in.getButton("Jump"));
+}
+
 TEST_F(Pointer, APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffScreenMeansUnclickable) {
     engine::SceneObject& panel = t.at("Canvas/Panel");
     auto& p = *panel.getComponent<engine::UIPanel>();
