@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace engine {
 namespace {
@@ -60,23 +63,31 @@ void Input::setTouch(int fingerId, glm::vec2 position, bool down) {
 }
 
 void Input::feed(Event event) {
+    if (queue_.size() >= kMaxQueued) {
+        // Only a flood (a stuck driver, a bouncing switch) gets this far behind: catch up at
+        // once, last state wins, rather than fall further behind or grow without end.
+        Log::warning("input: " + std::to_string(queue_.size()) +
+                     " events were waiting; taken at once");
+        for (const Event& e : queue_) apply(e, true);
+        queue_.clear();
+    }
     // Once something waits, everything after it waits too: the order of events is kept.
     if (inputStepOver_ || !queue_.empty() || !apply(event)) queue_.push_back(std::move(event));
 }
 
-bool Input::apply(const Event& e) {
+bool Input::apply(const Event& e, bool force) {
     switch (e.kind) {
         case Event::Kind::Key: {
             const size_t k = static_cast<size_t>(e.code);
             if (held_[k] == e.down) return true;
-            if (keyChanged_[k]) return false;
+            if (keyChanged_[k] && !force) return false;
             held_[k] = e.down;
             keyChanged_[k] = true;
             return true;
         }
         case Event::Kind::Mouse: {
             if (mouse_[e.code] == e.down) return true;
-            if (mouseChanged_[e.code]) return false;
+            if (mouseChanged_[e.code] && !force) return false;
             mouse_[e.code] = e.down;
             mouseChanged_[e.code] = true;
             return true;
@@ -85,7 +96,7 @@ bool Input::apply(const Event& e) {
             if (mousePosition_ == e.position) return true;
             // A press is seen where it happened: moves after it wait for the next frame.
             for (bool changed : mouseChanged_)
-                if (changed) return false;
+                if (changed && !force) return false;
             mousePosition_ = e.position;
             return true;
         }
@@ -93,19 +104,20 @@ bool Input::apply(const Event& e) {
             auto it = drivenButtons_.find(e.button);
             if ((it != drivenButtons_.end() && it->second) == e.down) return true;
             if (std::find(buttonsChanged_.begin(), buttonsChanged_.end(), e.button) !=
-                buttonsChanged_.end())
+                    buttonsChanged_.end() &&
+                !force)
                 return false;
             drivenButtons_[e.button] = e.down;
             buttonsChanged_.push_back(e.button);
             return true;
         }
         case Event::Kind::Touch:
-            return applyTouch(e);
+            return applyTouch(e, force);
     }
     return true;
 }
 
-bool Input::applyTouch(const Event& e) {
+bool Input::applyTouch(const Event& e, bool force) {
     auto touch = std::find_if(touches_.begin(), touches_.end(),
                               [&](const Touch& t) { return t.fingerId == e.code; });
     const bool isDown = touch != touches_.end() && touch->phase != Touch::Phase::Ended;
@@ -113,13 +125,13 @@ bool Input::applyTouch(const Event& e) {
                          fingersChanged_.end();
     if (isDown && e.down) {  // a move
         if (touch->position == e.position) return true;
-        if (changed) return false;  // it came down this frame: seen where it came down
+        if (changed && !force) return false;  // it came down this frame: seen where it came down
         touch->position = e.position;
         touch->phase = Touch::Phase::Moved;
         return true;
     }
     if (isDown == e.down) return true;  // lifting a finger that is not down
-    if (changed) return false;
+    if (changed && !force) return false;
     fingersChanged_.push_back(e.code);
     if (e.down) {
         if (touch != touches_.end()) touches_.erase(touch);

@@ -45,6 +45,8 @@ struct Touch {
 class Input {
 public:
     static constexpr int kMouseButtons = 3;  // left, right, middle
+    // Events that may wait for later frames before the model catches up at once.
+    static constexpr size_t kMaxQueued = 256;
 
     // --- reading (components)
     bool getKey(Key key) const { return held_[idx(key)]; }
@@ -92,9 +94,9 @@ private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     float keyAxis(std::string_view axis) const;
     void feed(Event event);
-    // Applies the event unless it would change what already changed this frame.
-    bool apply(const Event& event);
-    bool applyTouch(const Event& event);
+    // Applies the event unless it would change what already changed this frame (or forced).
+    bool apply(const Event& event, bool force = false);
+    bool applyTouch(const Event& event, bool force);
 
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> wasHeld_{};

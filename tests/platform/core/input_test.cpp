@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/core_world.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -144,6 +145,23 @@ TEST(Input, WhatADriverFeedsAfterTheInputStepWaitsForTheNextFrame) {
     late.in = &in;
     for (int i = 0; i < 2; ++i) w->step(1.0 / 60.0, &late);
     EXPECT_EQ(late.seen, (Seen{"-", "waits", "down"}));
+}
+
+TEST(Input, AFloodOfPressesCatchesUpAtOnceInsteadOfFallingFurtherBehind) {
+    coretest::CoreWorld w;
+    Input& in = w->input();
+    engine::Log::clear();
+    engine::Log::setEcho(false);
+    for (int i = 0; i < 5000; ++i) {
+        in.setKey(Key::Space, true);
+        in.setKey(Key::Space, false);
+        EXPECT_LE(in.queued(), Input::kMaxQueued);
+    }
+    engine::Log::setEcho(true);
+    EXPECT_GT(engine::Log::count("input: 256 events were waiting; taken at once"), 0);
+    w.frames(int(Input::kMaxQueued) + 1);
+    EXPECT_EQ(in.queued(), 0u);
+    EXPECT_FALSE(in.getKey(Key::Space)) << "the last state wins";
 }
 
 TEST(Input, FingersAreListedInTheOrderTheyCameDownAndALiftedOneStaysForOneFrame) {

@@ -66,4 +66,51 @@ TEST(WindowEvents, TheBackgroundSavesAndPausesTheCloseButtonQuitsAndClicksReachI
     fs::remove_all(dir);
 }
 
+// Events the window pumps in one go, as a quick player makes them: each press still counts.
+TEST(WindowEvents, AKeyClickAndTapThatStartAndEndWithinOnePumpEachCount) {
+    test::keepGlDriversLoaded();
+    test::TestEngine t;
+    t.live(R"({"objects": []})");
+    engine::Window window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(window.open(options, t->runtime()));
+    auto push = [](Uint32 type, auto fill) {
+        SDL_Event e{};
+        e.type = type;
+        fill(e);
+        SDL_PushEvent(&e);
+    };
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_KEYDOWN, SDL_KEYUP})
+        push(type, [](SDL_Event& e) { e.key.keysym.scancode = SDL_SCANCODE_SPACE; });
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        push(type, [](SDL_Event& e) { e.button.button = SDL_BUTTON_LEFT; });
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP})
+        push(type, [](SDL_Event& e) {
+            e.tfinger.fingerId = 3;
+            e.tfinger.x = 0.25f;
+            e.tfinger.y = 0.5f;
+        });
+    window.pumpEvents(t->runtime());
+    // Between frames the input model shows what the next frame will see.
+    engine::Input& in = t->input();
+    int keyPresses = 0, clicks = 0, taps = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        keyPresses += in.getKeyDown(engine::Key::Space);
+        clicks += in.getMouseButtonDown(0);
+        for (const engine::Touch& touch : in.touches()) {
+            taps += touch.phase == engine::Touch::Phase::Began;
+            EXPECT_EQ(touch.position, glm::vec2(320, 360));
+        }
+        t.frames(1);
+    }
+    EXPECT_EQ(keyPresses, 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(in.queued(), 0u);
+    EXPECT_FALSE(in.getKey(engine::Key::Space));
+    EXPECT_FALSE(in.getMouseButton(0));
+    EXPECT_TRUE(in.touches().empty());
+}
+
 }  // namespace
