@@ -122,9 +122,49 @@ SceneObject* Context::find(const std::string& target) {
     return below.empty() ? all[index] : all[index]->findChild(below);
 }
 
+namespace {
+
+std::string names(const std::vector<const SceneObject*>& objects) {
+    constexpr size_t kShown = 12;
+    std::string out;
+    for (size_t i = 0; i < objects.size() && i < kShown; ++i)
+        out += (i ? ", " : "") + objects[i]->name();
+    if (objects.size() > kShown) out += ", ... (" + std::to_string(objects.size()) + " in all)";
+    return out.empty() ? "nothing" : out;
+}
+
+// What lies nearest a path that leads nowhere, so a scenario's author can see the right name.
+std::string nearestTo(const World& world, const std::string& path) {
+    const Scene* scene = world.activeScene();
+    if (!scene) return "no scene is loaded (a scenario starts with none: load or loadfile one)";
+    if (path.starts_with("tag:") || path.starts_with("template:")) return "";
+    std::string known;
+    const SceneObject* deepest = nullptr;
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const SceneObject* o = world.findPath(path.substr(0, slash));
+        if (!o) break;
+        deepest = o;
+        known = path.substr(0, slash);
+    }
+    std::vector<const SceneObject*> below;
+    if (deepest) {
+        below.assign(deepest->children().begin(), deepest->children().end());
+        return "'" + known + "' holds " + names(below);
+    }
+    for (ObjectId id : scene->roots())
+        if (const SceneObject* o = world.object(id)) below.push_back(o);
+    return "the roots of '" + scene->name() + "' are " + names(below);
+}
+
+}  // namespace
+
 SceneObject& Context::object(const std::string& target) {
     SceneObject* o = find(target);
-    if (!o) throw Abort("no object at '" + target + "'");
+    if (!o) {
+        const std::string hint = nearestTo(engine.world(), target);
+        throw Abort("no object at '" + target + "'" + (hint.empty() ? "" : "; " + hint));
+    }
     return *o;
 }
 
