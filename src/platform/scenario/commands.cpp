@@ -19,7 +19,9 @@ namespace engine::scenario {
 namespace {
 
 // Screen positions are pixels from the bottom left, as the window reports them after flipping.
-glm::vec2 at(const Args& a, size_t i) { return {a.real(i, "x"), a.real(i + 1, "y")}; }
+glm::vec2 at(const Args& a, size_t i) {
+    return {a.real(i, "x"), a.real(i + 1, "y")};
+}
 
 void setKeyOrButton(Input& in, const std::string& name, bool held) {
     if (auto key = keyFromName(name))
@@ -87,7 +89,9 @@ void loadfile(Context& c, const Args& a) {
     }
 }
 
-void frames(Context& c, const Args& a) { c.stepFrames(a.count(0, "a number of frames")); }
+void frames(Context& c, const Args& a) {
+    c.stepFrames(a.count(0, "a number of frames"));
+}
 
 void seconds(Context& c, const Args& a) {
     const double s = a.number(0, "seconds");
@@ -105,14 +109,17 @@ void press(Context& c, const Args& a) {
     setKeyOrButton(c.engine.input(), a.word(0), false);
 }
 
-void hold(Context& c, const Args& a) { setKeyOrButton(c.engine.input(), a.word(0), true); }
+void hold(Context& c, const Args& a) {
+    setKeyOrButton(c.engine.input(), a.word(0), true);
+}
 
-void release(Context& c, const Args& a) { setKeyOrButton(c.engine.input(), a.word(0), false); }
+void release(Context& c, const Args& a) {
+    setKeyOrButton(c.engine.input(), a.word(0), false);
+}
 
 void mouse(Context& c, const Args& a) {
     c.engine.input().setMouseButton(
-        static_cast<int>(a.whole(0, "a mouse button", 0, Input::kMouseButtons - 1)),
-        a.boolean(1));
+        static_cast<int>(a.whole(0, "a mouse button", 0, Input::kMouseButtons - 1)), a.boolean(1));
 }
 
 void axis(Context& c, const Args& a) {
@@ -157,7 +164,9 @@ void pointer(Context& c, const Args& a) {
     if (step == "down") in.setMouseButton(0, true);
 }
 
-void click(Context& c, const Args& a) { c.widget<Button>(a.word(0), "Button").click(); }
+void click(Context& c, const Args& a) {
+    c.widget<Button>(a.word(0), "Button").click();
+}
 
 void toggle(Context& c, const Args& a) {
     Toggle& t = c.widget<Toggle>(a.word(0), "Toggle");
@@ -185,7 +194,8 @@ void call(Context& c, const Args& a) {
     const std::string handler = typeAndHandler.substr(dot + 1);
     const HandlerInfo* info = type->findHandler(handler);
     if (!info) throw Abort(type->name + " has no handler '" + handler + "'");
-    if (!callHandler(*component, handler, a.size() == 3 ? handlerArg(a.token(2), info->kind) : Arg{}))
+    if (!callHandler(*component, handler,
+                     a.size() == 3 ? handlerArg(a.token(2), info->kind) : Arg{}))
         throw Abort("the argument does not fit " + typeAndHandler);
 }
 
@@ -202,7 +212,9 @@ void set(Context& c, const Args& a) {
         throw Abort("set takes int, float or string, not '" + kind + "'");
 }
 
-void save(Context& c, const Args&) { c.engine.prefs().save(); }
+void save(Context& c, const Args&) {
+    c.engine.prefs().save();
+}
 
 void shared(Context&, const Args& a) {
     std::visit(
@@ -226,7 +238,9 @@ void timescale(Context& c, const Args& a) {
     c.engine.clock().setTimeScale(scale);
 }
 
-void clearlog(Context& c, const Args&) { c.logMark = Log::lines().size(); }
+void clearlog(Context& c, const Args&) {
+    c.logMark = Log::lines().size();
+}
 
 void screenshot(Context& c, const Args& a) {
     Window& window = c.window();
@@ -237,8 +251,8 @@ void screenshot(Context& c, const Args& a) {
 
 constexpr Entry kCommands[] = {
     {"load", "load \"SCENE NAME\"", "builds and runs a scene of the build list now", 1, 1, load},
-    {"loadfile", "loadfile \"PATH.json\"", "builds and runs a scene file outside the build list",
-     1, 1, loadfile},
+    {"loadfile", "loadfile \"PATH.json\"", "builds and runs a scene file outside the build list", 1,
+     1, loadfile},
     {"frames", "frames N", "runs N frames", 1, 1, frames},
     {"seconds", "seconds S", "runs the frames that make S seconds of real time", 1, 1, seconds},
     {"frametime", "frametime SECONDS", "sets the frame time (1/60 s unless set)", 1, 1, frametime},
@@ -252,8 +266,8 @@ constexpr Entry kCommands[] = {
     {"click", "click PATH", "clicks the button", 1, 1, click},
     {"tap", "tap X Y", "presses and releases the pointer at a screen position (2 frames)", 2, 2,
      tap},
-    {"drag", "drag X1 Y1 X2 Y2 [FRAMES]", "presses, moves over FRAMES frames (10), releases", 4,
-     5, drag},
+    {"drag", "drag X1 Y1 X2 Y2 [FRAMES]", "presses, moves over FRAMES frames (10), releases", 4, 5,
+     drag},
     {"pointer", "pointer down X Y | pointer move X Y | pointer up",
      "one step of the pointer; no frame runs", 1, 3, pointer},
     {"toggle", "toggle PATH [on|off]", "taps the toggle, or sets it", 1, 2, toggle},
@@ -271,6 +285,8 @@ constexpr Entry kCommands[] = {
 
 }  // namespace
 
-std::span<const Entry> commands() { return kCommands; }
+std::span<const Entry> commands() {
+    return kCommands;
+}
 
 }  // namespace engine::scenario

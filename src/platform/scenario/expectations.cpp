@@ -34,16 +34,17 @@ void storedFloat(Context& c, const Args& a) {
     const std::string& key = a.word(0);
     const double want = a.number(1, "a float");
     const float saw = c.engine.prefs().getFloat(key);
-    near(saw, want, 1e-5) ? c.pass()
-                          : c.fail("expected float " + key + " = " + fmt(want) + ", saw " + fmt(saw));
+    near(saw, want, 1e-5)
+        ? c.pass()
+        : c.fail("expected float " + key + " = " + fmt(want) + ", saw " + fmt(saw));
 }
 
 void storedString(Context& c, const Args& a) {
     const std::string& key = a.word(0);
     const std::string saw = c.engine.prefs().getString(key);
-    saw == a.word(1) ? c.pass()
-                     : c.fail("expected string " + key + " = " + quote(a.word(1)) + ", saw " +
-                              quote(saw));
+    saw == a.word(1)
+        ? c.pass()
+        : c.fail("expected string " + key + " = " + quote(a.word(1)) + ", saw " + quote(saw));
 }
 
 void haskey(Context& c, const Args& a) {
@@ -156,16 +157,16 @@ void count(Context& c, const Args& a) {
 void fill(Context& c, const Args& a) {
     const float saw = c.widget<Image>(a.word(0), "Image").fillAmount();
     const double want = a.number(1, "a fill amount");
-    near(saw, want, 1e-4) ? c.pass()
-                          : c.fail("expected fill " + fmt(want) + " at '" + a.word(0) + "', saw " +
-                                   fmt(saw));
+    near(saw, want, 1e-4)
+        ? c.pass()
+        : c.fail("expected fill " + fmt(want) + " at '" + a.word(0) + "', saw " + fmt(saw));
 }
 
 void interactable(Context& c, const Args& a) {
     const bool saw = c.widget<Button>(a.word(0), "Button").interactable;
-    saw == a.boolean(1) ? c.pass()
-                        : c.fail("expected '" + a.word(0) + "' to be " + (saw ? "not " : "") +
-                                 "interactable");
+    saw == a.boolean(1)
+        ? c.pass()
+        : c.fail("expected '" + a.word(0) + "' to be " + (saw ? "not " : "") + "interactable");
 }
 
 void playing(Context& c, const Args& a) {
@@ -227,8 +228,8 @@ void color(Context& c, const Args& a) {
                     near(saw.b, a.number(3, "blue"), 1e-3) && near(saw.a, alpha, 1e-3);
     ok ? c.pass()
        : c.fail("expected colour of '" + a.word(0) + "' (" + a.word(1) + ", " + a.word(2) + ", " +
-                a.word(3) + ", " + fmt(alpha) + "), saw (" + fmt(saw.r) + ", " + fmt(saw.g) +
-                ", " + fmt(saw.b) + ", " + fmt(saw.a) + ")");
+                a.word(3) + ", " + fmt(alpha) + "), saw (" + fmt(saw.r) + ", " + fmt(saw.g) + ", " +
+                fmt(saw.b) + ", " + fmt(saw.a) + ")");
 }
 
 void toggle(Context& c, const Args& a) {
@@ -301,6 +302,8 @@ constexpr Entry kExpectations[] = {
 
 }  // namespace
 
-std::span<const Entry> expectations() { return kExpectations; }
+std::span<const Entry> expectations() {
+    return kExpectations;
+}
 
 }  // namespace engine::scenario

@@ -191,7 +191,9 @@ SharedValue sharedValue(const std::string& name) {
                 (known.empty() ? "none" : known));
 }
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string fmt(double v) {
     std::ostringstream o;
@@ -199,7 +201,9 @@ std::string fmt(double v) {
     return o.str();
 }
 
-bool near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+bool near(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 namespace {
 
@@ -216,8 +220,7 @@ void printTable(std::ostream& out, std::span<const Entry> table) {
     for (const Entry& e : table) {
         if (e.usage == previous) continue;  // names that share one usage (press|hold|release)
         previous = e.usage;
-        out << "  " << e.usage << std::string(width + 2 - e.usage.size(), ' ') << e.summary
-            << "\n";
+        out << "  " << e.usage << std::string(width + 2 - e.usage.size(), ' ') << e.summary << "\n";
     }
 }
 

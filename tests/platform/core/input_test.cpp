@@ -23,37 +23,40 @@ struct Control {
     std::function<std::string(const Input&)> read;
 };
 
-std::string edges(bool down, bool held, bool up) { return down ? "down" : held ? "held" : up ? "up" : "-"; }
+std::string edges(bool down, bool held, bool up) {
+    return down ? "down" : held ? "held" : up ? "up" : "-";
+}
 
 const Control kControls[] = {
-    {"key",
-     [](Input& in, bool d) { in.setKey(Key::Space, d); },
+    {"key", [](Input& in, bool d) { in.setKey(Key::Space, d); },
      [](const Input& in) {
          return edges(in.getKeyDown(Key::Space), in.getKey(Key::Space), in.getKeyUp(Key::Space));
      }},
-    {"mouse button",
-     [](Input& in, bool d) { in.setMouseButton(0, d); },
+    {"mouse button", [](Input& in, bool d) { in.setMouseButton(0, d); },
      [](const Input& in) {
          return edges(in.getMouseButtonDown(0), in.getMouseButton(0), in.getMouseButtonUp(0));
      }},
-    {"the named button the mouse holds",
-     [](Input& in, bool d) { in.setMouseButton(0, d); },
+    {"the named button the mouse holds", [](Input& in, bool d) { in.setMouseButton(0, d); },
      [](const Input& in) {
          return edges(in.getButtonDown("Fire1"), in.getButton("Fire1"), in.getButtonUp("Fire1"));
      }},
-    {"driven named button",
-     [](Input& in, bool d) { in.setButton("Crouch", d); },
+    {"driven named button", [](Input& in, bool d) { in.setButton("Crouch", d); },
      [](const Input& in) {
          return edges(in.getButtonDown("Crouch"), in.getButton("Crouch"), in.getButtonUp("Crouch"));
      }},
     {"touch",
-     [](Input& in, bool d) { in.setTouch(7, {100, 200}, d); },
+     [](Input& in, bool d) {
+         in.setTouch(7, {100, 200}, d);
+     },
      [](const Input& in) -> std::string {
          if (in.touches().empty()) return "-";
          switch (in.touches().front().phase) {
-             case Touch::Phase::Began: return "down";
-             case Touch::Phase::Ended: return "up";
-             default: return "held";
+             case Touch::Phase::Began:
+                 return "down";
+             case Touch::Phase::Ended:
+                 return "up";
+             default:
+                 return "held";
          }
      }},
 };

@@ -71,7 +71,8 @@ TEST_F(ScenarioCommandLine, OptionsAScenarioWouldIgnoreAreRefusedAndTheHelpPrint
          "with the line: screenshot \"FILE.png\""},
         {scenario + " --scene Dry", 2, "game: --scene does not combine with --scenario"},
         {scenario + " --frames 10", 2, "game: --frames does not combine with --scenario"},
-        {"--scenario '" + home.string() + "'", 2, ": cannot be read (it is a folder)\n0 passed, 1 failed"},
+        {"--scenario '" + home.string() + "'", 2,
+         ": cannot be read (it is a folder)\n0 passed, 1 failed"},
         {"--scenario-help", 0, "  screenshot \"FILE.png\""},
         {"--scenario-help", 0, "  expect position PATH X Y Z [TOLERANCE]"},
     };

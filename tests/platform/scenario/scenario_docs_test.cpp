@@ -66,10 +66,11 @@ Documented documented() {
 void sameNames(const std::set<std::string>& inRunner, const std::set<std::string>& inDocs,
                const char* kind) {
     for (const std::string& name : inRunner)
-        EXPECT_TRUE(inDocs.count(name)) << "the " << kind << " '" << name << "' has no row in docs/scenarios.md";
+        EXPECT_TRUE(inDocs.count(name))
+            << "the " << kind << " '" << name << "' has no row in docs/scenarios.md";
     for (const std::string& name : inDocs)
-        EXPECT_TRUE(inRunner.count(name))
-            << "docs/scenarios.md lists the " << kind << " '" << name << "', which the runner does not know";
+        EXPECT_TRUE(inRunner.count(name)) << "docs/scenarios.md lists the " << kind << " '" << name
+                                          << "', which the runner does not know";
 }
 
 std::set<std::string> names(std::span<const engine::scenario::Entry> table) {
