@@ -121,8 +121,8 @@ bool Input::applyTouch(const Event& e, bool force) {
     auto touch = std::find_if(touches_.begin(), touches_.end(),
                               [&](const Touch& t) { return t.fingerId == e.code; });
     const bool isDown = touch != touches_.end() && touch->phase != Touch::Phase::Ended;
-    const bool changed = std::find(fingersChanged_.begin(), fingersChanged_.end(), e.code) !=
-                         fingersChanged_.end();
+    const bool changed =
+        std::find(fingersChanged_.begin(), fingersChanged_.end(), e.code) != fingersChanged_.end();
     if (isDown && e.down) {  // a move
         if (touch->position == e.position) return true;
         if (changed && !force) return false;  // it came down this frame: seen where it came down
@@ -147,7 +147,6 @@ void Input::setAxis(const std::string& axis, float value) {
     drivenAxes_[axis] = std::clamp(value, -1.0f, 1.0f);
     if (axis == "Mouse X" || axis == "Mouse Y") drivenAxes_[axis] = value;  // deltas are not clamped
 }
-
 
 float Input::keyAxis(std::string_view axis) const {
     auto pair = [&](Key neg, Key pos, Key neg2, Key pos2) {

@@ -75,9 +75,9 @@ void UiPointer::update(World& world, const Input& input) {
     // A finger no longer listed was lifted and seen lifted; one gone while down lifts where it was.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         const int id = it->first;
-        const bool listed = id == kMouse || std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
-                                return t.fingerId == id;
-                            });
+        const bool listed =
+            id == kMouse || std::any_of(touches.begin(), touches.end(),
+                                        [&](const Touch& t) { return t.fingerId == id; });
         if (!listed && it->second.down) step(world, id, it->second, it->second.screen, false);
         it = listed ? std::next(it) : pointers_.erase(it);
     }
@@ -119,7 +119,8 @@ void UiPointer::step(World& world, int id, Pointer& p, glm::vec2 screen, bool do
             pt->pointerUp(e);
             if (p.dragging) {
                 pt->dragEnd(e);
-            } else if (Component* under = targetAt(world, screen); under && under->id() == p.pressed) {
+            } else if (Component* under = targetAt(world, screen);
+                       under && under->id() == p.pressed) {
                 pt->pointerClick(e);
             }
         }

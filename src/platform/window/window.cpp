@@ -177,10 +177,10 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                input.setTouch(static_cast<int>(e.tfinger.fingerId),
-                               glm::vec2(e.tfinger.x * float(px.x),
-                                         float(px.y) - e.tfinger.y * float(px.y)),
-                               e.type != SDL_FINGERUP);
+                input.setTouch(
+                    static_cast<int>(e.tfinger.fingerId),
+                    glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y)),
+                    e.type != SDL_FINGERUP);
                 break;
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;

@@ -55,7 +55,8 @@ TEST(ScenarioRunner, NumbersOutOfTheirRangeStopTheRunNamingTheLine) {
         {"mouse -1 on", "expected a mouse button from 0 to 2, got '-1'"},
         {"drag 1 2 3 4 0", "expected frames from 1 to 2147483647, got '0'"},
         {"tap 1e39 0", "expected x from -3.40282e+38 to 3.40282e+38, got '1e39'"},
-        {"set int coins 3000000000", "expected an int from -2147483648 to 2147483647, got '3000000000'"},
+        {"set int coins 3000000000",
+         "expected an int from -2147483648 to 2147483647, got '3000000000'"},
         {"set float speed 1e39", "expected a float from -3.40282e+38 to 3.40282e+38, got '1e39'"},
         {"shared Level1.SpawnCount 3000000000",
          "expected an int from -2147483648 to 2147483647, got '3000000000'"},
@@ -65,9 +66,11 @@ TEST(ScenarioRunner, NumbersOutOfTheirRangeStopTheRunNamingTheLine) {
          "the argument 99999999999999999999999 does not fit an int (-2147483648 to 2147483647)"},
         {"call A Probe.SetAmount 1e39", "the argument 1e39 does not fit a float"},
         {"timescale -1", "expected a time scale of 0 or more, got '-1'"},
-        {"expect int coins 3000000000", "expected an int from -2147483648 to 2147483647, got '3000000000'"},
+        {"expect int coins 3000000000",
+         "expected an int from -2147483648 to 2147483647, got '3000000000'"},
         {"expect logcount \"x\" -1", "expected a count from 0 to 2147483647, got '-1'"},
-        {"expect active tag:Probe#x true", "expected tag:TAG#N with N a whole number of 0 or more, got 'tag:Probe#x'"},
+        {"expect active tag:Probe#x true",
+         "expected tag:TAG#N with N a whole number of 0 or more, got 'tag:Probe#x'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -77,7 +80,8 @@ TEST(ScenarioRunner, NumbersOutOfTheirRangeStopTheRunNamingTheLine) {
         engine::ScenarioRunner runner(*t, "n.scn", out);
         const auto outcome = runner.runText(std::string("expect exists A true\n") + c.line + "\n");
         EXPECT_EQ(outcome.exitCode(), 2);
-        EXPECT_EQ(out.str(), std::string("n.scn:2: ") + c.says + " (scenario stopped)\n1 passed, 1 failed\n");
+        EXPECT_EQ(out.str(),
+                  std::string("n.scn:2: ") + c.says + " (scenario stopped)\n1 passed, 1 failed\n");
         EXPECT_EQ(t->clock().frameCount(), 0u) << "no frame ran";
         EXPECT_FALSE(t->prefs().hasKey("coins"));
         EXPECT_EQ(t.at("A").getComponent<test::Probe>()->number, 0);
@@ -116,16 +120,20 @@ TEST(ScenarioRunner, AMissingObjectOrSharedValueSaysWhatThereIs) {
     };
     const Case cases[] = {
         {false, "expect active Canvas true",
-         "no object at 'Canvas'; no scene is loaded (a scenario starts with none: load or loadfile one)"},
-        {true, "expect active Canvas/Plsu true", "no object at 'Canvas/Plsu'; 'Canvas' holds Plus, Label"},
+         "no object at 'Canvas'; no scene is loaded (a scenario starts with none: load or loadfile "
+         "one)"},
+        {true, "expect active Canvas/Plsu true",
+         "no object at 'Canvas/Plsu'; 'Canvas' holds Plus, Label"},
         {true, "click Canvs/Plus", "no object at 'Canvs/Plus'; the roots of 'test' are A, Canvas"},
-        {true, "expect shared Level1.spawnCount 1", "no shared value 'Level1.spawnCount'; the shared values are "},
+        {true, "expect shared Level1.spawnCount 1",
+         "no shared value 'Level1.spawnCount'; the shared values are "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         test::TestEngine t;
         if (c.scene)
-            t.live(R"({"objects": [{"name": "A"}, {"name": "Canvas", "components": [{"type": "Canvas"}],
+            t.live(
+                R"({"objects": [{"name": "A"}, {"name": "Canvas", "components": [{"type": "Canvas"}],
                 "children": [{"name": "Plus", "components": [{"type": "Button"}]}, {"name": "Label"}]}]})");
         std::ostringstream out;
         engine::ScenarioRunner runner(*t, "p.scn", out);
@@ -148,14 +156,18 @@ TEST(ScenarioRunner, AScreenshotDrawsTheCurrentFrameOffscreenIntoAPng) {
                                         {"type": "Image", "color": [1, 0, 0, 1]}]}]}]})");
     std::ostringstream out;
     engine::ScenarioRunner runner(*t, "shot.scn", out);
-    const auto outcome = runner.runText("frames 1\nscreenshot \"" + file.string() + "\"\nframes 1\n");
+    const auto outcome =
+        runner.runText("frames 1\nscreenshot \"" + file.string() + "\"\nframes 1\n");
     ASSERT_EQ(outcome.exitCode(), 0) << out.str();
     int w = 0, h = 0, channels = 0;
     unsigned char* rgba = stbi_load(file.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
-    auto pixel = [&](int x, int y) { return glm::ivec3(rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1], rgba[(y * w + x) * 4 + 2]); };
+    auto pixel = [&](int x, int y) {
+        return glm::ivec3(rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1],
+                          rgba[(y * w + x) * 4 + 2]);
+    };
     EXPECT_EQ(pixel(320, 360), glm::ivec3(255, 0, 0)) << "the red left half";
     EXPECT_NE(pixel(960, 360), glm::ivec3(255, 0, 0)) << "the right half shows what lies behind";
     stbi_image_free(rgba);

@@ -74,7 +74,9 @@ TEST_F(Pointer, APressThatLeavesTheButtonBeforeReleaseIsNoClick) {
 
 TEST_F(Pointer, AClickShorterThanAFrameClicksAndTwoQuickClicksClickTwice) {
     int clicks = 0;
-    t.at("Canvas/Front").getComponent<engine::Button>()->onClick.addListener([&](const engine::Arg&) { ++clicks; });
+    t.at("Canvas/Front")
+        .getComponent<engine::Button>()
+        ->onClick.addListener([&](const engine::Arg&) { ++clicks; });
     engine::Input& in = t->input();
     in.setMousePosition({640, 360});
     in.setMouseButton(0, true);
@@ -104,7 +106,8 @@ TEST_F(Pointer, EachFingerIsAPointerOfItsOwnSoAButtonTapsWhileTheStickIsHeld) {
     in.setTouch(1, {640, 360}, false);
     t.frames(2);
     EXPECT_EQ(log->label, "front");
-    EXPECT_NEAR(in.getAxisRaw("Horizontal"), 0.5f, 1e-4) << "the stick did not follow the other finger";
+    EXPECT_NEAR(in.getAxisRaw("Horizontal"), 0.5f, 1e-4)
+        << "the stick did not follow the other finger";
     in.setTouch(2, {1140, 110}, true);  // and a third holds Jump
     t.frames(1);
     EXPECT_TRUE(in.getButton("Jump"));
