@@ -94,9 +94,9 @@ bool Input::apply(const Event& e, bool force) {
         }
         case Event::Kind::Move: {
             if (mousePosition_ == e.position) return true;
-            // A press is seen where it happened: moves after it wait for the next frame.
-            for (bool changed : mouseChanged_)
-                if (changed && !force) return false;
+            // A click is seen where it happened: moves after the pointer's (left) button changed
+            // wait for the next frame. The other buttons' positions matter to nothing.
+            if (mouseChanged_[0] && !force) return false;
             mousePosition_ = e.position;
             return true;
         }

@@ -8,7 +8,7 @@
 //
 // Presses and releases never get lost between frames. They queue, and each frame takes them in
 // the order they came up to the first one that would change a key, button or finger a second
-// time, or move the pointer after one of its buttons changed; the rest wait for the next frame.
+// time, or move the pointer after its left button changed; the rest wait for the next frame.
 // A press and release that both land between two frames are seen as a press in one frame and a
 // release in the next; two quick taps are two presses in two frames. What a driver feeds after
 // the frame's input step (from a component's update, say) waits for the next frame, so every

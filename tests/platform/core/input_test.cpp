@@ -119,6 +119,7 @@ TEST(Input, APressIsSeenWhereItHappenedAndMovesAfterItWaitForTheNextFrame) {
         void afterInput() override { seen.push_back({in->mousePosition(), in->getMouseButton(0)}); }
     } where;
     where.in = &in;
+    in.setMouseButton(1, true);  // the right button holds no move back
     in.setMousePosition({10, 10});
     in.setMousePosition({20, 20});  // moves before the press merge into one frame
     in.setMouseButton(0, true);
