@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--scenario-help") {
+            engine::registerPlatformTypes();  // their shared values
+            game::registerGameTypes();
             engine::ScenarioRunner::printHelp(std::cout);
             return 0;
         } else if (arg == "--headless") {

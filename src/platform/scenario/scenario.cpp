@@ -304,6 +304,8 @@ void ScenarioRunner::printHelp(std::ostream& out) {
     scenario::printTable(out, scenario::commands());
     out << "\nExpectations (a failed one is reported with its line and the run goes on):\n";
     scenario::printTable(out, scenario::expectations());
+    out << "\nShared values (shared NAME VALUE, expect shared NAME VALUE):\n";
+    for (const std::string& name : SharedValues::names()) out << "  " << name << "\n";
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ public:
 
     double frameTime = 1.0 / 60.0;
 
-    // Every command and expectation with its usage, from the tables the runner reads.
+    // Every command and expectation with its usage, from the tables the runner reads, and the
+    // shared values of the types registered so far.
     static void printHelp(std::ostream& out);
 
 private:

@@ -75,6 +75,8 @@ TEST_F(ScenarioCommandLine, OptionsAScenarioWouldIgnoreAreRefusedAndTheHelpPrint
          ": cannot be read (it is a folder)\n0 passed, 1 failed"},
         {"--scenario-help", 0, "  screenshot \"FILE.png\""},
         {"--scenario-help", 0, "  expect position PATH X Y Z [TOLERANCE]"},
+        {"--scenario-help", 0, "  Level1.SpawnCount\n"},
+        {"--scenario-help", 0, "  EnemyBehaviour.death_counter\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
