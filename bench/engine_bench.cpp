@@ -1,4 +1,5 @@
-// Engine-layer costs: per-frame component updates, building a scene from its file, waiting sequences.
+// Engine-layer costs: per-frame component updates, building a scene from its file, tearing a large
+// scene down, waiting sequences.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/engine.h"
@@ -64,6 +65,24 @@ static void BM_Build1000ObjectScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Build1000ObjectScene)->Unit(benchmark::kMillisecond);
+
+// Tearing down a running scene of 100,000 objects, each with a component that updates: as scene
+// roots (range 0) or as children of one root (range 1).
+static void BM_TearDown100000ObjectScene(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    engine::Engine e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene& scene = e.world().createScene("bench", -1);
+        engine::SceneObject* holder = state.range(0) ? &e.world().createObject("Holder", &scene) : nullptr;
+        for (int i = 0; i < 100000; ++i)
+            e.world().createObject("Crate", &scene, holder).addComponent<EmptyUpdate>();
+        e.world().makeLive(scene);
+        state.ResumeTiming();
+        e.world().destroyScene(scene);
+    }
+}
+BENCHMARK(BM_TearDown100000ObjectScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static engine::Task waitLong() {
     co_await engine::seconds(1e9);

@@ -68,7 +68,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         const std::string_view head = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (const SceneObject* child : current->children_)
-            if (child->name_ == head) {
+            if (child->name_ == head && !child->dying_) {
                 next = child;
                 break;
             }
@@ -81,9 +81,15 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
 }
 
 std::string SceneObject::path() const {
-    std::string out = name_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) out = p->name_ + "/" + out;
-    return template_ ? "template:" + out : out;
+    // Root first, each name copied once: prepending per level costs the square of the depth.
+    std::vector<const std::string*> names;
+    for (const SceneObject* o = this; o; o = o->parent_) names.push_back(&o->name_);
+    std::string out = template_ ? "template:" : "";
+    for (size_t i = names.size(); i-- > 0;) {
+        out += *names[i];
+        if (i) out += '/';
+    }
+    return out;
 }
 
 Component* SceneObject::addComponent(const TypeInfo& type) {

@@ -84,6 +84,7 @@ private:
     bool activeInHierarchy_ = false;  // true only once the object runs in a live scene
     bool template_ = false;
     bool destroyPending_ = false;
+    bool dying_ = false;  // destroyed hooks ran; the slot is freed at the end of this destroy pass
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -68,7 +68,7 @@ void World::makeLive(Scene& scene) {
 }
 
 void World::destroyScene(Scene& scene) {
-    // Copies: marking an object detaches it from these very lists.
+    // Copies: the hooks of dying objects may add roots.
     const std::vector<ObjectId> roots = scene.roots_;
     const std::vector<ObjectId> templates = scene.templates_;
     for (ObjectId id : roots)
@@ -76,6 +76,7 @@ void World::destroyScene(Scene& scene) {
     for (ObjectId id : templates)
         if (SceneObject* o = object(id)) markDying(*o);
     compactRunLists();
+    unlinkDying();
     for (SceneObject* o : dyingObjects_) freeObject(*o);
     dyingObjects_.clear();
     dying_.clear();
@@ -194,12 +195,11 @@ void World::processDestroys(double gameTime) {
             markDying(*c);
     }
     compactRunLists();
+    unlinkDying();
     for (Component* c : dying_) {
         // A component destroyed on its own (not with its object) leaves its object's list now.
         SceneObject& owner = *c->object_;
-        if (owner.destroyPending_ &&
-            std::find(dyingObjects_.begin(), dyingObjects_.end(), &owner) != dyingObjects_.end())
-            continue;
+        if (owner.dying_) continue;
         ComponentSlot& slot = components_[c->id_.index];
         slot.component = nullptr;
         if (++slot.generation == 0) slot.generation = 1;
@@ -222,7 +222,8 @@ void World::markDying(Component& c) {
 }
 
 void World::markDying(SceneObject& o) {
-    if (std::find(dyingObjects_.begin(), dyingObjects_.end(), &o) != dyingObjects_.end()) return;
+    if (o.dying_) return;
+    o.dying_ = true;
     o.destroyPending_ = true;
     dyingObjects_.push_back(&o);
     // Switch the subtree off first (disabled hooks), then destroyed hooks, children first.
@@ -233,17 +234,37 @@ void World::markDying(SceneObject& o) {
     const std::vector<SceneObject*> children = o.children_;
     for (SceneObject* child : children) markDying(*child);
     for (auto& c : o.components_) markDying(*c);
-    detach(o);
 }
 
-void World::detach(SceneObject& o) {
-    if (o.parent_) {
-        std::erase(o.parent_->children_, &o);
-        o.parent_ = nullptr;
-    } else if (o.scene_) {
-        std::erase(o.scene_->roots_, o.id_);
-        std::erase(o.scene_->templates_, o.id_);
+void World::unlinkDying() {
+    // One pass over each list that lost objects, not one erase per object: erasing the roots of a
+    // 100,000-object scene one at a time took seconds.
+    std::vector<SceneObject*> parents;
+    std::vector<Scene*> scenes;
+    for (SceneObject* o : dyingObjects_) {
+        if (o->parent_) {
+            if (!o->parent_->dying_) parents.push_back(o->parent_);
+        } else if (o->scene_) {
+            scenes.push_back(o->scene_);
+        }
     }
+    auto unique = [](auto& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    unique(parents);
+    unique(scenes);
+    for (SceneObject* p : parents)
+        std::erase_if(p->children_, [](const SceneObject* c) { return c->dying_; });
+    auto gone = [this](ObjectId id) {
+        const SceneObject* o = object(id);
+        return !o || o->dying_;
+    };
+    for (Scene* s : scenes) {
+        std::erase_if(s->roots_, gone);
+        std::erase_if(s->templates_, gone);
+    }
+    for (SceneObject* o : dyingObjects_) o->parent_ = nullptr;
 }
 
 void World::reattachRoot(SceneObject& o) {
@@ -264,7 +285,7 @@ void World::freeObject(SceneObject& o) {
         if (++slot.generation == 0) slot.generation = 1;
         freeComponents_.push_back(c->id_.index);
     }
-    // Children were detached and queued on their own; only this object's slot goes here.
+    // Children are in the same destroy pass; only this object's slot goes here.
     const uint32_t index = o.id_.index;
     ObjectSlot& slot = objects_[index];
     if (++slot.generation == 0) slot.generation = 1;
@@ -327,7 +348,7 @@ SceneObject* World::findPath(const Scene& scene, std::string_view path) const {
     const std::string_view head = path.substr(0, slash);
     for (ObjectId id : isTemplate ? scene.templates_ : scene.roots_) {
         SceneObject* o = object(id);
-        if (!o || o->name() != head) continue;
+        if (!o || o->dying_ || o->name() != head) continue;
         if (slash == std::string_view::npos) return o;
         if (SceneObject* hit = o->findChild(path.substr(slash + 1))) return hit;
     }

@@ -115,7 +115,7 @@ private:
     void activateComponent(Component& component);
     void deactivateComponent(Component& component);
     bool shouldBeActive(const SceneObject& object) const;
-    void detach(SceneObject& object);
+    void unlinkDying();
     template <class Fn>
     void runHook(Component& component, const char* hook, Fn&& fn);
 

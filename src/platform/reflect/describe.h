@@ -13,6 +13,9 @@
 // Field types: bool, int, float, std::string, glm::vec2/3/4, Color, enums with EnumNames,
 // std::vector of any of these, ObjectRef, Ref<T>, asset pointers with AssetTraits, Event.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -60,15 +63,25 @@ struct FieldCodec<bool> : PlainCopy<bool> {
     }
 };
 
+// Numbers are checked against the field they go into: a value that does not fit (3000000000 for
+// an int, 1e39 for a float, 1e400 for anything) is the file's error, never a wrapped or infinite
+// value.
 template <>
 struct FieldCodec<int> : PlainCopy<int> {
     static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            const auto wide = j.get<long long>();
-            if (wide < INT32_MIN || wide > INT32_MAX) ctx.fail("a 32-bit whole number", j);
+        constexpr const char* kRange = "a whole number from -2147483648 to 2147483647";
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) ctx.fail(kRange, j);
+            v = static_cast<int>(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            const auto wide = j.get<int64_t>();
+            if (wide < INT32_MIN || wide > INT32_MAX) ctx.fail(kRange, j);
             v = static_cast<int>(wide);
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
-            v = static_cast<int>(j.get<double>());
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d)) ctx.fail("a whole number", j);
+            if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX)) ctx.fail(kRange, j);
+            v = static_cast<int>(d);
         } else {
             ctx.fail("a whole number", j);
         }
@@ -79,7 +92,10 @@ template <>
 struct FieldCodec<float> : PlainCopy<float> {
     static void read(const nlohmann::json& j, float& v, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("a number", j);
-        v = j.get<float>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            ctx.fail("a number that fits a float (within 3.4e38 of 0)", j);
+        v = static_cast<float>(d);
     }
 };
 
@@ -94,10 +110,14 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
 template <int N>
 inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) ctx.fail(what, j);
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < N; ++i)
         if (!j[i].is_number()) ctx.fail(what, j);
-        out[i] = j[i].get<float>();
+    const std::string base = ctx.field;
+    for (int i = 0; i < N; ++i) {
+        ctx.field = base + "[" + std::to_string(i) + "]";
+        FieldCodec<float>::read(j[i], out[i], ctx);
     }
+    ctx.field = base;
 }
 
 template <class V>
@@ -161,8 +181,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
                     v = static_cast<E>(i);
                     return;
                 }
-        } else if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() < (long long)names.size()) {
-            v = static_cast<E>(j.get<int>());
+        } else if (j.is_number_unsigned() && j.get<uint64_t>() < names.size()) {
+            v = static_cast<E>(j.get<uint64_t>());
             return;
         }
         std::string options;

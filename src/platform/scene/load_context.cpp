@@ -1,19 +1,26 @@
 #include "platform/scene/load_context.h"
 
+#include <cmath>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 
 namespace engine {
 
 std::string describeJson(const nlohmann::json& value) {
-    std::string text = value.dump();
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        return value.get<double>() > 0 ? "a number above 1.8e308" : "a number below -1.8e308";
+    // Invalid UTF-8 cannot come from the parser, but a message must never be what throws.
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
 
 std::string LoadContext::where() const {
     std::string out = file_;
-    if (!objectPath.empty()) out += ": object '" + objectPath + "'";
+    if (object)
+        out += ": object '" + object->path() + "'";
+    else if (!objectPath.empty()) out += ": object '" + objectPath + "'";
     if (!component.empty()) out += ", component " + component;
     if (!field.empty()) out += ", field '" + field + "'";
     return out;
@@ -26,11 +33,12 @@ void LoadContext::fail(const std::string& expected, const nlohmann::json& got) c
 void LoadContext::fail(const std::string& message) const { throw SceneFileError(where() + ": " + message); }
 
 void LoadContext::later(std::function<void(LoadContext&)> fixup) {
-    fixups_.push_back({objectPath, component, field, prefabRoot, std::move(fixup)});
+    fixups_.push_back({object, objectPath, component, field, prefabRoot, std::move(fixup)});
 }
 
 void LoadContext::runFixups() {
     for (Fixup& f : fixups_) {
+        object = f.object;
         objectPath = f.objectPath;
         component = f.component;
         field = f.field;
@@ -38,6 +46,7 @@ void LoadContext::runFixups() {
         f.run(*this);
     }
     fixups_.clear();
+    object = nullptr;
     objectPath.clear();
     component.clear();
     field.clear();

@@ -27,7 +27,9 @@ public:
     Scene& scene() const { return scene_; }
     const std::string& file() const { return file_; }
 
-    // The location is a stack: object path, component, field (with list indices).
+    // The location is a stack: object path, component, field (with list indices). While an object
+    // of the scene is read, `object` names it and its path is only spelled out for a message.
+    const SceneObject* object = nullptr;
     std::string objectPath;
     std::string component;
     std::string field;
@@ -50,6 +52,7 @@ public:
 
 private:
     struct Fixup {
+        const SceneObject* object;
         std::string objectPath, component, field, prefabRoot;
         std::function<void(LoadContext&)> run;
     };

@@ -1,16 +1,17 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/prefabs.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <unordered_set>
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/core/log.h"
 #include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 
 namespace engine {
 
@@ -29,37 +30,22 @@ void addSceneBuildStep(SceneBuildStep step) {
     buildSteps().push_back(step);
 }
 
-json parseJsonText(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line number a person can find.
-        size_t line = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i)
-            if (text[i] == '\n') ++line;
-        std::string what = e.what();
-        const size_t colon = what.find("syntax error");
-        throw SceneFileError(file + ": line " + std::to_string(line) + ": not valid JSON (" +
-                             (colon == std::string::npos ? what : what.substr(colon)) + ")");
-    }
-}
-
-json readJsonFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneFileError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseJsonText(buffer.str(), file);
-}
-
 // ---------------------------------------------------------------- events in scene files
 
 namespace {
 Arg argFromJson(const json& j, LoadContext& ctx) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer()) {
+        int v = 0;
+        FieldCodec<int>::read(j, v, ctx);
+        return v;
+    }
+    if (j.is_number()) {
+        float v = 0.0f;
+        FieldCodec<float>::read(j, v, ctx);
+        return v;
+    }
     if (j.is_string()) return j.get<std::string>();
     ctx.fail("an argument that is a bool, a number or a string", j);
 }
@@ -186,6 +172,7 @@ void SceneBuilder::step(size_t objectBudget) {
                     static const json kNoSettings = json::object();
                     const json& settings =
                         doc_.contains("settings") ? doc_["settings"] : kNoSettings;
+                    ctx_->object = nullptr;
                     ctx_->objectPath.clear();
                     ctx_->component.clear();
                     ctx_->field = "settings";
@@ -198,17 +185,31 @@ void SceneBuilder::step(size_t objectBudget) {
             case Stage::Done:
                 break;
         }
-    } catch (...) {
-        if (scene_) world_.destroyScene(*scene_);
-        scene_ = nullptr;
+    } catch (const SceneFileError&) {
+        abandon();
         throw;
+    } catch (const std::exception& e) {
+        // Whatever a reader, a build step or the library under it throws is this file's error:
+        // nothing else may leave a load, which may run in the middle of play.
+        const std::string where = ctx_ ? ctx_->where() : file_;
+        abandon();
+        throw SceneFileError(where + ": " + e.what());
     }
 }
 
+void SceneBuilder::abandon() {
+    if (scene_) world_.destroyScene(*scene_);
+    scene_ = nullptr;
+    if (ctx_) ctx_->object = nullptr;
+}
+
 void SceneBuilder::read() {
-    doc_ = haveText_ ? parseJsonText(text_, file_) : readJsonFile(file_);
+    JsonDocument parsed = parseJsonDocument(haveText_ ? text_ : readTextFile(file_), file_);
+    doc_ = std::move(parsed.value);
     scene_ = &world_.createScene(sceneName_, buildIndex_);
     ctx_ = std::make_unique<LoadContext>(world_, *scene_, file_);
+    for (const JsonPath& p : parsed.repeatedKeys)
+        Log::warning(locate(p) + ": key '" + p.back() + "' is given twice; the last one counts");
     if (!doc_.is_object()) ctx_->fail("a scene: an object with \"objects\"", doc_);
     for (auto it = doc_.begin(); it != doc_.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
@@ -217,39 +218,115 @@ void SceneBuilder::read() {
     expandPrefabs(doc_, prefabsDir, file_);
     // References, not value(): the work list points into doc_, which must outlive it.
     static const json kNone = json::array();
-    flatten(doc_.contains("objects") ? doc_["objects"] : kNone, -1, false, "", "", "objects");
-    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, -1, true, "template:", "",
-            "templates");
+    flatten(doc_.contains("objects") ? doc_["objects"] : kNone, false, "objects");
+    flatten(doc_.contains("templates") ? doc_["templates"] : kNone, true, "templates");
 }
 
-void SceneBuilder::flatten(const json& list, int parent, bool isTemplate,
-                           const std::string& parentPath, const std::string& prefabRoot, const char* key) {
-    if (!list.is_array()) {
-        ctx_->objectPath = parentPath;
-        ctx_->field = key;
-        ctx_->fail("a list of objects", list);
+std::string SceneBuilder::pathOf(int index) const {
+    if (index < 0) return "";
+    std::vector<const std::string*> names;
+    for (int i = index; i >= 0; i = work_[static_cast<size_t>(i)].parent)
+        names.push_back(&(*work_[static_cast<size_t>(i)].node)["name"].get_ref<const std::string&>());
+    std::string out = work_[static_cast<size_t>(index)].isTemplate ? "template:" : "";
+    for (size_t i = names.size(); i-- > 0;) out += *names[i] + (i ? "/" : "");
+    return out;
+}
+
+std::string SceneBuilder::locate(const JsonPath& path) const {
+    // Walks the document along the path as the builder reads it: objects and their children by
+    // name, components by type, and what is left is the field.
+    std::string objectPath, component;
+    const json* node = &doc_;
+    size_t i = 0;
+    auto child = [&](const json& list, const std::string& index) -> const json* {
+        if (!list.is_array() || index.empty() || index.size() > 9 ||
+            index.find_first_not_of("0123456789") != std::string::npos)
+            return nullptr;
+        const size_t n = std::stoul(index);
+        return n < list.size() ? &list[n] : nullptr;
+    };
+    if (path.size() >= 2 && (path[0] == "objects" || path[0] == "templates") && doc_.is_object()) {
+        const bool isTemplate = path[0] == "templates";
+        node = &doc_[path[0]];
+        i = 1;
+        while (i < path.size()) {
+            const json* object = child(*node, path[i]);
+            if (!object || !object->is_object()) break;
+            const std::string name = object->contains("name") && (*object)["name"].is_string()
+                                         ? (*object)["name"].get<std::string>()
+                                         : "#" + path[i];
+            objectPath += (objectPath.empty() ? (isTemplate ? "template:" : "") : "/") + name;
+            ++i;
+            if (i + 1 < path.size() && path[i] == "children" && object->contains("children")) {
+                node = &(*object)["children"];
+                ++i;
+                continue;
+            }
+            if (i + 1 < path.size() && path[i] == "components" && object->contains("components")) {
+                if (const json* c = child((*object)["components"], path[i + 1]); c && c->is_object()) {
+                    component = c->contains("type") && (*c)["type"].is_string() ? (*c)["type"].get<std::string>()
+                                                                                 : "#" + path[i + 1];
+                    i += 2;
+                }
+            }
+            break;
+        }
     }
-    for (const json& node : list) {
-        std::string name;
+    std::string out = file_;
+    if (!objectPath.empty()) out += ": object '" + objectPath + "'";
+    if (!component.empty()) out += ", component " + component;
+    const std::string field = jsonPathText(JsonPath(path.begin() + static_cast<long>(i), path.end() - 1));
+    if (!field.empty()) out += (objectPath.empty() ? ": " : ", ") + std::string("in '") + field + "'";
+    return out;
+}
+
+void SceneBuilder::flatten(const json& top, bool isTemplate, const char* key) {
+    // Depth first with a stack of its own, parents before children, siblings in file order.
+    struct Pending {
+        const json* list;
+        size_t next;
+        int parent;
+        std::unordered_set<std::string> names;  // of the siblings so far
+    };
+    std::vector<Pending> stack;
+    auto push = [&](const json& list, int parent, const char* listKey) {
+        if (!list.is_array()) {
+            ctx_->objectPath = pathOf(parent);
+            ctx_->field = listKey;
+            ctx_->fail("a list of objects", list);
+        }
+        stack.push_back({&list, 0, parent, {}});
+    };
+    push(top, -1, key);
+    while (!stack.empty()) {
+        Pending& level = stack.back();
+        if (level.next == level.list->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const json& node = (*level.list)[level.next++];
+        const int parent = level.parent;
+        const char* listKey = parent < 0 ? key : "children";
         if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
-            ctx_->objectPath = parentPath;
-            ctx_->field = key;
+            ctx_->objectPath = pathOf(parent);
+            ctx_->field = listKey;
             ctx_->fail("an object with a \"name\"", node);
         }
-        name = node["name"].get<std::string>();
+        const std::string& name = node["name"].get_ref<const std::string&>();
         if (name.empty() || name.find('/') != std::string::npos) {
-            ctx_->objectPath = parentPath;
+            ctx_->objectPath = pathOf(parent);
             ctx_->field = "name";
             ctx_->fail("a name without '/'", node["name"]);
         }
-        const std::string path = parentPath.empty() || parentPath == "template:"
-                                     ? parentPath + name
-                                     : parentPath + "/" + name;
-        const std::string root = node.contains(kPrefabRootKey) ? path : prefabRoot;
-        work_.push_back({&node, parent, isTemplate, path, root});
-        const int self = static_cast<int>(work_.size()) - 1;
-        if (node.contains("children"))
-            flatten(node["children"], self, isTemplate, path, root, "children");
+        const int self = static_cast<int>(work_.size());
+        const int prefabRoot = node.contains(kPrefabRootKey)
+                                   ? self
+                                   : (parent >= 0 ? work_[static_cast<size_t>(parent)].prefabRoot : -1);
+        work_.push_back({&node, parent, isTemplate, prefabRoot});
+        if (!level.names.insert(name).second)
+            Log::warning(file_ + ": object '" + pathOf(self) +
+                         "' has the name of an earlier object beside it; paths reach the first one");
+        if (node.contains("children")) push(node["children"], self, "children");
     }
 }
 
@@ -257,14 +334,16 @@ void SceneBuilder::createObject(size_t index) {
     const Work& w = work_[index];
     const json& node = *w.node;
     LoadContext& ctx = *ctx_;
-    ctx.objectPath = w.path;
-    ctx.prefabRoot = w.prefabRoot;
+    ctx.object = nullptr;
+    ctx.objectPath.clear();
+    ctx.prefabRoot = pathOf(w.prefabRoot);
     ctx.component.clear();
     ctx.field.clear();
     SceneObject* parent = w.parent >= 0 ? created_[static_cast<size_t>(w.parent)] : nullptr;
     SceneObject& o =
         world_.createObject(node["name"].get<std::string>(), scene_, parent, w.isTemplate);
     created_.push_back(&o);
+    ctx.object = &o;
 
     static const std::set<std::string> kObjectKeys = {"name",   "tag",        "layer",
                                                       "active", "position",   "rotation",

@@ -54,14 +54,18 @@ private:
         const nlohmann::json* node;
         int parent;  // index into work_, -1 for a root
         bool isTemplate;
-        std::string path;
-        std::string prefabRoot;  // path of the prefab root it belongs to, "" outside prefabs
+        int prefabRoot;  // index into work_ of the prefab root it belongs to, -1 outside prefabs
     };
 
     void read();
-    void flatten(const nlohmann::json& list, int parent, bool isTemplate, const std::string& parentPath,
-                 const std::string& prefabRoot, const char* key);
+    void flatten(const nlohmann::json& list, bool isTemplate, const char* key);
     void createObject(size_t index);
+    void abandon();
+    // Object paths are spelled out only for messages: kept per object they cost the square of
+    // the nesting depth.
+    std::string pathOf(int index) const;
+    // "file: object 'A/B', component Probe, in 'numbers'" for a place in the document.
+    std::string locate(const std::vector<std::string>& path) const;
 
     World& world_;
     std::string file_;
@@ -80,7 +84,8 @@ private:
     size_t nextStep_ = 0;
 };
 
-// Reads a JSON file with comments allowed; errors name the file and the line.
+// Reads a JSON file with comments allowed (see json_reader.h); errors name the file and the line,
+// repeated keys are logged as warnings.
 nlohmann::json readJsonFile(const std::string& file);
 nlohmann::json parseJsonText(const std::string& text, const std::string& file);
 

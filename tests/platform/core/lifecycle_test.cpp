@@ -117,6 +117,27 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDelayedDestroyOnGameTim
     EXPECT_FALSE(later);
 }
 
+TEST_F(Lifecycle, DestroyingManyRootsAndChildrenInOneFrameKeepsTheOthersInOrder) {
+    std::vector<engine::SceneObject*> roots, children;
+    for (const char* name : {"R0", "R1", "R2", "R3"}) roots.push_back(&t.object(name));
+    engine::SceneObject& parent = t.object("P");
+    for (const char* name : {"C0", "C1", "C2", "C3"}) children.push_back(&t.object(name, &parent));
+    t.probe(t.object("G", children[2]), "g");
+    t.live();
+    for (engine::SceneObject* o : {roots[0], roots[2], children[1], children[2]}) t->world().destroy(*o);
+    t.frames(1);
+    std::vector<std::string> rootNames, childNames;
+    for (engine::ObjectId id : t.scene().roots()) rootNames.push_back(t->world().object(id)->name());
+    for (const engine::SceneObject* c : parent.children()) childNames.push_back(c->name());
+    EXPECT_EQ(rootNames, (std::vector<std::string>{"R1", "R3", "P"}));
+    EXPECT_EQ(childNames, (std::vector<std::string>{"C0", "C3"}));
+    EXPECT_EQ(eventsOf("g").back(), "destroyed") << "a destroyed object takes its children with it";
+    EXPECT_EQ(t->world().findPath("P/C2/G"), nullptr);
+    EXPECT_EQ(t->world().objectCount(), 5u);
+    t->world().destroyScene(t.scene());
+    EXPECT_EQ(t->world().objectCount(), 0u);
+}
+
 TEST_F(Lifecycle, AReferenceToADestroyedObjectOrComponentReadsAsAbsentEvenWhenTheSlotIsReused) {
     engine::SceneObject& b = t.object("B");
     Probe& a = t.probe(t.object("A"), "a");

@@ -17,13 +17,16 @@ class Loader : public ::testing::Test {
 protected:
     Loader() : dir_(std::filesystem::temp_directory_path() / ("loader-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
-        write("build.json", R"({"scenes": ["First", "Second", "Broken"]})");
+        write("build.json", R"({"scenes": ["First", "Second", "Broken", "Overflow", "Deep"]})");
         write("First.json", R"({"objects": [{"name": "Switcher", "components": [{"type": "Probe", "label": "first", "updates": false}]}]})");
         std::string many = R"({"objects": [)";
         for (int i = 0; i < 100; ++i) many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
         many += R"(, {"name": "Marker", "components": [{"type": "Probe", "label": "second"}]}]})";
         write("Second.json", many);
         write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "number": true}]}]})");
+        write("Overflow.json", R"({"objects": [{"name": "X", "position": [0, 1e400, 0]}]})");
+        write("Deep.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "numbers": )" +
+                               std::string(100000, '[') + std::string(100000, ']') + "}]}]}");
         t_ = std::make_unique<test::TestEngine>(dir_.string());
         (*t_)->scenes().readBuildList();
         (*t_)->scenes().loadNow("First");
@@ -96,6 +99,30 @@ TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
     t()->scenes().loadScene("Nowhere");
     EXPECT_TRUE(engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
+}
+
+TEST_F(Loader, HostileFilesDuringPlayAreLoggedAndPlayGoesOn) {
+    const struct {
+        const char* scene;
+        const char* message;
+    } cases[] = {
+        {"Overflow", ".json: object 'X', field 'position[1]': expected a number that fits a float (within "
+                     "3.4e38 of 0), got a number above 1.8e308; staying in 'First'"},
+        {"Deep", ".json: lists and objects nest more than 100 deep (at objects[0].components[0].numbers"
+                 "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...); staying in 'First'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::Log::clear();
+        t()->scenes().loadScene(c.scene);
+        t().frames(1);
+        EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+        EXPECT_TRUE(engine::Log::contains((dir_ / c.scene).string() + c.message)) << "the log says what is wrong";
+        auto op = t()->scenes().loadSceneAsync(c.scene);
+        t().frames(5);
+        EXPECT_TRUE(op->failed());
+        EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    }
 }
 
 }  // namespace
