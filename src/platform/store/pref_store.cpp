@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 
@@ -31,16 +33,19 @@ std::string timestamp() {
 
 PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;  // memory only, quietly
-    OpenResult result = open(false);
-    if (result == OpenResult::Damaged) {
-        setAside();
-        result = open(false);
+    OpenResult result = open(Mode::Write);
+    if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
+        setAside(result == OpenResult::Foreign ? "is not a preference store of this game" : "is damaged",
+                 result == OpenResult::Foreign ? ".not-ours-" : ".damaged-");
+        result = open(Mode::Write);
     }
     if (result == OpenResult::Unwritable) {
-        // Keep what was saved readable if we can; a read-only store never loses the file.
+        // Read what was saved even where nothing can be written (a read-only folder or file): the
+        // progress shown must be the saved one. A read-only folder leaves SQLite no room for the
+        // WAL's shared-memory file, so the second try reads the file as it stands.
         const bool exists = std::filesystem::exists(path_);
-        if (exists && open(true) == OpenResult::Ok) {
-            warnOnce("preference store '" + path_ + "' cannot be written; changes last for this run only");
+        if (exists && (open(Mode::Read) == OpenResult::Ok || open(Mode::ReadImmutable) == OpenResult::Ok)) {
+            warnOnce("preference store '" + path_ + "' is read-only: saved progress is read, but saving is off for this run");
         } else {
             close();
             warnOnce("preference store '" + path_ + "' cannot be opened or written; changes last for this run only");
@@ -61,11 +66,37 @@ void PrefStore::warnOnce(const std::string& text) {
     Log::warning(text);
 }
 
-PrefStore::OpenResult PrefStore::open(bool readOnly) {
+namespace {
+
+// "file:" URI of a path, for opening with URI parameters.
+std::string fileUri(const std::string& path) {
+    std::string out = "file:";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+PrefStore::OpenResult PrefStore::open(Mode mode) {
     close();
     values_.clear();
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    const bool readOnly = mode != Mode::Write;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::string name = path_;
+    if (mode == Mode::ReadImmutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = fileUri(path_) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         close();
         return OpenResult::Unwritable;
@@ -80,12 +111,8 @@ PrefStore::OpenResult PrefStore::open(bool readOnly) {
         close();
         return r;
     };
-    if (!readOnly) {
-        // The journal mode persists in the file; synchronous is per connection, so set it on every open.
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return fail();
-        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
-            return fail();
-    }
+    // Nothing is written before the file is known to be sound and ours: another program's
+    // database is set aside untouched, not switched to our journal or given our table.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail();
@@ -97,13 +124,36 @@ PrefStore::OpenResult PrefStore::open(bool readOnly) {
         if (rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
         return fail();
     }
+    const Identity identity = identify();
+    switch (identity) {
+        case Identity::Ours:
+        case Identity::Empty:
+            break;
+        case Identity::Foreign:
+            close();
+            return OpenResult::Foreign;
+        case Identity::Unreadable:
+            rc = sqlite3_errcode(db_);
+            return fail();
+    }
+    if (!readOnly) {
+        // The journal mode persists in the file; synchronous is per connection, so set it on every open.
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return fail();
+        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
+            return fail();
+        const std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                  "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (!exec(stamp.c_str())) return fail();
+    }
 
     sqlite3_stmt* read = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
     if (rc != SQLITE_OK) {
-        // A file that is a database but not ours (no prefs table of that shape) is set aside too.
-        if (readOnly) return fail();
-        rc = SQLITE_CORRUPT;
+        // An empty database opened read-only has no table yet: nothing saved to read.
+        if (readOnly && identity == Identity::Empty) {
+            writable_ = false;
+            return OpenResult::Ok;
+        }
         return fail();
     }
     while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
@@ -129,22 +179,50 @@ PrefStore::OpenResult PrefStore::open(bool readOnly) {
     return OpenResult::Ok;
 }
 
-void PrefStore::setAside() {
+PrefStore::Identity PrefStore::identify() {
+    auto single = [&](const char* sql, int64_t& out) {
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        if (ok) out = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return ok;
+    };
+    int64_t appId = 0, objects = 0, ourObjects = 0;
+    if (!single("PRAGMA application_id", appId)) return Identity::Unreadable;
+    if (appId == kApplicationId) return Identity::Ours;
+    if (appId != 0) return Identity::Foreign;
+    if (!single("SELECT count(*) FROM sqlite_schema", objects)) return Identity::Unreadable;
+    if (objects == 0) return Identity::Empty;
+    // Stores saved before the application id was stamped: exactly our table and its key index,
+    // with our columns.
+    if (!single("SELECT count(*) FROM sqlite_schema WHERE (type = 'table' AND name = 'prefs') OR "
+                "(type = 'index' AND name = 'sqlite_autoindex_prefs_1')",
+                ourObjects))
+        return Identity::Unreadable;
+    int64_t columns = 0;
+    if (!single("SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', 'value')", columns))
+        return Identity::Unreadable;
+    int64_t allColumns = 0;
+    if (!single("SELECT count(*) FROM pragma_table_info('prefs')", allColumns)) return Identity::Unreadable;
+    return objects == ourObjects && ourObjects == 2 && columns == 3 && allColumns == 3 ? Identity::Ours
+                                                                                         : Identity::Foreign;
+}
+
+void PrefStore::setAside(const std::string& why, const char* suffix) {
     close();
-    std::string target = path_ + ".damaged-" + timestamp();
-    for (int n = 2; std::filesystem::exists(target); ++n)
-        target = path_ + ".damaged-" + timestamp() + "-" + std::to_string(n);
+    std::string target = path_ + suffix + timestamp();
+    for (int n = 2; std::filesystem::exists(target); ++n) target = path_ + suffix + timestamp() + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(path_, target, ec);
     if (ec) {
-        Log::error("preference store '" + path_ + "' is damaged and could not be moved aside (" + ec.message() +
+        Log::error("preference store '" + path_ + "' " + why + " and could not be moved aside (" + ec.message() +
                    "); starting with an empty store in memory");
         return;
     }
-    for (const char* suffix : {"-wal", "-shm"})
-        if (std::filesystem::exists(path_ + suffix)) std::filesystem::rename(path_ + suffix, target + suffix, ec);
+    for (const char* sidecar : {"-wal", "-shm"})
+        if (std::filesystem::exists(path_ + sidecar)) std::filesystem::rename(path_ + sidecar, target + sidecar, ec);
     setAside_ = target;
-    Log::error("preference store '" + path_ + "' is damaged; kept it as '" + target + "' and started with an empty store");
+    Log::error("preference store '" + path_ + "' " + why + "; kept it as '" + target + "' and started with an empty store");
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {

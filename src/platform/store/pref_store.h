@@ -2,8 +2,12 @@
 // The preference store: typed int, float and string values by key, kept in an SQLite file.
 // Writes are visible at once; save() makes every write so far durable in one transaction (WAL
 // journal, synchronous FULL), so a crash or a kill keeps exactly the last completed save.
-// A damaged file is set aside under another name and the game starts on an empty store; a file
-// that cannot be written logs one warning and the game goes on with its values in memory.
+// A damaged file is set aside under another name and the game starts on an empty store; so is a
+// database of another program. Ours is known by SQLite's application id (the header's
+// application_id field, "MSPR"), stamped on every store it writes; a store from before the
+// stamp is known by having exactly our table. A file that cannot be written is still read, logs
+// one warning, and the game goes on with its values in memory.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -34,16 +38,23 @@ public:
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }
     bool hasUnsavedChanges() const { return !dirty_.empty(); }
-    // Where a damaged file was moved, when that happened at open.
+    // 'M' 'S' 'P' 'R' in the SQLite header; user_version is the layout of the prefs table.
+    static constexpr int32_t kApplicationId = 0x4D535052;
+    static constexpr int kSchemaVersion = 1;
+
+    // Where a damaged file (or another program's) was moved, when that happened at open.
     const std::string& setAsidePath() const { return setAside_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
-    enum class OpenResult { Ok, Damaged, Unwritable };
+    enum class OpenResult { Ok, Damaged, Foreign, Unwritable };
+    enum class Mode { Write, Read, ReadImmutable };
+    enum class Identity { Ours, Empty, Foreign, Unreadable };
 
-    OpenResult open(bool readOnly);
+    OpenResult open(Mode mode);
+    Identity identify();
     void close();
-    void setAside();
+    void setAside(const std::string& why, const char* suffix);
     void warnOnce(const std::string& text);
     void set(std::string_view key, Value value);
 
