@@ -21,12 +21,13 @@ namespace {
 
 const char* kUsage =
     "usage: game [options]\n"
-    "  --scene NAME        start in this scene (default: the scene at build index 0); a path ending in\n"
-    "                      .json runs that scene file outside the build list\n"
+    "  --scene NAME        start in this scene of assets/scenes (default: the scene at build index 0);\n"
+    "                      a name, never a path\n"
+    "  --scene-file PATH   start in this scene file instead, outside the build list\n"
     "  --store PATH        preference store file (default: "
     "$XDG_DATA_HOME/mission-strike/prefs.db;\n"
     "                      a scenario keeps its store in memory unless given one)\n"
-    "  --seed N            seed of the random numbers (default 1)\n"
+    "  --seed N            seed of the random numbers, 0 to 18446744073709551615 (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
     "  --headless          run without a window, until quit or --frames (with no display the game\n"
@@ -54,6 +55,7 @@ constexpr long kUnattendedFrames = 600;
 
 struct Options {
     std::optional<std::string> scene;
+    std::optional<std::string> sceneFile;
     std::string store;
     uint64_t seed = 1;
     std::optional<long> frames;
@@ -72,6 +74,10 @@ int fail(const std::string& message) {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
+    // Digits only for a count or a seed: stoull would take "-1" and wrap it.
+    if constexpr (std::is_same_v<T, uint64_t>) {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    }
     try {
         size_t used = 0;
         if constexpr (std::is_same_v<T, double>)
@@ -170,13 +176,19 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             o.headless = true;
-        } else if (arg == "--scene" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
+        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
                    arg == "--frame-time" || arg == "--scenario" || arg == "--assets" ||
                    arg == "--screenshot" || arg == "--size") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
-            if (arg == "--scene")
+            if (arg == "--scene") {
+                if (!engine::SceneLoader::isSceneName(*v))
+                    return fail("--scene takes the name of a scene, not '" + *v +
+                                "'; a scene file is given by its path with --scene-file");
                 o.scene = *v;
+            } else if (arg == "--scene-file") {
+                o.sceneFile = *v;
+            }
             else if (arg == "--store")
                 store = *v;
             else if (arg == "--scenario")
@@ -191,7 +203,7 @@ int main(int argc, char** argv) {
                                 "(800x600), not '" + *v + "'");
             } else if (arg == "--seed") {
                 if (!parseNumber(*v, o.seed))
-                    return fail("--seed takes a whole number, not '" + *v + "'");
+                    return fail("--seed takes a whole number from 0 to 18446744073709551615, not '" + *v + "'");
             } else if (arg == "--frames") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0)
@@ -207,14 +219,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (o.scene && o.sceneFile) return fail("--scene and --scene-file both name the start; give one");
     // A scenario is a test run: it must never write into the player's saved progress unless it
     // is given a store to use.
     o.store = store.value_or(o.scenario ? std::string() : defaultStorePath());
     if (o.scenario && o.screenshot)
         return fail("--screenshot does not combine with --scenario; a scenario takes its "
                     "screenshots with the line: screenshot \"FILE.png\"");
-    if (o.scenario && (o.scene || o.frames))
-        return fail(std::string(o.scene ? "--scene" : "--frames") +
+    if (o.scenario && (o.scene || o.sceneFile || o.frames))
+        return fail(std::string(o.scene ? "--scene" : o.sceneFile ? "--scene-file" : "--frames") +
                     " does not combine with --scenario; the scenario loads its scenes and runs "
                     "its frames itself (load \"NAME\", frames N)");
     if (!o.store.empty()) {
@@ -247,11 +260,11 @@ int main(int argc, char** argv) {
 
     const auto& list = game.scenes().buildList();
     const std::string start = o.scene.value_or(list.empty() ? std::string() : list.front());
-    if (start.empty()) return fail("the build list is empty");
+    if (start.empty() && !o.sceneFile) return fail("the build list is empty");
     try {
-        // A path to a scene file (a test fixture, a scene being made) runs outside the build list.
-        if (start.ends_with(".json"))
-            game.scenes().loadFile(start);
+        // A scene file (a test fixture, a scene being made) runs outside the build list.
+        if (o.sceneFile)
+            game.scenes().loadFile(*o.sceneFile);
         else
             game.scenes().loadNow(start);
     } catch (const engine::SceneFileError& e) {

@@ -4,12 +4,46 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "platform/core/log.h"
 
 extern char** environ;
 
 namespace engine {
+
+namespace {
+
+// A refused link comes from outside (a scene file, an ad): it goes into the log escaped and cut
+// short, so a newline in it cannot forge log lines and a huge one cannot flood the log.
+std::string printable(std::string_view text) {
+    constexpr size_t kMaxShown = 200;
+    const char* hex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == kMaxShown) return out + "... (" + std::to_string(text.size()) + " bytes)";
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (ch < 0x20 || ch >= 0x7f) {
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 bool Application::isSafeWebLink(std::string_view url) {
     std::string_view rest;
@@ -27,7 +61,7 @@ bool Application::isSafeWebLink(std::string_view url) {
 
 bool Application::openUrl(std::string_view url) {
     if (!isSafeWebLink(url)) {
-        Log::warning("refused to open link '" + std::string(url) + "': only http and https links are opened");
+        Log::warning("refused to open link '" + printable(url) + "': only http and https links are opened");
         return false;
     }
     openedLinks_.emplace_back(url);
@@ -43,6 +77,13 @@ bool Application::openUrl(std::string_view url) {
         Log::warning("could not start xdg-open for " + target);
         return false;
     }
+    // The opener hands the link to the browser and ends; someone must collect its exit, or every
+    // link opened leaves a zombie process behind until the game quits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     Log::info("opening link: " + target);
     return true;
 }

@@ -17,7 +17,7 @@ void SceneLoader::readBuildList() {
     buildList_.clear();
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& entry = doc["scenes"][i];
-        if (!entry.is_string() || entry.get<std::string>().empty())
+        if (!entry.is_string() || !isSceneName(entry.get<std::string>()))
             throw SceneFileError(file + ": scenes[" + std::to_string(i) + "]: expected a scene name, got " +
                                  describeJson(entry));
         const std::string name = entry.get<std::string>();
@@ -41,7 +41,17 @@ std::string SceneLoader::sceneFile(const std::string& name) const { return scene
 
 std::string SceneLoader::prefabsDir() const { return scenesDir_ + "/../prefabs"; }
 
+bool SceneLoader::isSceneName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char ch : name)
+        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7f) return false;
+    return true;
+}
+
 void SceneLoader::loadNow(const std::string& name) {
+    if (!isSceneName(name))
+        throw SceneFileError("'" + name + "' is not a scene name: scenes are read from " + scenesDir_ +
+                             " by name; a scene file elsewhere is loaded by its path");
     const auto index = buildIndexOf(name);
     SceneBuilder builder(world_, sceneFile(name), name, index.value_or(-1));
     builder.prefabsDir = prefabsDir();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,12 +44,15 @@ public:
     const std::vector<std::string>& buildList() const { return buildList_; }
     std::optional<int> buildIndexOf(const std::string& name) const;
     std::string sceneFile(const std::string& name) const;
+    // A scene is named, never addressed by a path: no '/', backslash, NUL or control character, not
+    // "." or "..", so that a name can only ever reach a file of the scenes folder.
+    static bool isSceneName(std::string_view name);
     const std::string& scenesDir() const { return scenesDir_; }
     // Prefab files live beside the scenes' folder: <assets>/prefabs.
     std::string prefabsDir() const;
 
     // Builds and runs a scene now (start-up, tests). Throws SceneFileError; the world keeps the
-    // scene it had when the file is bad.
+    // scene it had when the file is bad or the name is not a name.
     void loadNow(const std::string& name);
     // Builds and runs a scene file that is not in the build list (tests, tools).
     void loadFile(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene/load_context.h"
 #include "support/probe.h"
 #include "support/test_engine.h"
 
@@ -99,6 +100,16 @@ TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
     t()->scenes().loadScene("Nowhere");
     EXPECT_TRUE(engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
+}
+
+TEST_F(Loader, AScenePathIsNotASceneName) {
+    for (const char* name : {"../../etc/passwd", "sub/First", "..", "First\n"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(t()->scenes().loadNow(name), engine::SceneFileError);
+        EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    }
+    write("build.json", R"({"scenes": ["First", "../First"]})");
+    EXPECT_THROW(t()->scenes().readBuildList(), engine::SceneFileError) << "nor in the build list";
 }
 
 TEST_F(Loader, HostileFilesDuringPlayAreLoggedAndPlayGoesOn) {
