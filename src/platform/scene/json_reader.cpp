@@ -223,8 +223,15 @@ json parseJsonText(const std::string& text, const std::string& file) {
 }
 
 std::string readTextFile(const std::string& file) {
+    // A folder, a device or a pipe given as a scene file would read as nothing or never end.
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw SceneFileError(file + ": is a folder, not a file");
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) throw SceneFileError(file + ": is a folder, not a file");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw SceneFileError(file + ": is not a regular file");
+    constexpr std::uintmax_t kMaxBytes = 64u << 20;
+    if (std::filesystem::exists(status) && std::filesystem::file_size(file, ec) > kMaxBytes)
+        throw SceneFileError(file + ": is larger than 64 MB, too large for a scene file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneFileError(file + ": cannot be read");
     std::stringstream buffer;

@@ -123,8 +123,9 @@ TEST(SceneFile, NestingUpToTheLimitBuildsAndErrorsNameTheDeepestPath) {
     auto nested = [](int depth, const std::string& innermost) {
         std::string json = R"({"objects": [)", path;
         for (int i = 0; i < depth; ++i) {
-            const std::string name = "N" + std::to_string(i);
-            path += (i ? "/" : "") + name;
+            const std::string name = std::string(1, 'N').append(std::to_string(i));
+            if (i) path += '/';
+            path += name;
             json += R"({"name": ")" + name + R"(", )" + (i + 1 < depth ? R"("children": [)" : innermost + "}");
         }
         for (int i = 1; i < depth; ++i) json += "]}";
@@ -160,17 +161,21 @@ TEST(SceneFile, RepeatedKeysAndNamesAreWarnedAbout) {
         EXPECT_TRUE(engine::Log::contains(warning)) << warning;
 }
 
-TEST(SceneFile, AFolderIsNotASceneFile) {
+TEST(SceneFile, AFolderOrADeviceIsNotASceneFile) {
     test::TestEngine t;
-    engine::SceneBuilder builder(t->world(), GAME_SOURCE_DIR "/assets/scenes", "scenes", -1);
-    EXPECT_THROW(
-        {
-            try {
-                builder.buildAll();
-            } catch (const engine::SceneFileError& e) {
-                EXPECT_NE(std::string(e.what()).find("assets/scenes: is a folder, not a file"), std::string::npos) << e.what();
-                throw;
-            }
-        },
-        engine::SceneFileError);
+    const struct {
+        const char* path;
+        const char* message;
+    } cases[] = {{GAME_SOURCE_DIR "/assets/scenes", "assets/scenes: is a folder, not a file"},
+                 {"/dev/zero", "/dev/zero: is not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::SceneBuilder builder(t->world(), c.path, "x", -1);
+        try {
+            builder.buildAll();
+            ADD_FAILURE() << "built a scene from " << c.path;
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
