@@ -70,7 +70,6 @@ private:
     uint64_t callOrder_ = 0;
     Sequence* current_ = nullptr;
     bool inPass_ = false;
-    bool inCalls_ = false;
 };
 
 }  // namespace engine
