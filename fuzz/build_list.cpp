@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(dir / "build.json", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    auto e = fuzz::freshEngine();
+    static auto e = fuzz::freshEngine();
     engine::SceneLoader loader(e->world(), dir.string());
     try {
         loader.readBuildList();

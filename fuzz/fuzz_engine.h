@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz target shares: a quiet engine on the game's own assets, made fresh for each
-// input so that one input cannot change what the next one sees.
+// What every fuzz target shares: a quiet engine on the game's own assets. The scenario target
+// makes one per input (a scenario changes the clock, the store, the input state); the scene and
+// build-list targets keep one and drop every scene after each input, which is five times faster.
 #include <memory>
 #include <string>
 

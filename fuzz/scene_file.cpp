@@ -9,7 +9,7 @@
 #include "platform/scene/scene_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto e = fuzz::freshEngine();
+    static auto e = fuzz::freshEngine();
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         engine::SceneBuilder builder(e->world(), "fuzz.json", "fuzz", -1, text);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests build with. Safe to run again.
+#   tools/setup.sh --clang   also clang and its sanitizer and libFuzzer runtime (clang and fuzz presets)
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -9,6 +10,7 @@ packages=(
   libimgui-dev libstb-dev libbullet-dev librecast-dev
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
 )
+if [ "${1:-}" = "--clang" ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
