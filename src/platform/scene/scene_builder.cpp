@@ -1,6 +1,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/prefabs.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_set>
 
@@ -116,9 +117,7 @@ SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName
       text_(std::move(text)),
       haveText_(true) {}
 
-SceneBuilder::~SceneBuilder() {
-    if (scene_) world_.destroyScene(*scene_);
-}
+SceneBuilder::~SceneBuilder() { abandon(); }
 
 float SceneBuilder::progress() const {
     switch (stage_) {
@@ -198,7 +197,11 @@ void SceneBuilder::step(size_t objectBudget) {
 }
 
 void SceneBuilder::abandon() {
-    if (scene_) world_.destroyScene(*scene_);
+    // The world may have dropped the half-built scene already (the engine shutting down during an
+    // asynchronous load destroys every scene before the loader that holds this builder).
+    const auto& scenes = world_.scenes();
+    if (scene_ && std::any_of(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene_; }))
+        world_.destroyScene(*scene_);
     scene_ = nullptr;
     if (ctx_) ctx_->object = nullptr;
 }

@@ -7,7 +7,14 @@
 namespace engine {
 
 SceneLoader::SceneLoader(World& world, std::string scenesDir) : world_(world), scenesDir_(std::move(scenesDir)) {}
-SceneLoader::~SceneLoader() = default;
+SceneLoader::~SceneLoader() {
+    // Whoever still holds an operation may outlive the world: its builder goes now, while the
+    // world it builds into exists.
+    for (const std::shared_ptr<AsyncOperation>& op : asyncLoads_) {
+        op->builder_.reset();
+        op->failed_ = true;
+    }
+}
 
 void SceneLoader::readBuildList() {
     const std::string file = scenesDir_ + "/build.json";

@@ -102,6 +102,15 @@ TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     EXPECT_TRUE(engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
 }
 
+TEST_F(Loader, TheGameCanEndDuringAnAsynchronousLoad) {
+    auto op = t()->scenes().loadSceneAsync("Second");
+    t().frames(2);
+    ASSERT_FALSE(op->isDone()) << "the load is still building";
+    t_.reset();  // the engine drops every scene, then the loader with the builder of the new one
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(op->failed()) << "an operation that outlives the engine reads as failed";
+}
+
 TEST_F(Loader, AScenePathIsNotASceneName) {
     for (const char* name : {"../../etc/passwd", "sub/First", "..", "First\n"}) {
         SCOPED_TRACE(name);
