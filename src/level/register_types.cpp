@@ -1,8 +1,12 @@
 #include "level/register_types.h"
 
+#include "level/ControllerHostage.h"
+#include "level/DisplayTimer.h"
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
 #include "level/SpawnerList.h"
+#include "level/TriggerHostage.h"
+#include "level/followPlayer.h"
 #include "platform/core/type_info.h"
 
 namespace level {
@@ -12,6 +16,10 @@ void registerTypes() {
     R::add<InGamelevleGreen>();
     R::add<Level1>();
     R::add<SpawnerList>();
+    R::add<DisplayTimer>();
+    R::add<followPlayer>();
+    R::add<TriggerHostage>();
+    R::add<ControllerHostage>();
 }
 
 }  // namespace level

@@ -1,8 +1,10 @@
 #include "player/register_types.h"
 
 #include "platform/core/type_info.h"
+#include "player/EnemyHealth.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
+#include "player/PlayerAttack.h"
 #include "player/TP_Motor.h"
 
 namespace player {
@@ -15,6 +17,8 @@ void registerTypes() {
     R::add<TP_Motor>();
     R::add<MyCamera>();
     R::add<ConstantDistance>();
+    R::add<PlayerAttack>();
+    R::add<EnemyHealth>();
 }
 
 }  // namespace player

@@ -10,7 +10,8 @@ Engine::Engine(EngineOptions options)
       prefs_(std::make_unique<PrefStore>(options_.storePath)),
       scenes_(runtime_.world(), options_.scenesDir),
       physics_(runtime_.world()),
-      navigation_(runtime_.world()) {
+      navigation_(runtime_.world()),
+      npcs_(runtime_.world()) {
     registerPlatformTypes();
     runtime_.provide(*prefs_);
     runtime_.provide(scenes_);
@@ -19,6 +20,8 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(pointer_);
     runtime_.provide(physics_);
     runtime_.provide(navigation_);
+    runtime_.provide(npcs_);
+    runtime_.provide<Hearing>(npcs_);
 }
 
 Engine::~Engine() {

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
+#include "platform/npc/npc_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
@@ -52,6 +53,7 @@ public:
     UiPointer& pointer() { return pointer_; }
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
+    NpcWorld& npcs() { return npcs_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame of `unscaledDelta` real seconds.
@@ -74,6 +76,7 @@ private:
     UiPointer pointer_;
     PhysicsWorld physics_;
     Navigation navigation_;
+    NpcWorld npcs_;
     bool shutDown_ = false;
 };
 

@@ -61,6 +61,7 @@ void registerPlatformTypes() {
     // The enemy-AI layer.
     R::add<EnemyBehaviour>();
     R::add<PlayerHealth>();
+    R::add<PlayerDamage>();
 
     // Scene-build steps run in this order once every object of a scene exists: the physics
     // settings first, since the navigation bake reads the colliders they govern.

@@ -1,6 +1,7 @@
 #pragma once
 // The player's health as the enemy AI sees it: whole hit points starting at 100, a damage
-// operation, and damage and death events wired in the scene.
+// operation, and damage and death events wired in the scene. The first-person player reads and
+// writes this same component; the level controller reads it for game over.
 #include "platform/core/component.h"
 #include "platform/reflect/event.h"
 
@@ -15,6 +16,20 @@ public:
 
     void Damage(int amount);
     void AddHealth(int amount) { currentHealth += amount; }
+};
+
+// The enemy side of the route to the player: an enemy's attack hands its damage to this
+// component, which passes it to the player's health (found on the object tagged "Player" when
+// the scene does not name one).
+class PlayerDamage : public Component {
+    COMPONENT(PlayerDamage)
+public:
+    Ref<PlayerHealth> player;
+
+    // True when the hit reached a player's health.
+    bool Hurt(int amount);
+    void DealDamage(int amount) { Hurt(amount); }
+    PlayerHealth* health();
 };
 
 }  // namespace engine

@@ -470,16 +470,18 @@ namespace {
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
+                ObjectId ignore)
+        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers), ignore_(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return e && inMask(mask_, e->layer) && (triggers_ || !e->trigger);
+        return e && inMask(mask_, e->layer) && (triggers_ || !e->trigger) && !(e->object == ignore_);
     }
 
 private:
     LayerMask mask_;
     bool triggers_;
+    ObjectId ignore_;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
@@ -510,13 +512,14 @@ private:
 }  // namespace
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit& hit, LayerMask mask, bool hitTriggers) {
+                           RaycastHit& hit, LayerMask mask, bool hitTriggers,
+                           const SceneObject* ignore) {
     flushDirty();
     if (glm::dot(direction, direction) < 1e-12f) return false;
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = bt(origin), to = bt(origin + dir * length);
-    RayCallback cb(from, to, mask, hitTriggers);
+    RayCallback cb(from, to, mask, hitTriggers, ignore ? ignore->id() : ObjectId{});
     bullet_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     const Entry* e = entryOf(cb.m_collisionObject);

@@ -53,9 +53,10 @@ public:
     void step(float dt, const Scene* scene);
 
     // First hit along the ray within `maxDistance`; trigger volumes are passed through unless asked
-    // for.
+    // for, and so is the body of `ignore` (a ray cast from inside its own capsule).
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers, bool hitTriggers = false);
+                 RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers, bool hitTriggers = false,
+                 const SceneObject* ignore = nullptr);
     // Colliders of the bodies that overlap the sphere, trigger volumes left out, in world order.
     std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius,
                                          LayerMask mask = kAllLayers);
