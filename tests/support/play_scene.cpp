@@ -1,8 +1,10 @@
 #include "support/play_scene.h"
 
+#include "level/DisplayTimer.h"
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
 #include "level/SpawnerList.h"
+#include "level/TriggerHostage.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
@@ -21,6 +23,11 @@ void resetProcessWideState() {
     level::Level1::SpawnCount = 0;
     level::SpawnerList::amountThings = 0;
     engine::EnemyBehaviour::death_counter = 0;
+    level::DisplayTimer::minutes = 0.0f;
+    level::DisplayTimer::seconds = 0.0f;
+    level::DisplayTimer::isGameOver = false;
+    level::TriggerHostage::isPicked = false;
+    level::TriggerHostage::isPicked_hos = false;
 }
 
 PlayScene::PlayScene() {

@@ -8,6 +8,7 @@
 #include "platform/core/type_info.h"
 #include "support/play_scene.h"
 #include "support/probe.h"
+#include "support/test_pawn.h"
 #include "platform/scene/scene_builder.h"
 
 namespace test {
@@ -17,6 +18,7 @@ void registerTestTypes() {
     engine::TypeRegistry::add<Probe>();
     engine::TypeRegistry::add<Quiet>();
     engine::TypeRegistry::add<AdRecorder>();
+    engine::TypeRegistry::add<TestPawn>();
 }
 
 TestEngine::TestEngine(std::string scenesDir, std::string storePath) {

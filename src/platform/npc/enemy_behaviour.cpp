@@ -193,7 +193,7 @@ void EnemyBehaviour::lateUpdate() {
     SceneObject* t = target_.get();
     if (sees_ && t && state_ != NpcState::Flee && state_ != NpcState::Cover)
         faceTowards(t->transform().position(), dt);
-    else if (state_ == NpcState::Search && arrived(1.0f))
+    else if (state_ == NpcState::Search && flatDistance(transform().position(), lastKnown_) <= 1.5f)
         transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), 90.0f * dt, Space::World);
 }
 
@@ -246,10 +246,18 @@ void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, 
 void EnemyBehaviour::updateHealthBar() {
     const float left = std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth_), 0.0f, 1.0f);
     if (SceneObject* fill = healthFill.get()) {
-        glm::vec3 s = fill->transform().localScale();
-        if (!barWidth_) barWidth_ = s.x;
+        // Shrinks towards its left end, as a bar does.
+        Transform& tr = fill->transform();
+        if (!barWidth_) {
+            barWidth_ = tr.localScale().x;
+            barLeft_ = tr.localPosition().x - *barWidth_ * 0.5f;
+        }
+        glm::vec3 s = tr.localScale();
         s.x = *barWidth_ * left;
-        fill->transform().setLocalScale(s);
+        tr.setLocalScale(s);
+        glm::vec3 p = tr.localPosition();
+        p.x = barLeft_ + s.x * 0.5f;
+        tr.setLocalPosition(p);
         if (auto* image = fill->getComponent<Image>()) image->setFillAmount(left);
     }
 }
@@ -457,7 +465,7 @@ void EnemyBehaviour::mindHostile() {
     if (state_ == NpcState::Cover) {
         // Hidden: waits behind its cover, then leans out where it fired from before.
         if (t < coverUntil_) {
-            if (!arrived(0.3f)) moveTo(coverPoint_, runSpeed);
+            if (flatDistance(at, coverPoint_) > 0.3f) moveTo(coverPoint_, runSpeed);
             return;
         }
         state_ = NpcState::Engage;
@@ -533,7 +541,7 @@ void EnemyBehaviour::searchOrGiveUp() {
         state_ = NpcState::Search;
         bool ok = false;
         const glm::vec3 p = pointOnMesh(lastKnown_, ok);
-        if (ok && !arrived(1.0f)) moveTo(p, runSpeed);
+        if (ok && flatDistance(transform().position(), p) > 1.0f) moveTo(p, runSpeed);
         return;
     }
     if (flatDistance(transform().position(), home_) > 1.0f) {

@@ -210,6 +210,7 @@ private:
     int shots_ = 0;
     std::string clip_;
     std::optional<float> barWidth_;
+    float barLeft_ = 0.0f;
     bool warnedNoRoute_ = false;
 };
 
