@@ -31,6 +31,7 @@ constexpr float kStagger = 0.25f;        // hit reaction: stands still this long
 constexpr float kChestHeight = 1.2f;     // where shots and sight lines aim
 constexpr float kTurnRate = 540.0f;      // degrees per second when turning to a target
 constexpr float kPi = 3.14159265f;
+constexpr float kCrouch = 0.55f;         // height behind cover, as a share of standing
 
 double now() { return runtime().clock().time(); }
 
@@ -153,7 +154,21 @@ void EnemyBehaviour::SetBehaviour(int kind) {
     sees_ = false;
 }
 
-glm::vec3 EnemyBehaviour::eye() const { return transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f); }
+glm::vec3 EnemyBehaviour::eye() const {
+    // Behind cover it crouches: its eyes are below the top of a crate.
+    const float h = state_ == NpcState::Cover ? eyeHeight * kCrouch : eyeHeight;
+    return transform().position() + glm::vec3(0.0f, h, 0.0f);
+}
+
+void EnemyBehaviour::crouch(bool down) {
+    if (crouched_ == down) return;
+    crouched_ = down;
+    if (AnimationPlayer* a = animation.get()) {
+        glm::vec3 s = a->transform().localScale();
+        s.y = down ? kCrouch : 1.0f;
+        a->transform().setLocalScale(s);
+    }
+}
 
 void EnemyBehaviour::update() {
     if (dead_) return;
@@ -170,6 +185,7 @@ void EnemyBehaviour::update() {
         nextThink_ = std::max(nextThink_ + kThinkInterval, now());
     }
     attackIfReady(dt);
+    crouch(state_ == NpcState::Cover && flatDistance(transform().position(), coverPoint_) < 0.6f);
 
     const float speed = agent_ && agent_->isActiveAndEnabled() ? glm::length(flat(agent_->velocity())) : 0.0f;
     if (staggered_ > 0.0f)
@@ -341,7 +357,10 @@ void EnemyBehaviour::hear(const Noise& noise) {
 bool EnemyBehaviour::canSee(const SceneObject& who, float distance) const {
     const glm::vec3 from = eye();
     const glm::vec3 aim = who.transform().position() + glm::vec3(0.0f, kChestHeight, 0.0f);
-    if (distance > closeAwareness) {
+    // A target it is fighting is kept track of all round (it turns to follow it, or backs off
+    // facing the way it goes); the cone is for noticing someone new.
+    const bool tracking = &who == target_.get() && now() - lastSeenTime_ <= kReacquire && sees_;
+    if (distance > closeAwareness && !tracking) {
         const glm::vec3 to = flat(aim - from);
         const glm::vec3 fwd = flat(transform().forward());
         const float len = glm::length(to) * glm::length(fwd);
@@ -462,6 +481,9 @@ void EnemyBehaviour::mindPassive() {
 void EnemyBehaviour::mindHostile() {
     const glm::vec3 at = transform().position();
     const double t = now();
+    SceneObject* rusher = target_.get();
+    if (state_ == NpcState::Cover && rusher && sees_ && flatDistance(at, rusher->transform().position()) < keepDistance)
+        state_ = NpcState::Engage;  // found behind its cover: it gives ground instead
     if (state_ == NpcState::Cover) {
         // Hidden: waits behind its cover, then leans out where it fired from before.
         if (t < coverUntil_) {
@@ -638,7 +660,7 @@ bool EnemyBehaviour::findCover(const glm::vec3& threat, glm::vec3& out) const {
             bool ok = false;
             const glm::vec3 p = pointOnMesh(at + glm::vec3(std::sin(a) * ring, 0.0f, std::cos(a) * ring), ok);
             if (!ok || flatDistance(p, threat) < keepDistance * 0.8f) continue;
-            const glm::vec3 from = p + glm::vec3(0.0f, 1.0f, 0.0f);
+            const glm::vec3 from = p + glm::vec3(0.0f, eyeHeight * kCrouch, 0.0f);
             RaycastHit hit;
             const glm::vec3 ray = threatEye - from;
             if (!physics->raycast(from, ray, glm::length(ray), hit, static_cast<LayerMask>(sightMask), false, &object())) continue;

@@ -166,6 +166,7 @@ private:
     glm::vec3 pointOnMesh(const glm::vec3& near, bool& ok) const;
     bool findCover(const glm::vec3& threat, glm::vec3& out) const;
     void faceTowards(const glm::vec3& point, float dt);
+    void crouch(bool down);
     void playClip(const char* name);
     // attacks
     void attackIfReady(float dt);
@@ -212,6 +213,7 @@ private:
     std::optional<float> barWidth_;
     float barLeft_ = 0.0f;
     bool warnedNoRoute_ = false;
+    bool crouched_ = false;
 };
 
 }  // namespace engine
