@@ -13,8 +13,9 @@ void followPlayer::describe(engine::Describe<followPlayer>& d) {
 DEFINE_COMPONENT(followPlayer)
 
 void followPlayer::play(const std::string& clip) {
-    // Playing the clip that already plays carries on with it rather than starting it over.
-    auto* animation = getComponent<engine::AnimationPlayer>();
+    // Playing the clip that already plays carries on with it rather than starting it over. The
+    // animation player sits on the hostage's model, so its clips move the body, not the hostage.
+    auto* animation = object().getComponentInChildren<engine::AnimationPlayer>();
     if (animation && animation->current() != clip) animation->Play(clip);
 }
 

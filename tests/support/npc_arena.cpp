@@ -15,7 +15,7 @@ NpcArena::NpcArena() {
 }
 
 void NpcArena::build(const std::vector<Placement>& characters, glm::vec3 player, float playerYaw,
-                     const nlohmann::json& extraObjects, bool playerBlocks) {
+                     const nlohmann::json& extraObjects, bool playerBlocks, const nlohmann::json& playerChildren) {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/scenes/npc_arena.json");
     std::stringstream text;
     text << in.rdbuf();
@@ -25,6 +25,7 @@ void NpcArena::build(const std::vector<Placement>& characters, glm::vec3 player,
             o["position"] = {player.x, player.y, player.z};
             o["rotation"] = {0, playerYaw, 0};
             if (!playerBlocks) o["components"].erase(o["components"].begin());
+            for (const auto& child : playerChildren) o["children"].push_back(child);
         }
     for (const Placement& p : characters) {
         nlohmann::json o = {{"prefab", p.prefab},

@@ -29,7 +29,8 @@ protected:
     // Builds the arena with these characters and extra objects; the player stands at `player`
     // looking along +Z rotated by `playerYaw`.
     void build(const std::vector<Placement>& characters, glm::vec3 player = {-10, 0, 0}, float playerYaw = 0.0f,
-               const nlohmann::json& extraObjects = nlohmann::json::array(), bool playerBlocks = true);
+               const nlohmann::json& extraObjects = nlohmann::json::array(), bool playerBlocks = true,
+               const nlohmann::json& playerChildren = nlohmann::json::array());
     engine::EnemyBehaviour& npc(const std::string& name);
     engine::SceneObject& pawn() { return t.at("Player"); }
     engine::PlayerHealth& health() { return *pawn().getComponent<engine::PlayerHealth>(); }
