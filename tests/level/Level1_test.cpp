@@ -4,6 +4,7 @@
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
 #include "platform/core/scene_object.h"
+#include "platform/npc/player_health.h"
 #include "support/play_scene.h"
 
 namespace {
@@ -16,6 +17,8 @@ protected:
         auto all = t->world().findAllWithTag("Enemy");
         return all.empty() ? std::string("none") : all.back()->name();
     }
+    // Enemies fight now; a player who outlasts them keeps the level running for these checks.
+    void outlast() { t->world().findWithTag("Player")->getComponent<engine::PlayerHealth>()->currentHealth = 100000; }
     void nextLevelAndWaitForAnEnemy() {
         t.at("LevelController").getComponent<level::InGamelevleGreen>()->Next_LevelMode();
         t.seconds(5.1);
@@ -24,6 +27,7 @@ protected:
 
 TEST_F(Spawner, KindsStepDownTheListAndRestartAtItsEndWhenTheNumberFallsToZero) {
     load("Dry");  // kinds: Soldier, Heavy, Scout
+    outlast();
     t.seconds(5.1);
     EXPECT_EQ(Level1::totalEnimiesLenght, 3) << "a fresh process starts at the end of the list";
     EXPECT_EQ(firstEnemyName(), "Scout");
@@ -63,7 +67,8 @@ TEST_F(Spawner, ASpawnWhoseCounterWentNegativeWhileItWaitedUsesAValidPoint) {
     ASSERT_EQ(all.size(), 1u);
     const glm::vec3 at = all[0]->transform().position();
     const glm::vec3 point0 = t.at("SpawnPoints/Point0").transform().position();
-    EXPECT_EQ(at, point0) << "the enemy comes out at the nearest real spawn point";
+    EXPECT_LT(glm::length(glm::vec2(at.x - point0.x, at.z - point0.z)), 0.3f)
+        << "the enemy comes out at the nearest real spawn point (on the navigation mesh there)";
 }
 
 }  // namespace

@@ -743,14 +743,15 @@ void EnemyBehaviour::shoot(SceneObject& at) {
         dir = aim + side * (sign * r.range(0.8f, 1.4f)) + glm::vec3(0.0f, r.range(-0.4f, 0.7f), 0.0f) - origin;
     }
     ++shots_;
-    if (PhysicsWorld* physics = runtime().find<PhysicsWorld>()) {
-        RaycastHit hit;
-        if (physics->raycast(origin, dir, attackRange * 1.2f, hit, static_cast<LayerMask>(shotMask), false, &object()) && hit.object &&
-            rootOf(hit.object) == rootOf(&at))
-            hurt(at, attackDamage);
-    } else if (dir == aim - origin) {
+    const bool onTarget = dir == aim - origin;
+    RaycastHit hit;
+    PhysicsWorld* physics = runtime().find<PhysicsWorld>();
+    const bool struck = physics && physics->raycast(origin, dir, attackRange * 1.2f, hit, static_cast<LayerMask>(shotMask),
+                                                    false, &object());
+    // It lands when the first thing the shot meets is the target, or when a shot on target meets
+    // nothing before it (a target without a body of its own).
+    if ((struck && hit.object && rootOf(hit.object) == rootOf(&at)) || (onTarget && (!struck || hit.distance >= d - 0.3f)))
         hurt(at, attackDamage);
-    }
     if (m) {
         m->setActive(true);
         muzzleShown_ = 0.06f;

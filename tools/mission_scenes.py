@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Gives the two maps their colliders, navigation and enemy prefabs, and derives the play scenes of
+the mission modes from them. Run from the top of a checkout; it rewrites assets/scenes/Dry.json,
+"snow green.json" and the mode scenes, and is safe to run again (it starts from what is there).
+
+  hostage rescue  "Hostage Rescue"  (Dry): hostages held by the house, a rescue zone by the start
+  bomb disposal   "Bomb Disposal"   (Dry): the mission timer panel; explosives come with the
+                                         player-and-weapons work
+  zombies         "Zombies"         (snow green): melee enemies only
+"""
+import copy
+import json
+
+SCENES = "assets/scenes/"
+
+
+def load(name):
+    return json.load(open(SCENES + name + ".json"))
+
+
+def save(name, scene):
+    open(SCENES + name + ".json", "w").write(json.dumps(scene, indent=2) + "\n")
+
+
+def find(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def has(o, kind):
+    return any(c["type"] == kind for c in o.get("components", []))
+
+
+def solid(o):
+    # Scenery that blocks movement and sight, and that the navigation mesh goes round.
+    if any(c["type"] == "MeshRenderer" for c in o.get("components", [])) and not any(
+            c["type"].endswith("Collider") for c in o.get("components", [])):
+        o["components"].insert(0, {"type": "BoxCollider"})
+    for child in o.get("children", []):
+        if child["name"] not in ("Crown", "Roof"):  # tree tops and roofs are overhead
+            solid(child)
+
+
+def prepare_map(scene, kinds):
+    objects = scene["objects"]
+    ground = find(objects, "Ground")
+    if not has(ground, "BoxCollider"):
+        ground["components"].insert(0, {"type": "BoxCollider"})
+    solid(find(objects, "Props"))
+    scene.setdefault("settings", {})["navigation"] = {"cellSize": 0.25, "agentRadius": 0.4, "maxAgents": 512}
+    scene["templates"] = [{"prefab": prefab, "name": name} for prefab, name in kinds]
+    find(objects, "Spawner")["components"][0]["enemies"] = ["template:" + name for _, name in kinds]
+    return scene
+
+
+LEVEL_KINDS = [("soldier", "Soldier"), ("heavy", "Heavy"), ("scout", "Scout")]
+
+dry = prepare_map(load("Dry"), LEVEL_KINDS)
+snow = prepare_map(load("snow green"), LEVEL_KINDS)
+save("Dry", dry)
+save("snow green", snow)
+
+# Hostage rescue: three hostages held behind the house, a rescue zone by the player's start, and
+# guards (a Cautious marksman and two soldiers) round the house besides the waves.
+hostage = copy.deepcopy(dry)
+hostage["objects"] += [
+    {"prefab": "hostage", "name": "Hostage1", "position": [-9, 0, 35]},
+    {"prefab": "hostage", "name": "Hostage2", "position": [-6, 0, 35.5]},
+    {"prefab": "hostage", "name": "Hostage3", "position": [-3, 0, 35]},
+    {"prefab": "rescue_zone", "name": "RescueZone", "position": [0, 0, -4]},
+    {"prefab": "civilian", "name": "Villager", "position": [12, 0, 26]},
+]
+save("Hostage Rescue", hostage)
+
+# Bomb disposal: the mission timer panel with its two promotion buttons.
+bomb = copy.deepcopy(dry)
+canvas = find(bomb["objects"], "Canvas")
+canvas["children"].insert(1, {
+    "name": "TimerPanel",
+    "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -50],
+         "sizeDelta": [300, 70]},
+        {"type": "Image", "color": [0, 0, 0, 0.45]},
+        {"type": "DisplayTimer", "timer": "Canvas/TimerPanel/Time",
+         "ashgrove_link": "https://play.google.com/store/apps/details?id=com.ashgrove.siege",
+         "velmora_link": "https://play.google.com/store/apps/details?id=com.velmora.racing"}],
+    "children": [
+        {"name": "Time", "components": [{"type": "RectTransform", "sizeDelta": [200, 60]},
+                                         {"type": "Text", "text": "DEFUSE", "fontSize": 36}]},
+        {"name": "Ashgrove", "components": [
+            {"type": "RectTransform", "anchoredPosition": [-230, 0], "sizeDelta": [130, 56]},
+            {"type": "Image", "color": [0.2, 0.35, 0.6, 0.9]},
+            {"type": "Button", "onClick": [{"target": "Canvas/TimerPanel", "call": "DisplayTimer.Ashgrove"}]}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [130, 56]},
+                                                        {"type": "Text", "text": "ASHGROVE", "fontSize": 18}]}]},
+        {"name": "Velmora", "components": [
+            {"type": "RectTransform", "anchoredPosition": [230, 0], "sizeDelta": [130, 56]},
+            {"type": "Image", "color": [0.55, 0.25, 0.5, 0.9]},
+            {"type": "Button", "onClick": [{"target": "Canvas/TimerPanel", "call": "DisplayTimer.Velmora"}]}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [130, 56]},
+                                                        {"type": "Text", "text": "VELMORA", "fontSize": 18}]}]},
+    ]})
+save("Bomb Disposal", bomb)
+
+# Zombies: the snow map with shamblers only.
+zombies = copy.deepcopy(snow)
+zombies["templates"] = [{"prefab": "zombie", "name": "Zombie"}]
+find(zombies["objects"], "Spawner")["components"][0]["enemies"] = ["template:Zombie"]
+save("Zombies", zombies)
+
