@@ -3,7 +3,7 @@
 the mission modes from them. Run from the top of a checkout; it rewrites assets/scenes/Dry.json,
 "snow green.json" and the mode scenes, and is safe to run again (it starts from what is there).
 
-  hostage rescue  "Hostage Rescue"  (Dry): hostages held by the house, a rescue zone by the start
+  hostage rescue  "Hostage Rescue"  (Dry): hostages held by the house, a rescue zone on their way to the player
   bomb disposal   "Bomb Disposal"   (Dry): the mission timer panel; explosives come with the
                                          player-and-weapons work
   zombies         "Zombies"         (snow green): melee enemies only
@@ -59,14 +59,14 @@ snow = prepare_map(load("snow green"), LEVEL_KINDS)
 save("Dry", dry)
 save("snow green", snow)
 
-# Hostage rescue: three hostages held behind the house, a rescue zone by the player's start, and
+# Hostage rescue: three hostages held behind the house, a rescue zone half way to the player, and
 # guards (a Cautious marksman and two soldiers) round the house besides the waves.
 hostage = copy.deepcopy(dry)
 hostage["objects"] += [
     {"prefab": "hostage", "name": "Hostage1", "position": [-9, 0, 35]},
     {"prefab": "hostage", "name": "Hostage2", "position": [-6, 0, 35.5]},
     {"prefab": "hostage", "name": "Hostage3", "position": [-3, 0, 35]},
-    {"prefab": "rescue_zone", "name": "RescueZone", "position": [0, 0, -4]},
+    {"prefab": "rescue_zone", "name": "RescueZone", "position": [-4, 0, 12]},
     {"prefab": "civilian", "name": "Villager", "position": [12, 0, 26]},
 ]
 save("Hostage Rescue", hostage)
