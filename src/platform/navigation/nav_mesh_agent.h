@@ -19,6 +19,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     bool avoidOthers = true;
+    int avoidanceQuality = 3;  // 0 (cheapest) to 3 (most careful) steering round others
 
     // False when the point is off the mesh or the agent is not on one.
     bool setDestination(const glm::vec3& point);

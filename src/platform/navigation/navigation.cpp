@@ -33,7 +33,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
     p.separationWeight = 2.0f;
     return p;
 }
@@ -49,6 +49,16 @@ SceneNavigation::SceneNavigation(std::shared_ptr<NavMesh> m, int max)
     if (!crowd || !crowd->init(maxAgents, kMaxAgentRadius, &mesh->detour()))
         throw NavMeshError("Detour could not make a crowd of " + std::to_string(maxAgents) +
                            " agents");
+    // Four qualities of steering round others, from cheap to careful (velocity samples in rings
+    // and refinements); an agent picks one. A big crowd steers well enough on the cheaper ones.
+    const unsigned char quality[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(i);
+        params.adaptiveDivs = quality[i][0];
+        params.adaptiveRings = quality[i][1];
+        params.adaptiveDepth = quality[i][2];
+        crowd->setObstacleAvoidanceParams(i, &params);
+    }
     agents.resize(static_cast<size_t>(maxAgents));
 }
 
@@ -222,6 +232,7 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
         .field("radius", &NavMeshAgent::radius)
         .field("height", &NavMeshAgent::height)
         .field("avoidOthers", &NavMeshAgent::avoidOthers)
+        .field("avoidanceQuality", &NavMeshAgent::avoidanceQuality)
         .handler("MoveTo", &NavMeshAgent::MoveTo);
 }
 DEFINE_COMPONENT(NavMeshAgent)
