@@ -23,7 +23,7 @@ def save(name, scene):
 
 
 def find(objects, name):
-    return next(o for o in objects if o["name"] == name)
+    return next(o for o in objects if o.get("name") == name)
 
 
 def has(o, kind):
@@ -73,12 +73,13 @@ save("Hostage Rescue", hostage)
 
 # Bomb disposal: the mission timer panel with its two promotion buttons.
 bomb = copy.deepcopy(dry)
-canvas = find(bomb["objects"], "Canvas")
-canvas["children"].insert(1, {
+# The play canvas is a prefab; the panel goes in as a child of its placement.
+canvas = next(o for o in bomb["objects"] if o.get("prefab") == "play_canvas")
+canvas.setdefault("children", []).insert(0, {
     "name": "TimerPanel",
     "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -50],
-         "sizeDelta": [300, 70]},
+        {"type": "RectTransform", "anchorMin": "LowerCenter", "anchorMax": "LowerCenter", "pivot": "LowerCenter",
+         "anchoredPosition": [0, 24], "sizeDelta": [300, 70]},
         {"type": "Image", "color": [0, 0, 0, 0.45]},
         {"type": "DisplayTimer", "timer": "Canvas/TimerPanel/Time",
          "ashgrove_link": "https://play.google.com/store/apps/details?id=com.ashgrove.siege",
