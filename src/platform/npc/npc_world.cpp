@@ -35,11 +35,10 @@ SceneObject* NpcWorld::player() {
 
 void NpcWorld::hear(const Noise& noise) {
     ++noises_;
-    // A copy: a character that hears may die or spawn others before the loop ends.
-    const std::vector<EnemyBehaviour*> listeners = members_;
-    for (EnemyBehaviour* npc : listeners) {
-        if (std::find(members_.begin(), members_.end(), npc) == members_.end() || !npc->alive()) continue;
-        if (&npc->object() == noise.source) continue;
+    // Hearing only changes what a character remembers, never who is in the fight, so the list
+    // stays as it is while it is walked.
+    for (EnemyBehaviour* npc : members_) {
+        if (!npc->alive() || &npc->object() == noise.source) continue;
         const float range = noise.radius * npc->hearing;
         const glm::vec3 d = npc->transform().position() - noise.position;
         if (range > 0.0f && glm::dot(d, d) <= range * range) npc->hear(noise);

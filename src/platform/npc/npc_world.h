@@ -29,7 +29,8 @@ public:
     // once a frame while there is none.
     SceneObject* player();
 
-    // Every living character within the noise's radius (times its hearing) is told.
+    // Every living character within the noise's radius (times its hearing) is told; what it does
+    // with it must not add or remove characters.
     void hear(const Noise& noise) override;
 
     // Where a character of this radius that should stand at `wanted` can stand: the nearest point
