@@ -32,7 +32,7 @@ public:
     OneRun() = default;
     void TestBody() override {}
     int deaths = 0;
-    int playerHealth = 0;
+    int hitsTaken = 0;
     Trace play() {
         test::resetProcessWideState();
         build({{"soldier", "Soldier", {6, 0, 20}, 200.0f, {{"hunter", true}}},
@@ -43,6 +43,7 @@ public:
                {"companion", "Friend", {-12, 0, -2}, 0.0f},
                {"dog", "Dog", {-9, 0, -2}, 0.0f}});
         health().currentHealth = 100000;  // the player lasts the minute
+        health().onDamage.addListener([this](const engine::Arg&) { ++hitsTaken; });
         Trace trace;
         // The input: walk a square, turning, firing in bursts.
         const Key walk[4] = {Key::W, Key::D, Key::S, Key::A};
@@ -70,7 +71,6 @@ public:
         }
         fire(false);
         deaths = engine::EnemyBehaviour::death_counter;
-        playerHealth = health().currentHealth;
         return trace;
     }
 };
@@ -79,7 +79,7 @@ TEST(Replay, TheSameSeedAndInputGiveTheSameFightBitForBit) {
     // One after the other: components reach the engine made last.
     auto a = std::make_unique<OneRun>();
     const Trace first = a->play();
-    const int deaths = a->deaths, playerHealth = a->playerHealth;
+    const int deaths = a->deaths, hitsTaken = a->hitsTaken;
     a.reset();
     auto b = std::make_unique<OneRun>();
     const Trace second = b->play();
@@ -87,7 +87,7 @@ TEST(Replay, TheSameSeedAndInputGiveTheSameFightBitForBit) {
     for (size_t i = 0; i < first.words.size(); ++i) ASSERT_EQ(first.words[i], second.words[i]) << "they part at word " << i;
     // A real fight happened: someone died and the player was hit.
     EXPECT_GT(deaths, 0);
-    EXPECT_LT(playerHealth, 100000);
+    EXPECT_GT(hitsTaken, 0);
 }
 
 }  // namespace
