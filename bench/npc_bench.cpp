@@ -28,25 +28,41 @@ namespace {
 std::string arena(int n) {
     using nlohmann::json;
     json objects = json::array();
-    objects.push_back({{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"scale", {100, 1, 100}},
+    objects.push_back({{"name", "Floor"},
+                       {"position", {0, -0.5, 0}},
+                       {"scale", {100, 1, 100}},
                        {"components", {{{"type", "BoxCollider"}}}}});
-    const int blocks[12][2] = {{5, 5}, {5, 14}, {14, 5}, {14, 14}, {9, 3}, {10, 16}, {3, 9}, {16, 10}, {7, 10}, {12, 9}, {9, 7}, {10, 12}};
+    const int blocks[12][2] = {{5, 5}, {5, 14},  {14, 5}, {14, 14}, {9, 3}, {10, 16},
+                               {3, 9}, {16, 10}, {7, 10}, {12, 9},  {9, 7}, {10, 12}};
     for (int b = 0; b < 12; ++b)
-        objects.push_back({{"name", "Block" + std::to_string(b)},
-                           {"position", {-50 + 5 * blocks[b][0] + 2.5, 1.5, -50 + 5 * blocks[b][1] + 2.5}},
-                           {"scale", {5, 3, 5}},
-                           {"components", {{{"type", "BoxCollider"}}}}});
-    objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"layer", 11}, {"position", {6, 0, 0}},
-                       {"components",
-                        {{{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}},
-                         {{"type", "RigidBody"}, {"isKinematic", true}},
-                         {{"type", "PlayerHealth"}, {"currentHealth", 1000000000}}}},
-                       {"children", {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.6, 0}}}}}});
-    objects.push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}},
-                       {"children", {{{"name", "Coins"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
-                                     {{"name", "Level"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
+        objects.push_back(
+            {{"name", "Block" + std::to_string(b)},
+             {"position", {-50 + 5 * blocks[b][0] + 2.5, 1.5, -50 + 5 * blocks[b][1] + 2.5}},
+             {"scale", {5, 3, 5}},
+             {"components", {{{"type", "BoxCollider"}}}}});
+    objects.push_back(
+        {{"name", "Player"},
+         {"tag", "Player"},
+         {"layer", 11},
+         {"position", {6, 0, 0}},
+         {"components",
+          {{{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}},
+           {{"type", "RigidBody"}, {"isKinematic", true}},
+           {{"type", "PlayerHealth"}, {"currentHealth", 1000000000}}}},
+         {"children",
+          {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.6, 0}}}}}});
+    objects.push_back(
+        {{"name", "Canvas"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "Coins"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
+           {{"name", "Level"},
+            {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
     objects.push_back({{"name", "LevelController"},
-                       {"components", {{{"type", "InGamelevleGreen"}, {"coinz", "Canvas/Coins"}, {"Level_no", "Canvas/Level"}}}}});
+                       {"components",
+                        {{{"type", "InGamelevleGreen"},
+                          {"coinz", "Canvas/Coins"},
+                          {"Level_no", "Canvas/Level"}}}}});
     int placed = 0;
     for (int ring = 0; placed < n; ++ring) {
         const double r = 46.0 - 1.5 * ring;
@@ -59,7 +75,8 @@ std::string arena(int n) {
                                {"rotation", {0, 270.0 - a * 180.0 / M_PI, 0}}});
         }
     }
-    return json{{"settings", {{"navigation", {{"cellSize", 0.25}, {"agentRadius", 0.4}, {"maxAgents", 1024}}}}},
+    return json{{"settings",
+                 {{"navigation", {{"cellSize", 0.25}, {"agentRadius", 0.4}, {"maxAgents", 1024}}}}},
                 {"objects", objects}}
         .dump();
 }
@@ -101,7 +118,8 @@ void BM_FightFrame(benchmark::State& state) {
     }
     state.counters["shots_per_frame"] = double(shots() - before) / double(frames);
     state.counters["hits_per_frame"] =
-        double(healthBefore - player->getComponent<engine::PlayerHealth>()->currentHealth) / 4.0 / double(frames);
+        double(healthBefore - player->getComponent<engine::PlayerHealth>()->currentHealth) / 4.0 /
+        double(frames);
     double mean = 0.0;
     for (engine::EnemyBehaviour* ai : e.npcs().members()) {
         const glm::vec3 d = ai->transform().position() - player->transform().position();

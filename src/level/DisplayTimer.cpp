@@ -46,7 +46,9 @@ std::string plain(float v) {
 
 }  // namespace
 
-void DisplayTimer::started() { isGameOver = false; }
+void DisplayTimer::started() {
+    isGameOver = false;
+}
 
 void DisplayTimer::update() {
     if ((minutes <= 0.0f && seconds <= 0.0f) || currHealth() <= 1.0f) {
@@ -70,7 +72,11 @@ void DisplayTimer::countDown() {
     if (engine::Text* t = timer.get()) t->text = plain(minutes) + ":" + plain(seconds);
 }
 
-void DisplayTimer::Ashgrove() { engine::subsystem<engine::Application>().openUrl(ashgrove_link); }
-void DisplayTimer::Velmora() { engine::subsystem<engine::Application>().openUrl(velmora_link); }
+void DisplayTimer::Ashgrove() {
+    engine::subsystem<engine::Application>().openUrl(ashgrove_link);
+}
+void DisplayTimer::Velmora() {
+    engine::subsystem<engine::Application>().openUrl(velmora_link);
+}
 
 }  // namespace level

@@ -13,7 +13,8 @@ bool TriggerHostage::isPicked = false;
 bool TriggerHostage::isPicked_hos = false;
 
 void TriggerHostage::describe(engine::Describe<TriggerHostage>& d) {
-    d.shared("isPicked", &TriggerHostage::isPicked).shared("isPicked_hos", &TriggerHostage::isPicked_hos);
+    d.shared("isPicked", &TriggerHostage::isPicked)
+        .shared("isPicked_hos", &TriggerHostage::isPicked_hos);
 }
 DEFINE_COMPONENT(TriggerHostage)
 

@@ -8,7 +8,9 @@
 namespace level {
 
 void followPlayer::describe(engine::Describe<followPlayer>& d) {
-    d.field("walk", &followPlayer::walk).field("idle", &followPlayer::idle).field("nav", &followPlayer::nav);
+    d.field("walk", &followPlayer::walk)
+        .field("idle", &followPlayer::idle)
+        .field("nav", &followPlayer::nav);
 }
 DEFINE_COMPONENT(followPlayer)
 

@@ -14,7 +14,9 @@ void EnemyHealth::describe(engine::Describe<EnemyHealth>& d) {
 }
 DEFINE_COMPONENT(EnemyHealth)
 
-void EnemyHealth::started() { Player = engine::runtime().world().findWithTag("MainCamera"); }
+void EnemyHealth::started() {
+    Player = engine::runtime().world().findWithTag("MainCamera");
+}
 
 void EnemyHealth::update() {
     engine::SceneObject* camera = Player.get();

@@ -15,7 +15,9 @@ void PlayerAttack::describe(engine::Describe<PlayerAttack>& d) {
 }
 DEFINE_COMPONENT(PlayerAttack)
 
-void PlayerAttack::started() { damage = engine::runtime().random().range(MinDamage, MaxDamage); }
+void PlayerAttack::started() {
+    damage = engine::runtime().random().range(MinDamage, MaxDamage);
+}
 
 void PlayerAttack::triggerEnter(const engine::TriggerEvent& e) {
     if (!e.otherObject) return;

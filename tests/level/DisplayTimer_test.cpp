@@ -1,4 +1,6 @@
 // The mission timer's countdown for a mission time set from outside, and its two links.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "level/DisplayTimer.h"
@@ -16,11 +18,22 @@ class Timer : public ::testing::Test {
 protected:
     Timer() {
         test::resetProcessWideState();
-        engine::SharedValues::add("FPSPlayer.curr_health", &playerHealthCopy);
+        if (const engine::SharedValue* real = engine::SharedValues::find(kCopy)) realCopy = *real;
+        engine::SharedValues::add(kCopy, &playerHealthCopy);
         playerHealthCopy = 0.0f;
     }
+    ~Timer() override {
+        // The table is left as it was found: with the first-person player's own copy, or without one.
+        if (realCopy)
+            engine::SharedValues::add(kCopy, *realCopy);
+        else
+            engine::SharedValues::remove(kCopy);
+    }
+    static constexpr const char* kCopy = "FPSPlayer.curr_health";
+    std::optional<engine::SharedValue> realCopy;
     void build() {
-        t.live(R"json({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        t.live(
+            R"json({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Time", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "--:--"}]},
             {"name": "Panel", "components": [{"type": "DisplayTimer", "timer": "Canvas/Time",
               "ashgrove_link": "https://example.com/ashgrove", "velmora_link": "javascript:alert(1)"}]}]}]})json");

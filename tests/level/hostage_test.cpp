@@ -16,13 +16,19 @@ using level::TriggerHostage;
 class Hostage : public test::NpcArena {
 protected:
     void place(glm::vec3 hostage, glm::vec3 zone, glm::vec3 player) {
-        nlohmann::json extra = nlohmann::json::array(
-            {{{"prefab", "hostage"}, {"name", "Hostage"}, {"position", {hostage.x, hostage.y, hostage.z}}},
-             {{"prefab", "rescue_zone"}, {"name", "Zone"}, {"position", {zone.x, zone.y, zone.z}}}});
+        nlohmann::json extra =
+            nlohmann::json::array({{{"prefab", "hostage"},
+                                    {"name", "Hostage"},
+                                    {"position", {hostage.x, hostage.y, hostage.z}}},
+                                   {{"prefab", "rescue_zone"},
+                                    {"name", "Zone"},
+                                    {"position", {zone.x, zone.y, zone.z}}}});
         build({}, player, 0.0f, extra, /*playerBlocks=*/false);
     }
     engine::SceneObject& hostage() { return t.at("Hostage"); }
-    float apart() { return glm::distance(hostage().transform().position(), pawn().transform().position()); }
+    float apart() {
+        return glm::distance(hostage().transform().position(), pawn().transform().position());
+    }
     bool marked() { return hostage().getComponent<level::ControllerHostage>()->enabled(); }
 };
 
@@ -31,7 +37,8 @@ TEST_F(Hostage, FollowsThePlayerOnceFoundAndStandsIdleWithinFourUnits) {
     const glm::vec3 start = hostage().transform().position();
     t.frames(1);
     const glm::vec3 now = hostage().transform().position();
-    EXPECT_EQ(glm::vec2(now.x, now.z), glm::vec2(start.x, start.z)) << "the first frame only finds the player";
+    EXPECT_EQ(glm::vec2(now.x, now.z), glm::vec2(start.x, start.z))
+        << "the first frame only finds the player";
     t.seconds(12.0);
     EXPECT_LE(apart(), 4.3f) << "it walked to the player";
     auto* agent = hostage().getComponent<engine::NavMeshAgent>();
@@ -57,7 +64,8 @@ TEST_F(Hostage, TheRescueZoneMarksAHostageThatEntersAndUnmarksItWhenItLeaves) {
     EXPECT_FALSE(TriggerHostage::isPicked);
     EXPECT_FALSE(marked());
     t.seconds(3.0);
-    EXPECT_TRUE(TriggerHostage::isPicked) << "the hostage walked into the zone on its way to the player";
+    EXPECT_TRUE(TriggerHostage::isPicked)
+        << "the hostage walked into the zone on its way to the player";
     EXPECT_TRUE(TriggerHostage::isPicked_hos);
     EXPECT_TRUE(marked());
     EXPECT_EQ(engine::Log::count("Hosatge picked "), 1);
@@ -82,7 +90,8 @@ TEST_F(Hostage, APlayerWalkingIntoTheZoneOnlyWritesTheFirstLine) {
     engine::Log::clear();
     // The stand-in player has no body unless it blocks; give it one for the zone to notice.
     build({}, {-10, 0, 0}, 0.0f,
-          nlohmann::json::array({{{"prefab", "rescue_zone"}, {"name", "Zone"}, {"position", {-10, 0, 4}}}}));
+          nlohmann::json::array(
+              {{{"prefab", "rescue_zone"}, {"name", "Zone"}, {"position", {-10, 0, 4}}}}));
     engine::Log::clear();
     hold(Key::W, true);
     t.seconds(1.5);

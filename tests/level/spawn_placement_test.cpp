@@ -49,7 +49,8 @@ TEST_P(Waves, EnemiesAppearOnTheMeshApartFromEachOtherAndFromProps) {
     EXPECT_EQ(seen.size(), 6u) << "the first wave's count is kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayScenes, Waves, ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies"),
+INSTANTIATE_TEST_SUITE_P(PlayScenes, Waves,
+                         ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::erase(n, ' ');
@@ -64,7 +65,9 @@ TEST_F(Waves, EnemiesThatSpawnOutOfViewWalkIntoTheFight) {
     auto enemies = t->world().findAllWithTag("Enemy");
     ASSERT_EQ(enemies.size(), 1u);
     engine::SceneObject* player = t->world().findWithTag("Player");
-    auto apart = [&] { return glm::distance(enemies[0]->transform().position(), player->transform().position()); };
+    auto apart = [&] {
+        return glm::distance(enemies[0]->transform().position(), player->transform().position());
+    };
     const float start = apart();
     EXPECT_FALSE(enemies[0]->getComponent<engine::EnemyBehaviour>()->seesTarget());
     t.seconds(8.0);

@@ -7,12 +7,14 @@ namespace {
 
 using engine::Key;
 
-const nlohmann::json kStill = {{"sightRange", 0}, {"hearing", 0}, {"closeAwareness", 0}, {"hunter", false}};
+const nlohmann::json kStill = {
+    {"sightRange", 0}, {"hearing", 0}, {"closeAwareness", 0}, {"hunter", false}};
 
 class HealthBar : public test::NpcArena {
 protected:
     float cameraDistance() {
-        return glm::distance(t.at("Player/Main Camera").transform().position(), t.at("Soldier").transform().position());
+        return glm::distance(t.at("Player/Main Camera").transform().position(),
+                             t.at("Soldier").transform().position());
     }
     bool shown() { return t.at("Soldier/HealthBar").activeSelf(); }
 };
@@ -42,12 +44,16 @@ TEST_F(HealthBar, TheEdgeIsTwentyUnitsAndTheBarFacesTheCamera) {
             {"name": "Main Camera", "tag": "MainCamera", "position": [3, 1, 2]},
             {"name": "Soldier", "components": [{"type": "EnemyHealth", "Healthbar": "Soldier/HealthBar"}],
              "children": [{"name": "HealthBar", "position": [0, 2.3, 0]}]}]})");
-        t.at("Soldier").transform().setPosition(glm::vec3(3, 1, 2) + glm::normalize(glm::vec3(1, 0.5f, -2)) * d);
+        t.at("Soldier").transform().setPosition(glm::vec3(3, 1, 2) +
+                                                glm::normalize(glm::vec3(1, 0.5f, -2)) * d);
         t.frames(1);
         EXPECT_EQ(shown(), d <= 20.0f);
         if (shown()) {
-            const glm::vec3 toCamera = t.at("Main Camera").transform().position() - t.at("Soldier/HealthBar").transform().position();
-            EXPECT_GT(glm::dot(glm::normalize(toCamera), t.at("Soldier/HealthBar").transform().forward()), 0.9999f);
+            const glm::vec3 toCamera = t.at("Main Camera").transform().position() -
+                                       t.at("Soldier/HealthBar").transform().position();
+            EXPECT_GT(
+                glm::dot(glm::normalize(toCamera), t.at("Soldier/HealthBar").transform().forward()),
+                0.9999f);
         }
     }
 }

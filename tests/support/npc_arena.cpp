@@ -15,7 +15,8 @@ NpcArena::NpcArena() {
 }
 
 void NpcArena::build(const std::vector<Placement>& characters, glm::vec3 player, float playerYaw,
-                     const nlohmann::json& extraObjects, bool playerBlocks, const nlohmann::json& playerChildren) {
+                     const nlohmann::json& extraObjects, bool playerBlocks,
+                     const nlohmann::json& playerChildren) {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/scenes/npc_arena.json");
     std::stringstream text;
     text << in.rdbuf();

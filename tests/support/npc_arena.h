@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene_object.h"
@@ -19,7 +19,7 @@ struct Placement {
     std::string prefab;
     std::string name;
     glm::vec3 position{0.0f};
-    float yaw = 0.0f;                                  // degrees; 0 looks along +Z
+    float yaw = 0.0f;                                     // degrees; 0 looks along +Z
     nlohmann::json behaviour = nlohmann::json::object();  // EnemyBehaviour overrides
 };
 
@@ -28,8 +28,9 @@ protected:
     NpcArena();
     // Builds the arena with these characters and extra objects; the player stands at `player`
     // looking along +Z rotated by `playerYaw`.
-    void build(const std::vector<Placement>& characters, glm::vec3 player = {-10, 0, 0}, float playerYaw = 0.0f,
-               const nlohmann::json& extraObjects = nlohmann::json::array(), bool playerBlocks = true,
+    void build(const std::vector<Placement>& characters, glm::vec3 player = {-10, 0, 0},
+               float playerYaw = 0.0f, const nlohmann::json& extraObjects = nlohmann::json::array(),
+               bool playerBlocks = true,
                const nlohmann::json& playerChildren = nlohmann::json::array());
     engine::EnemyBehaviour& npc(const std::string& name);
     engine::SceneObject& pawn() { return t.at("Player"); }

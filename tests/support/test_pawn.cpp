@@ -25,8 +25,10 @@ void TestPawn::update() {
     const float dt = rt.clock().deltaTime();
     if (dt <= 0.0f) return;
     engine::Input& in = rt.input();
-    transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), in.getAxisRaw("Mouse X") * turnRate * dt, engine::Space::World);
-    const glm::vec3 move = transform().right() * in.getAxisRaw("Horizontal") + transform().forward() * in.getAxisRaw("Vertical");
+    transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), in.getAxisRaw("Mouse X") * turnRate * dt,
+                       engine::Space::World);
+    const glm::vec3 move = transform().right() * in.getAxisRaw("Horizontal") +
+                           transform().forward() * in.getAxisRaw("Vertical");
     const glm::vec3 step = move * speed * dt + glm::vec3(0.0f, -0.5f * dt, 0.0f);
     if (auto* body = getComponent<engine::CharacterBody>())
         body->Move(step);
@@ -40,7 +42,8 @@ void TestPawn::update() {
     const glm::vec3 eye = transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
     engine::RaycastHit hit;
     if (engine::subsystem<engine::PhysicsWorld>().raycast(eye, transform().forward(), 100.0f, hit,
-                                                          static_cast<engine::LayerMask>(shotMask), false, &object()) &&
+                                                          static_cast<engine::LayerMask>(shotMask),
+                                                          false, &object()) &&
         hit.object)
         if (engine::DamageReceiver* r = engine::findDamageReceiver(*hit.object)) {
             engine::Hit h;

@@ -56,6 +56,10 @@ std::vector<const TypeInfo*> TypeRegistry::all() {
 
 void SharedValues::add(const std::string& name, SharedValue value) { shared()[name] = value; }
 
+void SharedValues::remove(std::string_view name) {
+    if (auto it = shared().find(name); it != shared().end()) shared().erase(it);
+}
+
 const SharedValue* SharedValues::find(std::string_view name) {
     auto it = shared().find(name);
     return it == shared().end() ? nullptr : &it->second;

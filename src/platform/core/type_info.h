@@ -94,6 +94,8 @@ class SharedValues {
 public:
     static void add(const std::string& name, SharedValue value);
     static const SharedValue* find(std::string_view name);
+    // For a test that stands in for a class's value and must leave the table as it found it.
+    static void remove(std::string_view name);
     static std::vector<std::string> names();  // sorted
 };
 

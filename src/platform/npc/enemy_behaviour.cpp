@@ -24,31 +24,39 @@ namespace engine {
 
 namespace {
 
-constexpr float kThinkInterval = 0.1f;   // senses and decisions, ten times a second
-constexpr float kReacquire = 1.0f;       // a target out of sight this long must be reacted to anew
-constexpr float kPeekSeconds = 2.5f;     // Cautious: how long it stands and fires before hiding
-constexpr float kStagger = 0.25f;        // hit reaction: stands still this long
-constexpr float kChestHeight = 1.2f;     // where shots and sight lines aim
-constexpr float kTurnRate = 540.0f;      // degrees per second when turning to a target
+constexpr float kThinkInterval = 0.1f;  // senses and decisions, ten times a second
+constexpr float kReacquire = 1.0f;      // a target out of sight this long must be reacted to anew
+constexpr float kPeekSeconds = 2.5f;    // Cautious: how long it stands and fires before hiding
+constexpr float kStagger = 0.25f;       // hit reaction: stands still this long
+constexpr float kChestHeight = 1.2f;    // where shots and sight lines aim
+constexpr float kTurnRate = 540.0f;     // degrees per second when turning to a target
 constexpr float kPi = 3.14159265f;
-constexpr float kCrouch = 0.55f;         // height behind cover, as a share of standing
+constexpr float kCrouch = 0.55f;  // height behind cover, as a share of standing
 
-double now() { return runtime().clock().time(); }
+double now() {
+    return runtime().clock().time();
+}
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
-NpcWorld* npcs() { return runtime().find<NpcWorld>(); }
+NpcWorld* npcs() {
+    return runtime().find<NpcWorld>();
+}
 
 const SceneObject* rootOf(const SceneObject* o) {
     while (o && o->parent()) o = o->parent();
     return o;
 }
 
-PlayerHealth* healthOf(SceneObject& o) { return o.getComponent<PlayerHealth>(); }
+PlayerHealth* healthOf(SceneObject& o) {
+    return o.getComponent<PlayerHealth>();
+}
 
 bool isDeadTarget(SceneObject& o) {
     if (auto* npc = o.getComponent<EnemyBehaviour>()) return npc->isDead();
@@ -129,7 +137,9 @@ void EnemyBehaviour::onDisabled() {
     registered_ = false;
 }
 
-void EnemyBehaviour::destroyed() { onDisabled(); }
+void EnemyBehaviour::destroyed() {
+    onDisabled();
+}
 
 void EnemyBehaviour::started() {
     maxHealth_ = std::max(health, 1);
@@ -187,7 +197,8 @@ void EnemyBehaviour::update() {
     attackIfReady(dt);
     crouch(state_ == NpcState::Cover && flatDistance(transform().position(), coverPoint_) < 0.6f);
 
-    const float speed = agent_ && agent_->isActiveAndEnabled() ? glm::length(flat(agent_->velocity())) : 0.0f;
+    const float speed =
+        agent_ && agent_->isActiveAndEnabled() ? glm::length(flat(agent_->velocity())) : 0.0f;
     if (staggered_ > 0.0f)
         playClip("hit");
     else if (speed > 2.5f)
@@ -234,7 +245,8 @@ void EnemyBehaviour::takeDamage(const Hit& hit) {
     Damage(amount, type, hit.attacker, static_cast<int>(hit.force));
 }
 
-void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, Transform* attacker, int) {
+void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, Transform* attacker,
+                            int) {
     health -= amount;
     if (dead_) return;
     updateHealthBar();
@@ -260,7 +272,8 @@ void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, 
 }
 
 void EnemyBehaviour::updateHealthBar() {
-    const float left = std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth_), 0.0f, 1.0f);
+    const float left =
+        std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth_), 0.0f, 1.0f);
     if (SceneObject* fill = healthFill.get()) {
         // Shrinks towards its left end, as a bar does.
         Transform& tr = fill->transform();
@@ -320,7 +333,8 @@ void EnemyBehaviour::die(std::optional<TargetType>, Transform* attacker) {
             a->Stop();
     }
     if (!animation || !animation->clip("die"))
-        startSequence(fall(attacker ? transform().position() - attacker->position() : glm::vec3(0.0f)));
+        startSequence(
+            fall(attacker ? transform().position() - attacker->position() : glm::vec3(0.0f)));
     onDisabled();
     onDeath.invoke();
     // 3. the kill pays into the saved balance
@@ -364,14 +378,17 @@ bool EnemyBehaviour::canSee(const SceneObject& who, float distance) const {
         const glm::vec3 to = flat(aim - from);
         const glm::vec3 fwd = flat(transform().forward());
         const float len = glm::length(to) * glm::length(fwd);
-        if (len > 1e-6f && glm::dot(to, fwd) / len < std::cos(glm::radians(sightAngle * 0.5f))) return false;
+        if (len > 1e-6f && glm::dot(to, fwd) / len < std::cos(glm::radians(sightAngle * 0.5f)))
+            return false;
     }
     PhysicsWorld* physics = runtime().find<PhysicsWorld>();
     if (!physics) return true;
     const glm::vec3 ray = aim - from;
     const float length = glm::length(ray);
     RaycastHit hit;
-    if (!physics->raycast(from, ray, length, hit, static_cast<LayerMask>(sightMask), false, &object())) return true;
+    if (!physics->raycast(from, ray, length, hit, static_cast<LayerMask>(sightMask), false,
+                          &object()))
+        return true;
     if (hit.object && rootOf(hit.object) == rootOf(&who)) return true;
     return hit.distance >= length - 0.3f;
 }
@@ -396,7 +413,9 @@ SceneObject* EnemyBehaviour::bestTarget(bool& seen) {
         if (SceneObject* p = w->player()) consider(*p);
     for (EnemyBehaviour* other : w->members()) {
         if (other == this || other->dead_) continue;
-        const bool foe = friendly() ? other->hostile() : (other->friendly() || (behaviour == BehaviourKind::Passive && other->hostile()));
+        const bool foe = friendly() ? other->hostile()
+                                    : (other->friendly() ||
+                                       (behaviour == BehaviourKind::Passive && other->hostile()));
         if (foe) consider(other->object());
     }
     return best;
@@ -433,17 +452,24 @@ void EnemyBehaviour::think(float) {
         return;
     }
     switch (behaviour) {
-        case BehaviourKind::Passive: mindPassive(); break;
+        case BehaviourKind::Passive:
+            mindPassive();
+            break;
         case BehaviourKind::Companion:
-        case BehaviourKind::Pet: mindFriendly(); break;
+        case BehaviourKind::Pet:
+            mindFriendly();
+            break;
         case BehaviourKind::Cautious:
-        case BehaviourKind::Aggressive: mindHostile(); break;
+        case BehaviourKind::Aggressive:
+            mindHostile();
+            break;
     }
 }
 
 void EnemyBehaviour::mindPassive() {
     const glm::vec3 at = transform().position();
-    if (SceneObject* t = target_.get(); t && sees_ && glm::distance(at, t->transform().position()) < 12.0f) {
+    if (SceneObject* t = target_.get();
+        t && sees_ && glm::distance(at, t->transform().position()) < 12.0f) {
         threat_ = t->transform().position();
         calmAt_ = now() + 4.0;
     }
@@ -467,7 +493,8 @@ void EnemyBehaviour::mindPassive() {
         const float a = r.range(0.0f, 2.0f * kPi);
         const float d = r.range(0.3f, 1.0f) * wanderRadius;
         bool ok = false;
-        const glm::vec3 p = pointOnMesh(home_ + glm::vec3(std::sin(a) * d, 0.0f, std::cos(a) * d), ok);
+        const glm::vec3 p =
+            pointOnMesh(home_ + glm::vec3(std::sin(a) * d, 0.0f, std::cos(a) * d), ok);
         if (ok) {
             moveTo(p, walkSpeed);
             state_ = NpcState::Wander;
@@ -482,7 +509,8 @@ void EnemyBehaviour::mindHostile() {
     const glm::vec3 at = transform().position();
     const double t = now();
     SceneObject* rusher = target_.get();
-    if (state_ == NpcState::Cover && rusher && sees_ && flatDistance(at, rusher->transform().position()) < keepDistance)
+    if (state_ == NpcState::Cover && rusher && sees_ &&
+        flatDistance(at, rusher->transform().position()) < keepDistance)
         state_ = NpcState::Engage;  // found behind its cover: it gives ground instead
     if (state_ == NpcState::Cover) {
         // Hidden: waits behind its cover, then leans out where it fired from before.
@@ -555,7 +583,8 @@ void EnemyBehaviour::searchOrGiveUp() {
             if (SceneObject* p = w->player(); p && !isDeadTarget(*p)) {
                 // Hunters are told roughly where the player is and come looking.
                 Random& r = runtime().random();
-                lastKnown_ = p->transform().position() + glm::vec3(r.range(-4.0f, 4.0f), 0.0f, r.range(-4.0f, 4.0f));
+                lastKnown_ = p->transform().position() +
+                             glm::vec3(r.range(-4.0f, 4.0f), 0.0f, r.range(-4.0f, 4.0f));
                 hasMemory_ = true;
                 lastSeenTime_ = now();
             }
@@ -619,7 +648,8 @@ void EnemyBehaviour::moveTo(const glm::vec3& point, float speed) {
     if (!a || !a->isActiveAndEnabled()) return;
     a->speed = speed;
     // A new path only when the goal really moved: replanning every think costs and jitters.
-    if (!a->hasDestination() || glm::distance(a->destination(), point) > 0.75f) a->setDestination(point);
+    if (!a->hasDestination() || glm::distance(a->destination(), point) > 0.75f)
+        a->setDestination(point);
 }
 
 void EnemyBehaviour::stop() {
@@ -658,14 +688,20 @@ bool EnemyBehaviour::findCover(const glm::vec3& threat, glm::vec3& out) const {
         for (int i = 0; i < 8; ++i) {
             const float a = turn + 2.0f * kPi * static_cast<float>(i) / 8.0f;
             bool ok = false;
-            const glm::vec3 p = pointOnMesh(at + glm::vec3(std::sin(a) * ring, 0.0f, std::cos(a) * ring), ok);
+            const glm::vec3 p =
+                pointOnMesh(at + glm::vec3(std::sin(a) * ring, 0.0f, std::cos(a) * ring), ok);
             if (!ok || flatDistance(p, threat) < keepDistance * 0.8f) continue;
             const glm::vec3 from = p + glm::vec3(0.0f, eyeHeight * kCrouch, 0.0f);
             RaycastHit hit;
             const glm::vec3 ray = threatEye - from;
-            if (!physics->raycast(from, ray, glm::length(ray), hit, static_cast<LayerMask>(sightMask), false, &object())) continue;
-            if (!hit.object || hit.object->getComponent<EnemyBehaviour>() || hit.object->tag() == "Player") continue;
-            if (hit.distance > 2.5f) continue;  // the cover must be close at hand, not far down the line
+            if (!physics->raycast(from, ray, glm::length(ray), hit,
+                                  static_cast<LayerMask>(sightMask), false, &object()))
+                continue;
+            if (!hit.object || hit.object->getComponent<EnemyBehaviour>() ||
+                hit.object->tag() == "Player")
+                continue;
+            if (hit.distance > 2.5f)
+                continue;  // the cover must be close at hand, not far down the line
             out = p;
             return true;
         }
@@ -677,7 +713,8 @@ void EnemyBehaviour::faceTowards(const glm::vec3& point, float dt) {
     if (glm::dot(to, to) < 1e-4f) return;
     const glm::quat want = lookRotation(to);
     const glm::quat have = transform().rotation();
-    const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(want, have)))));
+    const float angle =
+        glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(want, have)))));
     const float step = kTurnRate * dt;
     transform().setRotation(angle <= step ? want : glm::slerp(have, want, step / angle));
 }
@@ -700,7 +737,10 @@ void EnemyBehaviour::attackIfReady(float dt) {
     const glm::vec3 there = t->transform().position();
     const glm::vec3 to = flat(there - at);
     const float len = glm::length(to);
-    const float facing = len > 1e-4f ? glm::dot(to / len, glm::normalize(flat(transform().forward()) + glm::vec3(1e-6f))) : 1.0f;
+    const float facing =
+        len > 1e-4f
+            ? glm::dot(to / len, glm::normalize(flat(transform().forward()) + glm::vec3(1e-6f)))
+            : 1.0f;
     if (attack == AttackStyle::Melee) {
         if (windup_ >= 0.0f) {
             windup_ -= dt;
@@ -732,7 +772,8 @@ void EnemyBehaviour::shoot(SceneObject& at) {
     // The hit chance falls with distance from near to far; on the move it is worse still.
     const float k = std::clamp((d - 5.0f) / std::max(attackRange - 5.0f, 0.01f), 0.0f, 1.0f);
     float chance = hitChanceNear + (hitChanceFar - hitChanceNear) * k;
-    if (NavMeshAgent* a = agent_.get(); a && glm::length(flat(a->velocity())) > 0.5f) chance *= 0.75f;
+    if (NavMeshAgent* a = agent_.get(); a && glm::length(flat(a->velocity())) > 0.5f)
+        chance *= 0.75f;
     Random& r = runtime().random();
     glm::vec3 dir = aim - origin;
     if (r.value() >= chance) {
@@ -740,17 +781,20 @@ void EnemyBehaviour::shoot(SceneObject& at) {
         glm::vec3 side = glm::cross(dir, glm::vec3(0.0f, 1.0f, 0.0f));
         side = glm::dot(side, side) > 1e-6f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
         const float sign = r.value() < 0.5f ? -1.0f : 1.0f;
-        dir = aim + side * (sign * r.range(0.8f, 1.4f)) + glm::vec3(0.0f, r.range(-0.4f, 0.7f), 0.0f) - origin;
+        dir = aim + side * (sign * r.range(0.8f, 1.4f)) +
+              glm::vec3(0.0f, r.range(-0.4f, 0.7f), 0.0f) - origin;
     }
     ++shots_;
     const bool onTarget = dir == aim - origin;
     RaycastHit hit;
     PhysicsWorld* physics = runtime().find<PhysicsWorld>();
-    const bool struck = physics && physics->raycast(origin, dir, attackRange * 1.2f, hit, static_cast<LayerMask>(shotMask),
-                                                    false, &object());
+    const bool struck =
+        physics && physics->raycast(origin, dir, attackRange * 1.2f, hit,
+                                    static_cast<LayerMask>(shotMask), false, &object());
     // It lands when the first thing the shot meets is the target, or when a shot on target meets
     // nothing before it (a target without a body of its own).
-    if ((struck && hit.object && rootOf(hit.object) == rootOf(&at)) || (onTarget && (!struck || hit.distance >= d - 0.3f)))
+    if ((struck && hit.object && rootOf(hit.object) == rootOf(&at)) ||
+        (onTarget && (!struck || hit.distance >= d - 0.3f)))
         hurt(at, attackDamage);
     if (m) {
         m->setActive(true);
@@ -772,7 +816,8 @@ void EnemyBehaviour::hurt(SceneObject& who, int amount) {
         hit.amount = static_cast<float>(amount);
         hit.attacker = &transform();
         hit.attackerPosition = transform().position();
-        hit.direction = glm::normalize(who.transform().position() - transform().position() + glm::vec3(1e-6f));
+        hit.direction =
+            glm::normalize(who.transform().position() - transform().position() + glm::vec3(1e-6f));
         hit.melee = attack == AttackStyle::Melee;
         npc->takeDamage(hit);
         return;
@@ -782,7 +827,8 @@ void EnemyBehaviour::hurt(SceneObject& who, int amount) {
         route->Hurt(amount);
     } else if (!warnedNoRoute_) {
         warnedNoRoute_ = true;
-        Log::warning("the enemy on '" + object().path() + "' has no PlayerDamage: its attacks do not reach the player");
+        Log::warning("the enemy on '" + object().path() +
+                     "' has no PlayerDamage: its attacks do not reach the player");
     }
 }
 

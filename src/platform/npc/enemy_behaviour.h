@@ -75,48 +75,49 @@ public:
     BehaviourKind behaviour = BehaviourKind::Aggressive;
     AttackStyle attack = AttackStyle::Ranged;
     int health = 100;
-    ObjectRef healthBar;    // hidden for good on death
-    ObjectRef healthFill;   // scaled along x with the health left
+    ObjectRef healthBar;             // hidden for good on death
+    ObjectRef healthFill;            // scaled along x with the health left
     Ref<AnimationPlayer> animation;  // clips "idle", "walk", "run", "shoot", "hit", "die"
-    ObjectRef muzzle;       // shots leave from here; shown for a moment after each shot
+    ObjectRef muzzle;                // shots leave from here; shown for a moment after each shot
 
     // Senses.
     float sightRange = 25.0f;
-    float sightAngle = 120.0f;     // degrees, the whole cone
-    float closeAwareness = 2.5f;   // noticed all round within this distance
+    float sightAngle = 120.0f;    // degrees, the whole cone
+    float closeAwareness = 2.5f;  // noticed all round within this distance
     float eyeHeight = 1.6f;
-    float hearing = 1.0f;          // 0: deaf; noises are heard within radius x hearing
-    float memorySeconds = 8.0f;    // how long a lost target is searched for
-    float reactionTime = 0.5f;     // from first sight to the first attack
+    float hearing = 1.0f;        // 0: deaf; noises are heard within radius x hearing
+    float memorySeconds = 8.0f;  // how long a lost target is searched for
+    float reactionTime = 0.5f;   // from first sight to the first attack
     int sightMask = static_cast<int>(kDefaultRaycastLayers);  // what blocks its view
 
     // Movement.
     float walkSpeed = 1.8f;
     float runSpeed = 4.0f;
-    float engageDistance = 7.0f;   // Aggressive and Companion stop this near (melee: reach)
-    float keepDistance = 12.0f;    // Cautious backs off inside this
-    float followDistance = 3.0f;   // Companion and Pet stay this near the player
+    float engageDistance = 7.0f;  // Aggressive and Companion stop this near (melee: reach)
+    float keepDistance = 12.0f;   // Cautious backs off inside this
+    float followDistance = 3.0f;  // Companion and Pet stay this near the player
     float wanderRadius = 6.0f;
-    bool hunter = false;           // knows roughly where the player is: walks into the fight
+    bool hunter = false;  // knows roughly where the player is: walks into the fight
 
     // Attacks.
     int attackDamage = 5;
-    float attackRange = 30.0f;     // farthest shot
-    float fireRate = 2.0f;         // shots per second
-    float hitChanceNear = 0.85f;   // within 5 units
-    float hitChanceFar = 0.15f;    // at attackRange
-    float reach = 1.8f;            // melee
+    float attackRange = 30.0f;    // farthest shot
+    float fireRate = 2.0f;        // shots per second
+    float hitChanceNear = 0.85f;  // within 5 units
+    float hitChanceFar = 0.15f;   // at attackRange
+    float reach = 1.8f;           // melee
     float strikeInterval = 1.0f;
     float strikeWindup = 0.35f;
-    float noiseRadius = 25.0f;     // how far its own shots are heard
-    int shotMask = static_cast<int>(kDefaultRaycastLayers);   // what its shots hit
+    float noiseRadius = 25.0f;                               // how far its own shots are heard
+    int shotMask = static_cast<int>(kDefaultRaycastLayers);  // what its shots hit
 
     Event onShoot;
-    Event onHurt;   // handed the damage amount
+    Event onHurt;  // handed the damage amount
     Event onDeath;
 
     // --- the damage entry point: subtracts the hit; at 0 or below the death handling runs (once).
-    void Damage(int amount, std::optional<TargetType> attackerType, Transform* attacker, int ragdollForce);
+    void Damage(int amount, std::optional<TargetType> attackerType, Transform* attacker,
+                int ragdollForce);
     // The same hit by name, from a message or a scenario: a player's hit without an attacker.
     void ApplyDamage(int amount) { Damage(amount, TargetType::Player, nullptr, 0); }
     void takeDamage(const Hit& hit) override;
@@ -125,8 +126,12 @@ public:
     BehaviourKind currentBehaviour() const { return behaviour; }
     void SetBehaviour(int kind);
     bool isDead() const { return dead_; }
-    bool hostile() const { return behaviour == BehaviourKind::Aggressive || behaviour == BehaviourKind::Cautious; }
-    bool friendly() const { return behaviour == BehaviourKind::Companion || behaviour == BehaviourKind::Pet; }
+    bool hostile() const {
+        return behaviour == BehaviourKind::Aggressive || behaviour == BehaviourKind::Cautious;
+    }
+    bool friendly() const {
+        return behaviour == BehaviourKind::Companion || behaviour == BehaviourKind::Pet;
+    }
 
     // --- what it knows, for tests and tools
     NpcState state() const { return state_; }
@@ -192,12 +197,13 @@ private:
     bool hasMemory_ = false;
     glm::vec3 lastKnown_{0.0f};
     double lastSeenTime_ = -1e9;
-    double firstSeenTime_ = -1e9;  // start of the current sighting: the reaction delay runs from here
+    double firstSeenTime_ =
+        -1e9;  // start of the current sighting: the reaction delay runs from here
     double nextThink_ = 0.0;
     double searchUntil_ = 0.0;
-    double calmAt_ = 0.0;          // Passive: runs until then
+    double calmAt_ = 0.0;  // Passive: runs until then
     glm::vec3 threat_{0.0f};
-    double coverUntil_ = 0.0;      // Cautious: hidden until then, then leans out
+    double coverUntil_ = 0.0;  // Cautious: hidden until then, then leans out
     double peekUntil_ = 0.0;
     glm::vec3 coverPoint_{0.0f};
     glm::vec3 firePoint_{0.0f};
@@ -205,9 +211,9 @@ private:
     double nextWander_ = 0.0;
 
     float cooldown_ = 0.0f;
-    float windup_ = -1.0f;         // melee: seconds until the strike lands; < 0 when not striking
+    float windup_ = -1.0f;  // melee: seconds until the strike lands; < 0 when not striking
     float muzzleShown_ = 0.0f;
-    float staggered_ = 0.0f;       // hit reaction: stands still this long
+    float staggered_ = 0.0f;  // hit reaction: stands still this long
     int shots_ = 0;
     std::string clip_;
     std::optional<float> barWidth_;

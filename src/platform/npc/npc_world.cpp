@@ -15,12 +15,14 @@
 namespace engine {
 
 void NpcWorld::add(EnemyBehaviour& npc) {
-    if (std::find(members_.begin(), members_.end(), &npc) == members_.end()) members_.push_back(&npc);
+    if (std::find(members_.begin(), members_.end(), &npc) == members_.end())
+        members_.push_back(&npc);
 }
 
 void NpcWorld::remove(EnemyBehaviour& npc) {
     // Kept in arrival order: passes over the members must replay the same.
-    if (auto it = std::find(members_.begin(), members_.end(), &npc); it != members_.end()) members_.erase(it);
+    if (auto it = std::find(members_.begin(), members_.end(), &npc); it != members_.end())
+        members_.erase(it);
 }
 
 SceneObject* NpcWorld::player() {
@@ -50,11 +52,13 @@ bool NpcWorld::occupied(const SceneObject& who, const glm::vec3& at, float radiu
     for (EnemyBehaviour* npc : members_) {
         if (&npc->object() == &who || !npc->alive()) continue;
         const glm::vec3 d = npc->transform().position() - at;
-        if (d.x * d.x + d.z * d.z < (2.0f * radius) * (2.0f * radius) && std::abs(d.y) < 2.0f) return true;
+        if (d.x * d.x + d.z * d.z < (2.0f * radius) * (2.0f * radius) && std::abs(d.y) < 2.0f)
+            return true;
     }
     if (SceneObject* p = player()) {
         const glm::vec3 d = p->transform().position() - at;
-        if (d.x * d.x + d.z * d.z < (2.0f * radius) * (2.0f * radius) && std::abs(d.y) < 2.0f) return true;
+        if (d.x * d.x + d.z * d.z < (2.0f * radius) * (2.0f * radius) && std::abs(d.y) < 2.0f)
+            return true;
     }
     // Props and anything else solid, at the height of the capsule's middle.
     PhysicsWorld* physics = runtime().find<PhysicsWorld>();
@@ -78,7 +82,8 @@ glm::vec3 NpcWorld::freePlace(const SceneObject& who, const glm::vec3& wanted, f
     // asked for (not snapped from across a wall) and reachable from the wanted point.
     std::vector<glm::vec3> path;
     for (float ring = 2.0f * radius + 0.3f; ring <= 8.0f; ring += radius + 0.3f) {
-        const int steps = std::max(8, static_cast<int>(std::ceil(2.0f * 3.14159265f * ring / (2.0f * radius + 0.2f))));
+        const int steps = std::max(
+            8, static_cast<int>(std::ceil(2.0f * 3.14159265f * ring / (2.0f * radius + 0.2f))));
         for (int i = 0; i < steps; ++i) {
             const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(steps);
             const glm::vec3 probe = base + glm::vec3(std::sin(a) * ring, 0.0f, std::cos(a) * ring);

@@ -18,7 +18,8 @@ using engine::NpcState;
 using test::Placement;
 
 // Senses off: it stands where it was put until something hurts it.
-const nlohmann::json kBlind = {{"sightRange", 0}, {"hearing", 0}, {"closeAwareness", 0}, {"hunter", false}};
+const nlohmann::json kBlind = {
+    {"sightRange", 0}, {"hearing", 0}, {"closeAwareness", 0}, {"hunter", false}};
 
 class Fight : public test::NpcArena {};
 
@@ -33,10 +34,12 @@ TEST_F(Fight, AnAggressiveEnemyThatSeesThePlayerClosesInAndShootsItDown) {
     while (health().currentHealth > 0 && seconds < 90.0) {
         t.seconds(0.5);
         seconds += 0.5;
-        EXPECT_LE(health().currentHealth, last) << "the player's health only goes down in a fight with no kills";
+        EXPECT_LE(health().currentHealth, last)
+            << "the player's health only goes down in a fight with no kills";
         last = health().currentHealth;
     }
-    EXPECT_LE(health().currentHealth, 0) << "after " << seconds << " s the soldier has not taken the player down";
+    EXPECT_LE(health().currentHealth, 0)
+        << "after " << seconds << " s the soldier has not taken the player down";
     EXPECT_EQ(deaths, 1) << "the death event fires once, when the health first reaches 0";
     EXPECT_LT(distanceToPlayer("Soldier"), start - 8.0f) << "it closed in from " << start;
     EXPECT_LE(distanceToPlayer("Soldier"), soldier.engageDistance + 1.0f);
@@ -75,10 +78,12 @@ TEST_P(BehindTheWall, TheEnemyDoesNotSeeThePlayerUntilThePlayerStepsIntoViewOrFi
     const glm::vec3 start = t.at("Soldier").transform().position();
     for (int i = 0; i < 10; ++i) {
         t.seconds(0.5);
-        ASSERT_FALSE(soldier.seesTarget()) << "it saw through the wall after " << (i + 1) * 0.5 << " s";
+        ASSERT_FALSE(soldier.seesTarget())
+            << "it saw through the wall after " << (i + 1) * 0.5 << " s";
         ASSERT_FALSE(soldier.remembers());
     }
-    EXPECT_LT(glm::distance(t.at("Soldier").transform().position(), start), 0.3f) << "it had no reason to move";
+    EXPECT_LT(glm::distance(t.at("Soldier").transform().position(), start), 0.3f)
+        << "it had no reason to move";
     EXPECT_EQ(health().currentHealth, 100);
 
     const std::string how = GetParam();
@@ -105,7 +110,9 @@ TEST_P(BehindTheWall, TheEnemyDoesNotSeeThePlayerUntilThePlayerStepsIntoViewOrFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, BehindTheWall, ::testing::Values("steps into view", "fires"),
-                         [](const auto& info) { return std::string(info.param[0] == 's' ? "StepsIntoView" : "Fires"); });
+                         [](const auto& info) {
+                             return std::string(info.param[0] == 's' ? "StepsIntoView" : "Fires");
+                         });
 
 TEST_F(Fight, AKillCountsOncePaysOnceAndTheBodyFallsAndStays) {
     build({{"soldier", "Soldier", {-10, 0, 8}, 180.0f, kBlind}});

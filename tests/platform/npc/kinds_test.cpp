@@ -37,19 +37,25 @@ TEST_F(Kinds, ACautiousEnemyBacksOffWhenRushedAndHidesBehindCoverBetweenBursts) 
         nearest = std::min(nearest, distanceToPlayer("Scout"));
     }
     hold(Key::W, false);
-    EXPECT_GT(nearest, scout.keepDistance * 0.5f) << "rushed from " << before << ", it backed off (nearest " << nearest << ")";
+    EXPECT_GT(nearest, scout.keepDistance * 0.5f)
+        << "rushed from " << before << ", it backed off (nearest " << nearest << ")";
 }
 
 TEST_F(Kinds, ACompanionFollowsThePlayerAndShootsHostilesButNeverThePlayer) {
     build({{"companion", "Friend", {-12, 0, -2}, 0.0f},
-           {"soldier", "Soldier", {-10, 0, 22}, 180.0f, {{"hunter", false}, {"sightRange", 5}, {"hearing", 0}}}});
+           {"soldier",
+            "Soldier",
+            {-10, 0, 22},
+            180.0f,
+            {{"hunter", false}, {"sightRange", 5}, {"hearing", 0}}}});
     EnemyBehaviour& friendNpc = npc("Friend");
     // The player walks north; the companion keeps up.
     hold(Key::W, true);
     t.seconds(2.0);
     hold(Key::W, false);
     t.seconds(2.0);
-    EXPECT_LE(distanceToPlayer("Friend"), friendNpc.followDistance + 1.5f) << "it followed the player";
+    EXPECT_LE(distanceToPlayer("Friend"), friendNpc.followDistance + 1.5f)
+        << "it followed the player";
     // The soldier (short-sighted) stands in the companion's view: the companion kills it.
     t.seconds(15.0);
     EXPECT_EQ(t->world().findPath("Soldier"), nullptr) << "the companion shot the hostile soldier";
@@ -63,11 +69,16 @@ TEST_F(Kinds, APetStaysAtThePlayersHeelAndBitesHostilesInReach) {
     t.seconds(2.0);
     hold(Key::D, false);
     t.seconds(1.5);
-    EXPECT_LE(distanceToPlayer("Dog"), npc("Dog").followDistance + 1.0f) << "it kept at the player's heel";
+    EXPECT_LE(distanceToPlayer("Dog"), npc("Dog").followDistance + 1.0f)
+        << "it kept at the player's heel";
 
     // A blind zombie in the dog's view: the dog goes for it.
     build({{"dog", "Dog", {-11, 0, -1}, 0.0f},
-           {"zombie", "Zombie", {-10, 0, 9}, 180.0f, {{"hunter", false}, {"sightRange", 0}, {"closeAwareness", 0}, {"hearing", 0}}}});
+           {"zombie",
+            "Zombie",
+            {-10, 0, 9},
+            180.0f,
+            {{"hunter", false}, {"sightRange", 0}, {"closeAwareness", 0}, {"hearing", 0}}}});
     const engine::Ref<EnemyBehaviour> zombie(&npc("Zombie"));
     const engine::Ref<EnemyBehaviour> dog(&npc("Dog"));
     t.seconds(15.0);

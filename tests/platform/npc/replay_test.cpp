@@ -53,7 +53,8 @@ public:
             t->input().setAxis("Mouse X", (second % 7) < 2 ? 0.6f : 0.0f);
             fire(second % 3 == 0);
             t.seconds(1.0);
-            for (const char* name : {"Player", "Soldier", "Heavy", "Scout", "Zombie", "Civilian", "Friend", "Dog"}) {
+            for (const char* name :
+                 {"Player", "Soldier", "Heavy", "Scout", "Zombie", "Civilian", "Friend", "Dog"}) {
                 engine::SceneObject* o = t->world().findPath(name);
                 trace.add(o ? 1 : 0);
                 if (!o) continue;
@@ -84,7 +85,8 @@ TEST(Replay, TheSameSeedAndInputGiveTheSameFightBitForBit) {
     auto b = std::make_unique<OneRun>();
     const Trace second = b->play();
     ASSERT_EQ(first.words.size(), second.words.size());
-    for (size_t i = 0; i < first.words.size(); ++i) ASSERT_EQ(first.words[i], second.words[i]) << "they part at word " << i;
+    for (size_t i = 0; i < first.words.size(); ++i)
+        ASSERT_EQ(first.words[i], second.words[i]) << "they part at word " << i;
     // A real fight happened: someone died and the player was hit.
     EXPECT_GT(deaths, 0);
     EXPECT_GT(hitsTaken, 0);
