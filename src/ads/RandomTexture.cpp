@@ -7,7 +7,7 @@
 namespace ads {
 
 void RandomTexture::describe(engine::Describe<RandomTexture>& d) {
-    d.field("textures", &RandomTexture::textures).field("index", &RandomTexture::index);
+    d.field("textures", &RandomTexture::textures).field("rend", &RandomTexture::rend).field("index", &RandomTexture::index);
 }
 DEFINE_COMPONENT(RandomTexture)
 

@@ -166,13 +166,13 @@ void WeaponSelector::MP5() {
 }
 
 void WeaponSelector::buy(const WindowWeapon& weapon, int price, const engine::ObjectRef& button) {
-    // The buy button shows only while its weapon is shown and not owned, but a second tap can land
-    // before it has gone: an owned weapon is never paid for twice.
-    if (weapon.ownership.owned()) return;
     if (keys::coins.get() < price) {
         startSequence(delay());
         return;
     }
+    // The buy button shows only while its weapon is shown and not owned, but a second tap can land
+    // before it has gone: an owned weapon is never paid for twice.
+    if (weapon.ownership.owned()) return;
     setEquipped(true);
     setText(need_coins, "");
     setShown(button, false);

@@ -123,16 +123,17 @@ void weaponSelection::BuyWeapon() {
     const int id = weapons_id;
     if (!carouselSells(id)) return;
     const CarouselWeapon& weapon = *carouselWeapon(id);
-    // The buy button is hidden while an owned weapon shows, but a second tap can land before it
-    // has gone: an owned weapon is never paid for twice.
-    if (weapon.ownership.owned()) return;
     const int cost = price(id);
     if (cost < 0) return;
-    if (!pay(cost)) {
+    if (keys::coins.get() < cost) {
         animatePanel(NotEnough_COINS_Paneel, true);
         setShown(WeaponPaneel, false);
         return;
     }
+    // The buy button is hidden while an owned weapon shows, but a second tap can land before it
+    // has gone: an owned weapon is never paid for twice.
+    if (weapon.ownership.owned()) return;
+    pay(cost);
     animatePanel(Buy_need_btn, false);
     animatePanel(Equiped_weapon, true);
     weapon.ownership.record();

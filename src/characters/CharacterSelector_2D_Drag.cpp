@@ -14,7 +14,17 @@ void CharacterSelector_2D_Drag::describe(engine::Describe<CharacterSelector_2D_D
         .field("m_Characters", &CharacterSelector_2D_Drag::m_Characters)
         .field("m_Center", &CharacterSelector_2D_Drag::m_Center)
         .field("m_CharacterNameText", &CharacterSelector_2D_Drag::m_CharacterNameText)
+        .field("distances", &CharacterSelector_2D_Drag::distances)
+        .field("distReposition", &CharacterSelector_2D_Drag::distReposition)
+        .field("isDragging", &CharacterSelector_2D_Drag::isDragging)
+        .field("selectedCharacter", &CharacterSelector_2D_Drag::selectedCharacter)
+        .field("imageLength", &CharacterSelector_2D_Drag::imageLength)
+        .field("characters", &CharacterSelector_2D_Drag::characters)
         .handler("StartDrag", &CharacterSelector_2D_Drag::StartDrag)
+        .handler("Reposition", &CharacterSelector_2D_Drag::Reposition)
+        .handler("RepositionToCharacter", &CharacterSelector_2D_Drag::RepositionToCharacter)
+        .handler("AdjustSelectedImageSize", &CharacterSelector_2D_Drag::AdjustSelectedImageSize)
+        .handler("PopulateCharacters", &CharacterSelector_2D_Drag::PopulateCharacters)
         .handler("EndDrag", &CharacterSelector_2D_Drag::EndDrag)
         .handler("SelectCurrentCharacter", &CharacterSelector_2D_Drag::SelectCurrentCharacter);
 }

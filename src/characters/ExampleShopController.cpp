@@ -39,12 +39,15 @@ void ExampleShopController::describe(engine::Describe<ExampleShopController>& d)
         .field("m_CharacterSelector", &ExampleShopController::m_CharacterSelector)
         .field("keyName", &ExampleShopController::keyName)
         .field("moneyKeyName", &ExampleShopController::moneyKeyName)
+        .field("currentSelectedCharacter", &ExampleShopController::currentSelectedCharacter)
         .field("currentSelectedCharacterIndex", &ExampleShopController::currentSelectedCharacterIndex)
         .handler("BuyItem", &ExampleShopController::BuyItem)
         .handler("SelectCharacter", &ExampleShopController::SelectCharacter)
         .handler("ResetPurchases", &ExampleShopController::ResetPurchases)
         .handler("UpdateTotalMoney", &ExampleShopController::UpdateTotalMoney)
-        .handler("AddMoney", &ExampleShopController::AddMoney);
+        .handler("AddMoney", &ExampleShopController::AddMoney)
+        .handler("UpdateSelectedItemInfo", &ExampleShopController::UpdateSelectedItemInfo)
+        .handler("UpdateItems", &ExampleShopController::UpdateItems);
 }
 DEFINE_COMPONENT(ExampleShopController)
 

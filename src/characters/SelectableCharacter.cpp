@@ -11,6 +11,7 @@ void SelectableCharacter::describe(engine::Describe<SelectableCharacter>& d) {
     d.field("m_CharacterName", &SelectableCharacter::m_CharacterName)
         .field("unlockedColor", &SelectableCharacter::unlockedColor)
         .field("lockedColor", &SelectableCharacter::lockedColor)
+        .field("unlockSaveState", &SelectableCharacter::unlockSaveState)
         .field("isUnlocked", &SelectableCharacter::isUnlocked)
         .field("characterImage", &SelectableCharacter::characterImage)
         .handler("LoadCharacter", &SelectableCharacter::LoadCharacter)

@@ -32,6 +32,7 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .field("progressTextl", &InGamelevleGreen::progressTextl)
         .field("coinz", &InGamelevleGreen::coinz)
         .field("Level_no", &InGamelevleGreen::Level_no)
+        .field("gameOverAdAsked", &InGamelevleGreen::gameOverAdAsked)
         .field("audioS", &InGamelevleGreen::audioS)
         .field("ButtonClip", &InGamelevleGreen::ButtonClip)
         .handler("Pause_button", &InGamelevleGreen::Pause_button)

@@ -29,10 +29,12 @@ void MyCamera::lateUpdate() {
 void ConstantDistance::describe(engine::Describe<ConstantDistance>& d) {
     d.field("Target", &ConstantDistance::Target)
         .field("Distance", &ConstantDistance::Distance)
+        .field("FlareEmitter", &ConstantDistance::FlareEmitter)
         .field("initialDirection", &ConstantDistance::initialDirection)
         .field("worldPosition", &ConstantDistance::worldPosition)
         .field("localDirection", &ConstantDistance::localDirection)
-        .field("localPosition", &ConstantDistance::localPosition);
+        .field("localPosition", &ConstantDistance::localPosition)
+        .field("lastRotation", &ConstantDistance::lastRotation);
 }
 DEFINE_COMPONENT(ConstantDistance)
 

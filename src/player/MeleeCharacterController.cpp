@@ -43,9 +43,11 @@ void MeleeCharacterController::describe(engine::Describe<MeleeCharacterControlle
         .field("footStepTimer", &MeleeCharacterController::footStepTimer)
         .field("audioSource", &MeleeCharacterController::audioSource)
         .field("grounded", &MeleeCharacterController::grounded)
+        .field("rb", &MeleeCharacterController::rb)
         .field("velocity", &MeleeCharacterController::velocity)
         .field("velocityChange", &MeleeCharacterController::velocityChange)
         .field("_characterState", &MeleeCharacterController::_characterState)
+        .field("_camera", &MeleeCharacterController::_camera)
         .field("left", &MeleeCharacterController::left)
         .field("right", &MeleeCharacterController::right)
         .field("rayDistance", &MeleeCharacterController::rayDistance)
@@ -67,8 +69,8 @@ void MeleeCharacterController::created() {
     for (const engine::ObjectRef& volume : attackingObjects)
         if (engine::SceneObject* o = volume.get()) o->setActive(false);
     isWater = false;
-    if (!anim) anim = engine::Ref<engine::AnimationPlayer>(object().getComponentInChildren<engine::AnimationPlayer>(true));
-    if (!audioSource) audioSource = engine::Ref<engine::AudioSource>(getComponent<engine::AudioSource>());
+    anim = engine::Ref<engine::AnimationPlayer>(object().getComponentInChildren<engine::AnimationPlayer>(true));
+    audioSource = engine::Ref<engine::AudioSource>(getComponent<engine::AudioSource>());
     rb = engine::Ref<engine::RigidBody>(getComponent<engine::RigidBody>());
     if (engine::RigidBody* body = rb.get()) {
         // Physics never turns it, and the controller applies gravity itself.
@@ -232,8 +234,12 @@ void NewController::describe(engine::Describe<NewController>& d) {
         .field("walkSpeed", &NewController::walkSpeed)
         .field("runSpeed", &NewController::runSpeed)
         .field("gravity", &NewController::gravity)
+        .field("body", &NewController::body)
         .field("direction", &NewController::direction)
-        .field("percent", &NewController::percent);
+        .field("percent", &NewController::percent)
+        .handler("Move", &NewController::Move)
+        .handler("HandleRotation", &NewController::HandleRotation)
+        .handler("HandleAnimations", &NewController::HandleAnimations);
 }
 DEFINE_COMPONENT(NewController)
 

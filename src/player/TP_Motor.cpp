@@ -26,6 +26,11 @@ void TP_Motor::describe(engine::Describe<TP_Motor>& d) {
         .field("slideDirection", &TP_Motor::slideDirection)
         .field("VerticalVelocity", &TP_Motor::VerticalVelocity)
         .field("MoveVector", &TP_Motor::MoveVector)
+        .field("Rotation", &TP_Motor::Rotation)
+        .handler("RotateTowardsMoveDirection", &TP_Motor::RotateTowardsMoveDirection)
+        .handler("ProcessMotion", &TP_Motor::ProcessMotion)
+        .handler("ApplySlide", &TP_Motor::ApplySlide)
+        .handler("ApplyGravity", &TP_Motor::ApplyGravity)
         .handler("Jump", &TP_Motor::Jump)
         .handler("UpdateMotor", &TP_Motor::UpdateMotor)
         .handler("SnapAlignWithCamera", &TP_Motor::SnapAlignWithCamera);
@@ -100,10 +105,10 @@ void TP_Motor::ApplySlide() {
     if (!b || !b->isGrounded()) return;
     slideDirection = glm::vec3(0.0f);
     // The ray must not stop at the character's own capsule.
-    const engine::LayerMask mask = engine::kDefaultRaycastLayers & ~(1u << static_cast<unsigned>(b->object().layer()));
     engine::RaycastHit hit;
     if (engine::subsystem<engine::PhysicsWorld>().raycast(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f),
-                                                          {0.0f, -1.0f, 0.0f}, 1e6f, hit, mask) &&
+                                                          {0.0f, -1.0f, 0.0f}, 1e6f, hit, engine::kDefaultRaycastLayers,
+                                                          false, &b->object()) &&
         hit.normal.y < SlideThreshold)
         slideDirection = {hit.normal.x, -hit.normal.y, hit.normal.z};
     if (glm::length(slideDirection) < MaxControllableSlideMagnitude)
@@ -142,7 +147,7 @@ void TP_Motor::SnapAlignWithCamera() {
 void TP_Controller::created() {
     CharacterBody = engine::Ref<engine::CharacterBody>(getComponent<engine::CharacterBody>());
     Instance = engine::Ref<TP_Controller>(this);
-    if (!PlayerAnimation) PlayerAnimation = engine::Ref<engine::AnimationPlayer>(getComponent<engine::AnimationPlayer>());
+    PlayerAnimation = engine::Ref<engine::AnimationPlayer>(getComponent<engine::AnimationPlayer>());
 }
 
 void TP_Controller::Jump() {

@@ -28,7 +28,8 @@ engine::Task AsynchronousLoad(LoadVariant variant, LoadTarget target, engine::Re
     engine::SceneLoader& loader = engine::subsystem<engine::SceneLoader>();
     auto op = target.buildIndex >= 0 ? loader.loadSceneAsync(target.buildIndex) : loader.loadSceneAsync(target.name);
     op->allowSceneActivation = false;
-    while (!op->isDone()) {
+    // A load that failed (a scene missing from the build list) ends the routine; it logged why.
+    while (!op->isDone() && !op->failed()) {
         const float raw = op->progress();
         const float normalised = std::clamp(raw / kHeld, 0.0f, 1.0f);
         if (variant == LoadVariant::LevelController) {

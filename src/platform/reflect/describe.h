@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/math/color.h"
@@ -146,6 +147,17 @@ struct FieldCodec<glm::vec4> : PlainCopy<glm::vec4> {
     static nlohmann::json write(const glm::vec4& v) { return writeFloats(v, 4); }
     static void read(const nlohmann::json& j, glm::vec4& v, LoadContext& ctx) {
         readFloats<4>(j, &v.x, ctx, "an array of 4 numbers");
+    }
+};
+
+// A rotation as [x, y, z, w], the order glm keeps it in.
+template <>
+struct FieldCodec<glm::quat> : PlainCopy<glm::quat> {
+    static nlohmann::json write(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+    static void read(const nlohmann::json& j, glm::quat& q, LoadContext& ctx) {
+        float v[4];
+        readFloats<4>(j, v, ctx, "a rotation [x, y, z, w]");
+        q = glm::quat(v[3], v[0], v[1], v[2]);
     }
 };
 
