@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -238,8 +239,16 @@ int main(int argc, char** argv) {
     options.scenesDir = o.assets + "/scenes";
     options.storePath = o.store;
     options.seed = o.seed;
+    options.adsFile = o.assets + "/ads/ads.json";
     game::registerGameTypes();
-    engine::Engine game(options);
+    std::unique_ptr<engine::Engine> made;
+    try {
+        made = std::make_unique<engine::Engine>(options);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "game: " << e.what() << "\n";
+        return 2;
+    }
+    engine::Engine& game = *made;
     // Headless runs and scenarios lay the UI out on this screen; a window reports its own.
     if (o.size) engine::setScreenSize(glm::vec2(*o.size));
 
@@ -273,6 +282,12 @@ int main(int argc, char** argv) {
     }
 
     const bool display = engine::Window::displayAvailable();
+    if (o.screenshot || o.frames || o.headless || !display) {
+        // Runs at a fixed frame time come out the same every time, ad events included.
+        engine::AdSettings ads = game.ads().settings();
+        ads.lockstep = true;
+        game.ads().configure(ads);
+    }
     if (o.screenshot || (!o.headless && display)) {
         if (std::optional<int> code = runWindowed(game, o, !display)) return *code;
         std::cerr << "game: no window could be opened; running headless\n";

@@ -26,7 +26,14 @@ TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
     engine::EngineOptions options;
     options.scenesDir = std::move(scenesDir);
     options.storePath = std::move(storePath);
+    options.adsFile = std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json";
     engine_ = std::make_unique<engine::Engine>(options);
+    // Tests play as if no ad ever filled unless they say otherwise, with every ad event in a
+    // known frame.
+    engine::AdSettings ads = engine_->ads().settings();
+    ads.fillRate = 0.0;
+    ads.lockstep = true;
+    engine_->ads().configure(ads);
     engine::Log::clear();
 }
 

@@ -14,6 +14,8 @@ public:
     virtual int play(const AudioClip& clip, float volume, float pitch, bool loop) = 0;
     virtual void stop(int voice) = 0;
     virtual void setMasterVolume(float volume) = 0;
+    // Every voice holds where it is (a full-screen ad over the game) and goes on when unpaused.
+    virtual void setPaused(bool /*paused*/) {}
 
     static AudioOutput& current();
     // Replaces the output (null puts the silent one back).

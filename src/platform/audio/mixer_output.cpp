@@ -37,6 +37,12 @@ public:
     void stop(int voice) override {
         if (voice >= 0) Mix_HaltChannel(voice);
     }
+    void setPaused(bool paused) override {
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
     void setMasterVolume(float volume) override {
         Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }

@@ -23,8 +23,9 @@ void Clock::beginFrame(double unscaledDelta) {
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(real);
     unscaledTime_ += real;
-    deltaTime_ = static_cast<float>(real * timeScale_);
-    time_ += real * timeScale_;
+    const double scale = held_ ? 0.0 : timeScale_;
+    deltaTime_ = static_cast<float>(real * scale);
+    time_ += real * scale;
 }
 
 bool Clock::beginFixedStep() {

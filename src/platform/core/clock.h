@@ -12,6 +12,11 @@ public:
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
+    // Held, game time stands still whatever the time scale says (a full-screen ad over the game,
+    // as a phone's system does to an app it covers); the game's own time scale is kept, so the
+    // game goes on where it was when the hold ends.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
 
     // Scaled delta of this frame; inside a fixed step, the fixed step.
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
@@ -36,6 +41,7 @@ private:
     double fixedTime_ = 0.0;
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool held_ = false;
 };
 
 }  // namespace engine

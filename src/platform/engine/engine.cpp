@@ -1,8 +1,25 @@
 #include "platform/engine/engine.h"
 
+#include <filesystem>
+
 #include "platform/audio/audio_output.h"
+#include "platform/core/log.h"
+#include "platform/ui/canvas.h"
 
 namespace engine {
+namespace {
+
+std::unique_ptr<AdService> makeAds(const EngineOptions& options) {
+    AdSettings settings;
+    HouseAds houseAds;
+    if (!options.adsFile.empty() && std::filesystem::exists(options.adsFile))
+        AdService::readFile(options.adsFile, settings, houseAds);
+    else if (!options.adsFile.empty())
+        Log::warning("no ads file at " + options.adsFile + ": the ad networks have nothing to show");
+    return std::make_unique<AdService>(std::move(settings), std::move(houseAds), options.seed);
+}
+
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
@@ -11,7 +28,8 @@ Engine::Engine(EngineOptions options)
       scenes_(runtime_.world(), options_.scenesDir),
       physics_(runtime_.world()),
       navigation_(runtime_.world()),
-      npcs_(runtime_.world()) {
+      npcs_(runtime_.world()),
+      ads_(makeAds(options_)) {
     registerPlatformTypes();
     runtime_.provide(*prefs_);
     runtime_.provide(scenes_);
@@ -22,6 +40,9 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
     runtime_.provide<Hearing>(npcs_);
+    runtime_.provide(*ads_);
+    runtime_.provide(ads_->rewarded());
+    runtime_.provide(ads_->video());
 }
 
 Engine::~Engine() {
@@ -33,7 +54,17 @@ Engine::~Engine() {
 
 void Engine::step(double unscaledDelta) { runtime_.step(unscaledDelta, this); }
 
-void Engine::afterInput() { pointer_.update(runtime_.world(), runtime_.input()); }
+void Engine::afterInput() {
+    // Ad events run here, before any start or update of the frame, so a handler sees the same
+    // frame as everything else; the full-screen ad, when one shows, takes the pointer.
+    ads_->beginFrame(runtime_.clock().unscaledTime());
+    ads_->drain();
+    const bool adHasPointer = ads_->takePointer(runtime_.input(), screenSize());
+    const bool held = ads_->pausesGame();
+    runtime_.clock().setHeld(held);
+    if (held != audioHeld_) AudioOutput::current().setPaused(audioHeld_ = held);
+    if (!adHasPointer) pointer_.update(runtime_.world(), runtime_.input());
+}
 
 void Engine::physicsStep(float dt) { physics_.step(dt, runtime_.world().activeScene()); }
 

@@ -2,7 +2,7 @@
 // The composition root: owns the runtime core and every subsystem above it, provides them to
 // components through the runtime's registry, and runs frames in a fixed order
 // (docs/frame-order.md):
-//   input (and the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and
+//   input (ad events, then the full-screen ad or the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and
 //   contacts) -> starts -> update -> timed sequences -> delayed calls -> navigation agents -> late
 //   update -> end of frame (destroys, scene building and switch) -> render
 //
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/runtime.h"
@@ -27,6 +28,9 @@ struct EngineOptions {
     std::string scenesDir = "assets/scenes";
     std::string storePath;  // empty: in memory only
     uint64_t seed = 1;
+    // The house ads and the ad networks' settings. A missing file leaves the networks with
+    // nothing to serve (every load gets no fill); a damaged one is an error.
+    std::string adsFile = "assets/ads/ads.json";
 };
 
 // Registers the engine layer's component types and scene-build steps, in a fixed order. The
@@ -35,6 +39,7 @@ void registerPlatformTypes();
 
 class Engine : private FrameHooks {
 public:
+    // Throws std::runtime_error when the ads file is damaged (the message names what is wrong).
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -54,6 +59,7 @@ public:
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
     NpcWorld& npcs() { return npcs_; }
+    AdService& ads() { return *ads_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame of `unscaledDelta` real seconds.
@@ -77,6 +83,8 @@ private:
     PhysicsWorld physics_;
     Navigation navigation_;
     NpcWorld npcs_;
+    std::unique_ptr<AdService> ads_;
+    bool audioHeld_ = false;
     bool shutDown_ = false;
 };
 

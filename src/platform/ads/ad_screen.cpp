@@ -1,0 +1,49 @@
+#include "platform/ads/ad_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+double FullScreenAd::remaining(double now) const { return std::max(0.0, openedAt + length - now); }
+
+namespace {
+std::string wholeSeconds(double s) { return std::to_string(static_cast<long>(std::ceil(s - 1e-9))); }
+}  // namespace
+
+std::string FullScreenAd::countdownText(double now) const {
+    const double left = remaining(now);
+    switch (format) {
+        case AdFormat::Interstitial:
+            return closable ? "Ad" : "Ad - close in " + wholeSeconds(left);
+        case AdFormat::Rewarded:
+            return completed ? "Reward earned" : "Reward in " + wholeSeconds(left);
+        default:
+            if (placement.empty() || !completed) return "Ad - " + wholeSeconds(left);
+            return "Ad";
+    }
+}
+
+std::string FullScreenAd::skipText(double now) const {
+    if (completed || skipFrom < 0.0) return {};
+    if (format == AdFormat::Rewarded) return "Skip (no reward)";
+    if (!skippable(now)) return "Skip in " + wholeSeconds(openedAt + skipFrom - now);
+    return "Skip";
+}
+
+AdScreenLayout AdScreenLayout::forScreen(glm::vec2 screen) {
+    AdScreenLayout l;
+    l.scale = screen.y / 720.0f;
+    const float s = l.scale, w = screen.x, h = screen.y;
+    const float margin = 24 * s;
+    l.close = {{w - margin - 90 * s, h - margin - 90 * s}, {w - margin, h - margin}};
+    l.skip = {{w - margin - 260 * s, margin}, {w - margin, margin + 70 * s}};
+    const glm::vec2 cardSize = glm::vec2(std::min(w - 2 * margin, 900 * s), 480 * s);
+    const glm::vec2 c = glm::vec2(w / 2, h / 2);
+    l.card = {c - cardSize / 2.0f, c + cardSize / 2.0f};
+    // The standard banner, 320 x 50 points, at twice that on the reference screen.
+    l.banner = {{w / 2 - 320 * s, h - 100 * s}, {w / 2 + 320 * s, h}};
+    return l;
+}
+
+}  // namespace engine

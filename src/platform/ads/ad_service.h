@@ -1,0 +1,102 @@
+#pragma once
+// The advertising subsystem: the rewarded ad network and the video ad network, each on a worker
+// thread of its own, the one queue that hands their events to the main thread, the house ads
+// they serve, and what they put on the screen. The engine owns it, advances the ads' clock and
+// drains the queue once a frame (after input, before starts; docs/frame-order.md), draws the
+// screen over the game and gives it the pointer while a full-screen ad shows; the game is held
+// paused (game time and sound) from the moment a full-screen ad opens until it closes.
+//
+// Components reach the networks through engine::subsystem<RewardedAdNetwork>() and
+// engine::subsystem<VideoAdNetwork>().
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/ads/ad_screen.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/house_ads.h"
+#include "platform/ads/main_thread_queue.h"
+#include "platform/ads/rewarded_ad_network.h"
+#include "platform/ads/video_ad_network.h"
+
+namespace engine {
+
+class Input;
+
+class AdService {
+public:
+    // `engineSeed` seeds the networks when the settings give no seed of their own.
+    AdService(AdSettings settings, HouseAds houseAds, uint64_t engineSeed);
+    ~AdService();
+    AdService(const AdService&) = delete;
+    AdService& operator=(const AdService&) = delete;
+
+    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}. Throws
+    // std::runtime_error naming the file and what is wrong in it.
+    static void readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds);
+
+    // New settings for every load and showing from now on (tests force paths with these).
+    void configure(const AdSettings& settings);
+    const AdSettings& settings() const { return settings_; }
+    const HouseAds& inventory() const { return houseAds_; }  // fixed for the service's life
+
+    MainThreadQueue& queue() { return queue_; }
+    RewardedAdNetwork& rewarded() { return *rewarded_; }
+    VideoAdNetwork& video() { return *video_; }
+
+    // --- the frame (main thread)
+    // The ads' clock reads `now` (the engine's unscaled time); in lockstep, waits for both workers.
+    void beginFrame(double now);
+    // Runs the events the networks posted.
+    size_t drain() { return queue_.drain(); }
+    // Waits until both workers have done everything posted to them (tests, lockstep).
+    void waitForWorkers();
+    // Taps on the full-screen ad's buttons; true while a full-screen ad has the pointer, so the
+    // game's widgets get nothing.
+    bool takePointer(const Input& input, glm::vec2 screen);
+    double now() const { return now_; }
+
+    const AdScreen& screen() const { return screen_; }
+    // True from the moment a full-screen ad opens until it has closed.
+    bool pausesGame() const { return screen_.fullScreen.has_value(); }
+    // Presses the close (or skip) button of the full-screen ad, as a tap on it would.
+    void pressClose();
+    void pressSkip();
+
+    // --- the networks' side (main thread)
+    uint64_t newShow() { return ++shows_; }
+    bool claimScreen(uint64_t show);
+    void releaseScreen(uint64_t show);
+    void opened(const FullScreenAd& ad);
+    void closable(uint64_t show, bool completed);
+    void closed(uint64_t show, bool nonRewarded);
+    void bannerShown(uint64_t slot, const HouseAd* ad);
+    void bannerRemoved(uint64_t slot);
+    // False while the minimum interval since the last non-rewarded full-screen ad has not passed.
+    bool nonRewardedAllowed() const;
+
+private:
+    uint64_t seedFor(int network) const;
+    void tap(bool skip);
+
+    AdSettings settings_;
+    HouseAds houseAds_;
+    uint64_t engineSeed_;
+    double now_ = 0.0;
+    uint64_t shows_ = 0;
+    std::optional<uint64_t> screenClaim_;
+    std::optional<double> lastNonRewardedClose_;
+    AdScreen screen_;
+    bool pointerWasDown_ = false;
+    glm::vec2 pressAt_{0.0f};
+    MainThreadQueue queue_;
+    // Last: their workers stop (and drop what they had not done) before the rest goes.
+    std::unique_ptr<RewardedAdNetwork> rewarded_;
+    std::unique_ptr<VideoAdNetwork> video_;
+};
+
+}  // namespace engine

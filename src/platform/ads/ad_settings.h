@@ -1,0 +1,53 @@
+#pragma once
+// How the two offline ad networks behave: how often a load gets an ad and how long it takes, how
+// long ads play and when they may be closed or skipped, and a few faults that real networks show
+// now and then (tests switch them on to force every path). Read from the "settings" object of
+// assets/ads/ads.json; every key is optional and the defaults below stand.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+struct AdSettings {
+    // Loading.
+    double fillRate = 0.9;     // chance that a load, or a video placement's refill, gets an ad
+    double latencyMin = 0.5;   // a load takes between these many seconds (uniform, seeded)
+    double latencyMax = 2.0;
+    double retryAfter = 10.0;  // a video placement with no fill asks again after this long
+    uint64_t seed = 0;         // 0: the engine's seed
+    // Showing.
+    double showFailRate = 0.0;            // chance that showing a loaded ad fails
+    double interstitialCloseAfter = 5.0;  // the close button appears after this long
+    double rewardedLength = 15.0;         // rewarded videos of both networks play this long
+    double videoLength = 10.0;            // the video network's skippable placements
+    double videoSkipAfter = 5.0;          // ... may be skipped after this long
+    double minInterstitialInterval = 0.0; // seconds between two non-rewarded full-screen ads; 0: off
+    double rewardAmount = 10.0;           // what the rewarded network reports with its reward
+    std::string rewardType = "coins";
+    // The video network's placements: name -> rewarded (plays to the end to count as finished;
+    // a skip is always offered and pays nothing) or skippable (after videoSkipAfter).
+    std::string defaultPlacement = "video";
+    std::map<std::string, bool> placements{{"video", false}, {"rewardedVideo", true}};
+    // Events are raised on the networks' worker threads whatever this says; lockstep makes the
+    // main thread wait each frame until the workers have caught up with the frame's time, so
+    // headless runs and tests see the same events in the same frames every time.
+    bool lockstep = false;
+    // Faults.
+    bool repeatFinish = false;      // the video network reports every finish twice
+    double lateFinish = 0.0;        // the finish comes this long after the ad closed (0: before)
+    bool rewardAfterClose = false;  // the rewarded network reports the reward after the close
+
+    // Throws std::runtime_error naming `where`, the key and what was expected; unknown keys are
+    // errors that list the known ones.
+    void read(const nlohmann::json& settings, const std::string& where);
+    // One setting from text, as a scenario gives it ("fillRate", "0.5").
+    void set(std::string_view key, std::string_view value);
+    static std::vector<std::string> keys();
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/ads/ad_worker.h"
+
+namespace engine {
+
+AdWorker::AdWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {}
+
+AdWorker::~AdWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        inbox_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void AdWorker::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        inbox_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void AdWorker::tick(double time) {
+    post([this, time] {
+        if (time > now_) now_ = time;
+        // A timer may set another timer that is already due; it fires in this same tick.
+        while (!timers_.empty() && timers_.begin()->first <= now_ + 1e-9) {
+            auto job = std::move(timers_.begin()->second);
+            timers_.erase(timers_.begin());
+            job();
+        }
+    });
+}
+
+void AdWorker::after(double seconds, std::function<void()> job) {
+    timers_.emplace(now_ + (seconds > 0 ? seconds : 0.0), std::move(job));
+}
+
+void AdWorker::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return (inbox_.empty() && !busy_) || stopping_; });
+}
+
+void AdWorker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !inbox_.empty(); });
+        if (stopping_) break;
+        auto job = std::move(inbox_.front());
+        inbox_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        busy_ = false;
+        if (inbox_.empty()) idle_.notify_all();
+    }
+    busy_ = false;
+    idle_.notify_all();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The thread an ad network does its loading and timing on, as the networks on a phone do. Work
+// is posted to it from the main thread; it keeps its own timers on the ads' clock, which the main
+// thread advances every frame with the real (unscaled) time, so an ad's countdown runs while the
+// game is paused and a headless run at a fixed frame time sees the same timings every time.
+//
+// Everything a job touches on the worker side belongs to the worker; results go back to the
+// main thread only through the MainThreadQueue.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class AdWorker {
+public:
+    explicit AdWorker(std::string name);
+    ~AdWorker();  // finishes the job in hand, drops the rest, joins
+    AdWorker(const AdWorker&) = delete;
+    AdWorker& operator=(const AdWorker&) = delete;
+
+    // Any thread: runs `job` on the worker, after the jobs posted before it.
+    void post(std::function<void()> job);
+    // Main thread: the ads' clock now reads `time`; timers that are due fire, in due order.
+    void tick(double time);
+    // Main thread: returns once every job and tick posted so far has been carried out.
+    void waitIdle();
+
+    // Worker thread only.
+    double now() const { return now_; }
+    void after(double seconds, std::function<void()> job);
+    bool onWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    void run();
+
+    std::string name_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::function<void()>> inbox_;
+    bool stopping_ = false;
+    bool busy_ = false;
+    // Worker-side state.
+    double now_ = 0.0;
+    std::multimap<double, std::function<void()>> timers_;  // equal times keep the order they came in
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "platform/ads/main_thread_queue.h"
+
+#include "platform/core/ref.h"
+
+namespace engine {
+
+MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void MainThreadQueue::post(std::function<void()> event, ComponentId owner) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({std::move(event), owner});
+}
+
+size_t MainThreadQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+size_t MainThreadQueue::drain() {
+    std::deque<Entry> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(entries_);
+    }
+    size_t ran = 0;
+    for (Entry& e : batch) {
+        // Checked when the event comes up, not when it was posted: an earlier event of this
+        // batch may have been the one that ended the owner's scene.
+        if (e.owner && !resolveComponent(e.owner)) {
+            ++skipped_;
+            continue;
+        }
+        e.event();
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace engine
