@@ -40,6 +40,7 @@ TEST_F(LevelController, TheInterstitialIsAskedOncePerGameOver) {
 
 TEST_F(LevelController, RestartMenuAndNextLevelMakeTheirAdRequestsAndWorkWithoutAnAdController) {
     load("Dry");
+    t->world().destroy(t.at("adds"));
     t.frames(1);
     auto& controller = *t.at("LevelController").getComponent<InGamelevleGreen>();
     controller.Pause_button();  // no "adds" object: skipped without error

@@ -37,7 +37,13 @@ PlayScene::PlayScene() {
 
 void PlayScene::load(const std::string& scene) { t->scenes().loadNow(scene); }
 
-AdRecorder& PlayScene::addAds() { return *t->world().createObject("adds").addComponent<AdRecorder>(); }
+AdRecorder& PlayScene::addAds() {
+    // Beside the scene's own ad controller, when it has one: requests go to every component on
+    // "adds" that takes them.
+    engine::SceneObject* adds = t->world().find("adds");
+    if (!adds) adds = &t->world().createObject("adds");
+    return *adds->addComponent<AdRecorder>();
+}
 
 void PlayScene::killEnemies(int count) {
     for (engine::SceneObject* e : t->world().findAllWithTag("Enemy")) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -67,6 +68,10 @@ public:
     void pressClose();
     void pressSkip();
 
+    // True the first time it is asked about a showing, false ever after: the one payment of a
+    // showing's reward, whichever callback gets there first.
+    bool settleReward(uint64_t show) { return settled_.insert(show).second; }
+
     // --- the networks' side (main thread)
     uint64_t newShow() { return ++shows_; }
     bool claimScreen(uint64_t show);
@@ -91,6 +96,7 @@ private:
     std::optional<uint64_t> screenClaim_;
     std::optional<double> lastNonRewardedClose_;
     AdScreen screen_;
+    std::set<uint64_t> settled_;
     bool pointerWasDown_ = false;
     glm::vec2 pressAt_{0.0f};
     MainThreadQueue queue_;
