@@ -1,5 +1,6 @@
 #include "platform/ads/ad_settings.h"
 
+#include <charconv>
 #include <functional>
 #include <stdexcept>
 
@@ -15,11 +16,17 @@ struct Key {
     std::function<void(AdSettings&, const json&)> read;  // throws std::invalid_argument
 };
 
+std::string shortest(double d) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(d);
+}
+
 double number(const json& v, double min, double max) {
     if (!v.is_number()) throw std::invalid_argument("expected a number");
     const double d = v.get<double>();
     if (!(d >= min && d <= max))
-        throw std::invalid_argument("expected a number from " + json(min).dump() + " to " + json(max).dump());
+        throw std::invalid_argument("expected a number from " + shortest(min) + " to " + shortest(max));
     return d;
 }
 

@@ -25,13 +25,16 @@ void AdWorker::post(std::function<void()> job) {
 
 void AdWorker::tick(double time) {
     post([this, time] {
-        if (time > now_) now_ = time;
-        // A timer may set another timer that is already due; it fires in this same tick.
-        while (!timers_.empty() && timers_.begin()->first <= now_ + 1e-9) {
+        const double target = time > now_ ? time : now_;
+        // Each timer runs at its own due time, so what it starts is timed from then; a timer it
+        // sets that is already due fires in this same tick, in its turn.
+        while (!timers_.empty() && timers_.begin()->first <= target + 1e-9) {
+            if (timers_.begin()->first > now_) now_ = timers_.begin()->first;
             auto job = std::move(timers_.begin()->second);
             timers_.erase(timers_.begin());
             job();
         }
+        now_ = target;
     });
 }
 
