@@ -72,33 +72,43 @@ TEST_F(AdThreads, BurstsWhileScenesLoadAndUnloadRunOnTheMainThreadAndEachComplet
     constexpr int kBurstThreads = 4;
     constexpr int kBurst = 150;
     std::atomic<int> burstRan{0};
-    int completed = 0;
+    int completed = 0, posted = 0, lastBursts = 0;
 
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         t.live(test::kAdScene);
         t.frames(1);
         watchThreads();
-        // A burst from threads of their own, aimed at components of this scene: those that run
-        // after the scene below is replaced must be skipped.
+        // Bursts from threads of their own, aimed at this scene's button: one while the frames
+        // below run, and one just before the scene is replaced, all of which must be skipped.
         const engine::ComponentId owner = button().id();
+        auto burstFor = [&](std::vector<std::thread>& threads) {
+            for (int i = 0; i < kBurstThreads; ++i)
+                threads.emplace_back([&, owner] {
+                    for (int n = 0; n < kBurst; ++n)
+                        ads().queue().post(
+                            [&] {
+                                ++burstRan;
+                                if (std::this_thread::get_id() != mainThread) ++offMain;
+                            },
+                            owner);
+                });
+            posted += kBurstThreads * kBurst;
+        };
         std::vector<std::thread> burst;
-        for (int i = 0; i < kBurstThreads; ++i)
-            burst.emplace_back([&, owner] {
-                for (int n = 0; n < kBurst; ++n)
-                    ads().queue().post(
-                        [&] {
-                            ++burstRan;
-                            if (std::this_thread::get_id() != mainThread) ++offMain;
-                        },
-                        owner);
-            });
+        burstFor(burst);
         ASSERT_TRUE(stepUntil([&] {
             return (button().rewardedAd && button().rewardedAd->isLoaded()) || ads().video().isReady("rewardedVideo");
         })) << "nothing loaded";
         button().ShowRewardedVideo();
         ASSERT_TRUE(stepUntil([&] { return onScreen() != nullptr; })) << "the ad never opened";
-        if (cycle % 3 == 1) t.live(test::kAdScene);  // a scene change behind the ad
+        if (cycle % 3 == 1) {
+            std::vector<std::thread> last;
+            burstFor(last);
+            for (std::thread& th : last) th.join();
+            lastBursts += kBurstThreads * kBurst;
+            t.live(test::kAdScene);  // a scene change behind the ad
+        }
         if (cycle % 4 == 2) {
             ads().pressSkip();  // gives up: pays nothing
         } else {
@@ -116,8 +126,9 @@ TEST_F(AdThreads, BurstsWhileScenesLoadAndUnloadRunOnTheMainThreadAndEachComplet
 
     EXPECT_EQ(offMain.load(), 0) << "a handler ran off the main thread";
     EXPECT_GT(handled.load(), kCycles * 3);
-    EXPECT_EQ(burstRan.load() + static_cast<int>(ads().queue().skipped()) >= kCycles * kBurstThreads * kBurst, true);
-    EXPECT_GT(ads().queue().skipped(), 0u) << "events for components of scenes that had gone were skipped";
+    EXPECT_EQ(burstRan.load() + static_cast<int>(ads().queue().skipped()), posted) << "every event ran or was skipped";
+    EXPECT_GE(static_cast<int>(ads().queue().skipped()), lastBursts)
+        << "events for a component whose scene had gone by the time they came up were run";
     EXPECT_GT(completed, kCycles / 2);
     EXPECT_EQ(coins(), completed * 500) << "each completed video pays exactly once";
 }
