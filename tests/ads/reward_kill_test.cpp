@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/store/pref_store.h"
 
@@ -35,6 +36,7 @@ std::string scenario(int videos) {
 struct GameRun {
     std::string log;  // what the game wrote to stderr before it ended
     bool killed = false;
+    std::vector<Clock::time_point> openings;  // when each ad's opening line came
 };
 
 // Runs the game on the scenario; once `opened` ads have opened it waits `delay` more and kills it
@@ -65,9 +67,13 @@ GameRun play(const std::string& scenarioFile, const std::string& store, int open
             if (n <= 0) break;
             const size_t from = run.log.size();
             run.log.append(buffer, size_t(n));
-            for (size_t at = run.log.find("' opened", from ? from - 1 : 0); at != std::string::npos;
-                 at = run.log.find("' opened", at + 1))
+            // A match may straddle two reads: look from just before the new text.
+            const std::string opening = "' opened";
+            for (size_t at = run.log.find(opening, from >= opening.size() ? from - opening.size() + 1 : 0);
+                 at != std::string::npos; at = run.log.find(opening, at + 1)) {
+                run.openings.push_back(Clock::now());
                 if (++seen == opened) killAt = Clock::now() + delay;
+            }
         }
         if (killAt && Clock::now() >= *killAt && !run.killed) {
             kill(pid, SIGKILL);
@@ -99,10 +105,12 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
     std::ofstream(file) << scenario(kVideos);
 
     // One run to the end first: it pays every video, and tells how long a video takes here.
-    const auto start = Clock::now();
     const GameRun whole = play(file, store, -1, {});
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     ASSERT_EQ(count(whole.log, "' closed"), kVideos) << whole.log;
+    ASSERT_EQ(whole.openings.size(), size_t(kVideos));
+    const auto perVideo = std::chrono::duration_cast<std::chrono::microseconds>(whole.openings.back() -
+                                                                                whole.openings.front()) /
+                          (kVideos - 1);
     ASSERT_EQ(savedCoins(store), 500 * kVideos);
 
     std::mt19937 random(20261223);
@@ -112,7 +120,7 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
         // Killed after a random video opened, anywhere from then to well past its close.
         const int killAfter = std::uniform_int_distribution<int>(1, kVideos)(random);
         const auto delay = std::chrono::microseconds(
-            std::uniform_int_distribution<long>(0, took.count() / kVideos)(random));
+            std::uniform_int_distribution<long>(0, perVideo.count())(random));
         const GameRun run = play(file, store, killAfter, delay);
         kills += run.killed;
         // A video that closed had paid (and saved) before it closed; one that opened may have
@@ -127,6 +135,7 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
         balance = now;
     }
     EXPECT_GT(kills, 8) << "most runs should have been killed mid-way";
+    RecordProperty("kills", kills);
     std::remove(store.c_str());
     std::remove(file.c_str());
 }

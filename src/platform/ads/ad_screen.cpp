@@ -41,8 +41,9 @@ AdScreenLayout AdScreenLayout::forScreen(glm::vec2 screen) {
     const glm::vec2 cardSize = glm::vec2(std::min(w - 2 * margin, 900 * s), 480 * s);
     const glm::vec2 c = glm::vec2(w / 2, h / 2);
     l.card = {c - cardSize / 2.0f, c + cardSize / 2.0f};
-    // The standard banner, 320 x 50 points, at twice that on the reference screen.
-    l.banner = {{w / 2 - 320 * s, h - 100 * s}, {w / 2 + 320 * s, h}};
+    // The standard banner, 320 x 50 points, at 1.4 reference units a point: it stays above the
+    // titles that the menus keep along the top edge.
+    l.banner = {{w / 2 - 224 * s, h - 70 * s}, {w / 2 + 224 * s, h}};
     return l;
 }
 

@@ -154,8 +154,8 @@ void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 scree
         const ImVec2 tl = tlOf(m, l.banner), br = brOf(m, l.banner);
         const float h = br.y - tl.y;
         drawEmblem(dl, ad->emblem, {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f, colour(ad->accent, 1.0f));
-        dl->AddText(font, 26 * s, {tl.x + h * 1.1f, tl.y + h * 0.14f}, colour(ad->accent, 1.0f), ad->title.c_str());
-        dl->AddText(font, 20 * s, {tl.x + h * 1.1f, tl.y + h * 0.56f}, white, ad->body.c_str());
+        dl->AddText(font, 20 * s, {tl.x + h * 1.05f, tl.y + h * 0.12f}, colour(ad->accent, 1.0f), ad->title.c_str());
+        dl->AddText(font, 16 * s, {tl.x + h * 1.05f, tl.y + h * 0.56f}, white, ad->body.c_str());
         dl->AddText(font, 14 * s, {br.x - 34 * s, tl.y + 4 * s}, IM_COL32(255, 255, 255, 160), "Ad");
         return;
     }

@@ -67,8 +67,8 @@ TEST_F(AdDrawing, ABannerAcrossTheTopOfTheFrontMenu) {
     ASSERT_EQ(t->ads().screen().banners.size(), 1u);
     const engine::HouseAd& ad = *t->ads().screen().banners[0].ad;
     const Frame f = draw("ad-banner");
-    // The standard banner spans x 320..960, y 0..100 from the top.
-    EXPECT_GT(f.near(330, 5, 950, 95, ad.background), 640 * 90 / 3) << "the banner's own colour at the top";
+    // The standard banner spans x 416..864, y 0..70 from the top.
+    EXPECT_GT(f.near(420, 4, 860, 66, ad.background), 440 * 62 / 3) << "the banner's own colour at the top";
     EXPECT_EQ(f.near(330, 200, 950, 300, ad.background), 0) << "and nowhere below it";
 }
 
