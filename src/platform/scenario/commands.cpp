@@ -242,6 +242,27 @@ void clearlog(Context& c, const Args&) {
     c.logMark = Log::lines().size();
 }
 
+void ads(Context& c, const Args& a) {
+    AdSettings settings = c.engine.ads().settings();
+    try {
+        settings.set(a.word(0), a.word(1));
+    } catch (const std::runtime_error& e) {
+        throw Abort(e.what());
+    }
+    c.engine.ads().configure(settings);
+}
+
+void ad(Context& c, const Args& a) {
+    if (!c.engine.ads().screen().fullScreen) throw Abort("no full-screen ad is showing");
+    if (a.word(0) == "close")
+        c.engine.ads().pressClose();
+    else if (a.word(0) == "skip")
+        c.engine.ads().pressSkip();
+    else
+        throw Abort("ad takes close or skip, not '" + a.word(0) + "'");
+    c.stepFrames(1);
+}
+
 void screenshot(Context& c, const Args& a) {
     Window& window = c.window();
     window.render(c.engine.runtime(), static_cast<float>(c.frameTime * 1000.0));
@@ -277,6 +298,10 @@ constexpr Entry kCommands[] = {
     {"save", "save", "saves the store", 0, 0, save},
     {"shared", "shared Class.name VALUE", "sets a process-wide value", 2, 2, shared},
     {"timescale", "timescale VALUE", "sets the game clock's time scale", 1, 1, timescale},
+    {"ads", "ads SETTING VALUE", "sets an ad setting (docs/ads.md); scenarios start with fillRate 0",
+     2, 2, ads},
+    {"ad", "ad close|skip", "presses the full-screen ad's close or skip button, runs one frame", 1,
+     1, ad},
     {"clearlog", "clearlog", "log expectations look only at lines after this point", 0, 0,
      clearlog},
     {"screenshot", "screenshot \"FILE.png\"", "draws the current frame offscreen into a PNG file",

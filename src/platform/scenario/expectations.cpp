@@ -144,6 +144,18 @@ void volume(Context& c, const Args& a) {
                           : c.fail("expected listener volume " + fmt(want) + ", saw " + fmt(saw));
 }
 
+void ad(Context& c, const Args& a) {
+    const AdScreen& screen = c.engine.ads().screen();
+    const std::string& want = a.word(0);
+    std::string saw = screen.fullScreen ? formatName(screen.fullScreen->format) : "none";
+    bool ok = saw == want;
+    if (want == "banner") {
+        ok = !screen.banners.empty();
+        saw = ok ? "banner" : "no banner";
+    }
+    ok ? c.pass() : c.fail("expected ad " + want + " on the screen, saw " + saw);
+}
+
 void count(Context& c, const Args& a) {
     if (!a.word(0).starts_with("tag:")) throw Abort("expect count takes tag:TAG");
     const std::string tag = a.word(0).substr(4);
@@ -285,6 +297,8 @@ constexpr Entry kExpectations[] = {
      "a component's field, as a scene file would write it (JSON)", 3, 3, field},
     {"timescale", "expect timescale VALUE", "the game clock's time scale", 1, 1, timescale},
     {"volume", "expect volume VALUE", "the listener volume", 1, 1, volume},
+    {"ad", "expect ad none|interstitial|rewarded|video|banner",
+     "the full-screen ad on the screen (or none), or a banner showing", 1, 1, ad},
     {"count", "expect count tag:TAG N", "N active objects carry the tag", 2, 2, count},
     {"fill", "expect fill PATH VALUE", "an image's fill amount", 2, 2, fill},
     {"interactable", "expect interactable PATH true|false", "a button's interactable flag", 2, 2,

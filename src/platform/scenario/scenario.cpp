@@ -233,7 +233,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::string file, std::ostream& o
     : engine_(engine),
       file_(std::move(file)),
       out_(out),
-      context_(std::make_unique<scenario::Context>(engine_, file_, out_, frameTime)) {}
+      context_(std::make_unique<scenario::Context>(engine_, file_, out_, frameTime)) {
+    // A scenario plays as if no ad ever filled, unless it says otherwise (`ads fillRate 1`), and
+    // sees every ad event in the same frame on every run.
+    AdSettings ads = engine_.ads().settings();
+    ads.fillRate = 0.0;
+    ads.lockstep = true;
+    engine_.ads().configure(ads);
+}
 
 ScenarioRunner::~ScenarioRunner() = default;
 
