@@ -110,8 +110,13 @@ TEST_F(AdThreads, BurstsWhileScenesLoadAndUnloadRunOnTheMainThreadAndEachComplet
             t.live(test::kAdScene);  // a scene change behind the ad
         }
         if (cycle % 4 == 2) {
-            ads().pressSkip();  // gives up: pays nothing
-        } else {
+            // Gives up: pays nothing. On a slow machine the short video may have played out
+            // before the worker sees the skip; then the skip is no longer offered and the video
+            // pays when it is closed, as any completed one.
+            ads().pressSkip();
+            ASSERT_TRUE(stepUntil([&] { return !onScreen() || onScreen()->closable; }));
+        }
+        if (onScreen()) {
             ASSERT_TRUE(stepUntil([&] { return onScreen() && onScreen()->closable; }));
             completed += onScreen()->completed ? 1 : 0;
             ads().pressClose();
