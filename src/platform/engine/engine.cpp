@@ -47,9 +47,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     shutdown();
-    // Scenes go first, while the subsystems their components report to still exist; a load in
-    // progress takes the dormant scene it was building with it.
-    scenes_.cancelLoads();
+    // Scenes go first, while the subsystems their components report to still exist.
     World& world = runtime_.world();
     while (!world.scenes().empty()) world.destroyScene(*world.scenes().back());
 }

@@ -46,12 +46,6 @@ std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {
 
 std::string SceneLoader::sceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
 
-void SceneLoader::cancelLoads() {
-    for (const std::shared_ptr<AsyncOperation>& op : asyncLoads_) op->builder_.reset();
-    asyncLoads_.clear();
-    pendingLoad_.reset();
-}
-
 std::string SceneLoader::prefabsDir() const { return scenesDir_ + "/../prefabs"; }
 
 bool SceneLoader::isSceneName(std::string_view name) {

@@ -66,10 +66,6 @@ public:
     std::string activeSceneName() const;
     int activeSceneBuildIndex() const;
 
-    // Drops every asynchronous load with the scene it was building (the engine, before it goes:
-    // a load still held by a sequence must not outlive the world its scene is in).
-    void cancelLoads();
-
     // End-of-frame work: one building step of the asynchronous load in progress, then the switch.
     void endOfFrame();
     // Objects created per frame by an asynchronous load.
