@@ -117,7 +117,7 @@ TEST(EveryPlayAndLoadingScene, HoldsOneAdController) {
         EXPECT_EQ(controllers, 1);
         ++checked;
     }
-    EXPECT_GE(checked, 9) << "both play scenes and every scene with a loading screen";
+    EXPECT_GE(checked, 12) << "the maps, the mission-mode scenes and every scene with a loading screen";
 }
 
 }  // namespace
