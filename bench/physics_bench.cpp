@@ -4,6 +4,9 @@
 //   physics_bench                         Google Benchmark: falling boxes, ray casts, overlaps
 //   physics_bench --bench chase --mode kinematic|rigid --n N [--raw]
 //                                         N capsules chasing a moving target over a navmesh
+//   physics_bench --bench fight --n N [--raw]
+//                                         a play frame: N enemies close in, look and shoot
+//                                         (fight_bench.cpp)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,10 +21,8 @@
 #include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/engine/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
+#include "bench_world.h"
+#include "fight_bench.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/capsule_mover.h"
@@ -32,78 +33,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-constexpr float kDt = engine::Clock::kFixedDeltaTime;
-
-// ---------------------------------------------------------------- scenes made in code
-
-struct EngineScene {
-    std::unique_ptr<engine::Engine> game;
-    engine::Scene* scene = nullptr;
-    EngineScene() {
-        engine::Log::setEcho(false);
-        game = std::make_unique<engine::Engine>(engine::EngineOptions{});
-        scene = &game->world().createScene("bench", -1);
-        game->world().makeLive(*scene);
-    }
-    engine::SceneObject& object(const std::string& name, const glm::vec3& at) {
-        engine::SceneObject& o = game->world().createObject(name, scene);
-        o.transform().setPosition(at);
-        return o;
-    }
-    void floor(const glm::vec3& halfExtents, float top) {
-        auto& f = object("Floor", {0.0f, top - halfExtents.y, 0.0f});
-        f.addComponent<engine::BoxCollider>()->setSize(halfExtents * 2.0f);
-        game->physics().markDirty(f);
-    }
-};
-
-struct RawWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    RawWorld() { world.setGravity({0, -9.81f, 0}); }
-    ~RawWorld() {
-        for (auto& o : objects) {
-            if (auto* b = btRigidBody::upcast(o.get()))
-                world.removeRigidBody(b);
-            else
-                world.removeCollisionObject(o.get());
-        }
-    }
-    btCollisionObject* floor(const btVector3& halfExtents, float top) {
-        shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
-        auto co = std::make_unique<btCollisionObject>();
-        co->setCollisionShape(shapes.back().get());
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin({0, top - halfExtents.y(), 0});
-        co->setWorldTransform(t);
-        world.addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        objects.push_back(std::move(co));
-        return objects.back().get();
-    }
-    btRigidBody* body(btCollisionShape* shape, float mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform.setIdentity();
-        info.m_startWorldTransform.setOrigin(at);
-        auto b = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(b.get());
-        objects.push_back(std::move(b));
-        return static_cast<btRigidBody*>(objects.back().get());
-    }
-};
+using namespace bench;
 
 glm::vec3 boxPosition(int i) {
     return {(i % 10) * 1.5f - 7.0f, 1.0f + (i / 100) * 1.5f, ((i / 10) % 10) * 1.5f - 7.0f};
@@ -544,7 +474,7 @@ int runChase(const ChaseOptions& o) {
 DEFINE_COMPONENT(Chaser)
 
 int main(int argc, char** argv) {
-    bool chase = false;
+    bool chase = false, fight = false, modeGiven = false;
     ChaseOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -557,12 +487,14 @@ int main(int argc, char** argv) {
         };
         if (a == "--bench") {
             const std::string which = value();
-            if (which != "chase") {
-                std::fprintf(stderr, "physics_bench: unknown benchmark '%s' (there is: chase)\n",
+            if (which != "chase" && which != "fight") {
+                std::fprintf(stderr,
+                             "physics_bench: unknown benchmark '%s' (there are: chase, fight)\n",
                              which.c_str());
                 return 2;
             }
-            chase = true;
+            chase = which == "chase";
+            fight = which == "fight";
         } else if (a == "--mode") {
             const std::string mode = value();
             if (mode != "kinematic" && mode != "rigid") {
@@ -571,6 +503,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             o.rigid = mode == "rigid";
+            modeGiven = true;
         } else if (a == "--n") {
             const std::string n = value();
             char* end = nullptr;
@@ -584,11 +517,16 @@ int main(int argc, char** argv) {
             o.n = static_cast<int>(v);
         } else if (a == "--raw") {
             o.raw = true;
-        } else if (chase) {
+        } else if (chase || fight) {
             std::fprintf(stderr, "physics_bench: unknown option '%s'\n", a.c_str());
             return 2;
         }
     }
+    if (fight && modeGiven) {
+        std::fprintf(stderr, "physics_bench: --mode is for the chase; the fight has one mode\n");
+        return 2;
+    }
+    if (fight) return bench::runFight({o.n, o.raw});
     if (chase) return runChase(o);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
