@@ -34,7 +34,7 @@ constexpr float kSpeed = 3.5f, kHold = 8.0f, kSkip = 0.3f;
 constexpr float kFireRange = 25.0f, kShotRange = 30.0f, kSpread = 0.1f;
 constexpr double kCooldown = 0.5;
 constexpr float kPlayerRadius = 6.0f, kPlayerTurn = 0.5f, kPlayerSpeed = 3.0f;
-constexpr int kRepath = 10, kLookEvery = 5, kWarmup = 50, kTimed = 1000;
+constexpr int kRepath = 10, kLookEvery = 5, kWarmup = 50;
 constexpr float kCell = 5.0f, kHalf = 50.0f, kBlockHeight = 3.0f;
 constexpr int kCells = 20;
 constexpr int kBlocks[12][2] = {{5, 5},  {5, 14}, {14, 5}, {14, 14}, {9, 3},  {10, 16},
@@ -258,7 +258,7 @@ FightResult fightOnEngine(const FightOptions& o) {
         enemies.push_back(fight);
     }
     r.setupMs = msSince(t0);
-    for (int f = 0; f < kWarmup + kTimed; ++f) {
+    for (int f = 0; f < kWarmup + o.frames; ++f) {
         if (f == kWarmup) arena.tally = {};
         arena.step = f;
         const auto t = Clock::now();
@@ -366,7 +366,7 @@ FightResult fightRaw(const FightOptions& o) {
         enemies[static_cast<size_t>(k)].index = k;
     }
     r.setupMs = msSince(t0);
-    for (int f = 0; f < kWarmup + kTimed; ++f) {
+    for (int f = 0; f < kWarmup + o.frames; ++f) {
         if (f == kWarmup) r.tally = {};
         const auto t = Clock::now();
         const glm::vec3 pv = playerVelocity(feetOf(player), f);
@@ -425,7 +425,7 @@ int runFight(const FightOptions& o) {
         "RESULT mode=%sfight n=%d frames=%d wall_ms_per_frame=%.4f median_frame_ms=%.4f "
         "p95_frame_ms=%.4f shots=%ld hits=%ld los_checks=%ld setup_ms=%.2f mean_dist=%.3f "
         "checksum=%.4f,%.4f,%.4f\n",
-        o.raw ? "raw-" : "", o.n, kTimed, total / kTimed, sorted[sorted.size() / 2],
+        o.raw ? "raw-" : "", o.n, o.frames, total / o.frames, sorted[sorted.size() / 2],
         sorted[sorted.size() * 95 / 100], r.tally.shots, r.tally.hits, r.tally.looks, r.setupMs,
         dist / std::max<size_t>(1, r.enemies.size()), sum.x, sum.y, sum.z);
     return 0;

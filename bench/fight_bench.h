@@ -6,6 +6,7 @@ namespace bench {
 struct FightOptions {
     int n = 20;
     bool raw = false;  // the same work on raw Bullet and raw Detour calls
+    int frames = 1000; // timed steps, after 50 untimed ones
 };
 
 // Runs it and prints its RESULT line; returns the process exit code.

@@ -2,11 +2,12 @@
 // on raw Bullet / raw Detour in the same run, so the engine layer's overhead shows as a ratio.
 //
 //   physics_bench                         Google Benchmark: falling boxes, ray casts, overlaps
-//   physics_bench --bench chase --mode kinematic|rigid --n N [--raw]
+//   physics_bench --bench chase --mode kinematic|rigid --n N [--raw] [--frames F]
 //                                         N capsules chasing a moving target over a navmesh
-//   physics_bench --bench fight --n N [--raw]
+//   physics_bench --bench fight --n N [--raw] [--frames F]
 //                                         a play frame: N enemies close in, look and shoot
 //                                         (fight_bench.cpp)
+// Both run 50 untimed steps, then F timed ones (1,000 unless given; fewer for profiling runs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -197,11 +198,12 @@ struct ChaseOptions {
     bool rigid = false;
     bool raw = false;
     int n = 100;
+    int frames = 1000;  // timed steps, after the untimed ones
 };
 
 constexpr float kRadius = 0.4f, kCylinder = 1.0f, kSpeed = 4.0f, kSkip = 0.3f, kStand = 1.5f,
                 kGravity = 9.8f;
-constexpr int kWarmup = 50, kTimed = 1000;
+constexpr int kWarmup = 50;
 
 glm::vec3 targetAt(int f) {
     return {30.0f * std::cos(0.002f * f), 0.0f, 30.0f * std::sin(0.002f * f)};
@@ -334,7 +336,7 @@ ChaseResult chaseOnEngine(const ChaseOptions& o) {
     }
     r.nav = {};
     r.setupMs = msSince(t0);
-    for (int f = 0; f < kWarmup + kTimed; ++f) {
+    for (int f = 0; f < kWarmup + o.frames; ++f) {
         Chaser::step = f;
         const auto t = Clock::now();
         s.game->step(kDt);
@@ -407,7 +409,7 @@ ChaseResult chaseRaw(const ChaseOptions& o) {
     r.setupMs = msSince(t0);
     engine::CapsuleMove move;
     move.stepOffset = 0.3f;
-    for (int f = 0; f < kWarmup + kTimed; ++f) {
+    for (int f = 0; f < kWarmup + o.frames; ++f) {
         const auto t = Clock::now();
         const glm::vec3 target = targetAt(f);
         for (int k = 0; k < o.n; ++k) {
@@ -450,7 +452,7 @@ int runChase(const ChaseOptions& o) {
     std::sort(sorted.begin(), sorted.end());
     double total = 0.0;
     for (double v : r.frameMs) total += v;
-    const glm::vec3 target = targetAt(kWarmup + kTimed - 1);
+    const glm::vec3 target = targetAt(kWarmup + o.frames - 1);
     double dist = 0.0;
     glm::dvec3 sum(0.0);
     for (const glm::vec3& p : r.finals) {
@@ -462,8 +464,8 @@ int runChase(const ChaseOptions& o) {
         "p95_frame_ms=%.4f "
         "nav_ms_per_frame=%.4f nav_us_per_query=%.3f setup_ms=%.2f mean_dist=%.3f "
         "checksum=%.4f,%.4f,%.4f\n",
-        o.raw ? "raw-" : "", o.rigid ? "rigid" : "kinematic", o.n, kTimed, total / kTimed,
-        sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], r.nav.ms / kTimed,
+        o.raw ? "raw-" : "", o.rigid ? "rigid" : "kinematic", o.n, o.frames, total / o.frames,
+        sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], r.nav.ms / o.frames,
         r.nav.queries ? r.nav.ms * 1000.0 / r.nav.queries : 0.0, r.setupMs,
         dist / static_cast<double>(r.finals.size()), sum.x, sum.y, sum.z);
     return 0;
@@ -504,17 +506,17 @@ int main(int argc, char** argv) {
             }
             o.rigid = mode == "rigid";
             modeGiven = true;
-        } else if (a == "--n") {
+        } else if (a == "--n" || a == "--frames") {
             const std::string n = value();
             char* end = nullptr;
             const long v = std::strtol(n.c_str(), &end, 10);
             if (!end || *end || v < 1 || v > 100000) {
                 std::fprintf(stderr,
-                             "physics_bench: --n takes a whole number from 1 to 100000, not '%s'\n",
-                             n.c_str());
+                             "physics_bench: %s takes a whole number from 1 to 100000, not '%s'\n",
+                             a.c_str(), n.c_str());
                 return 2;
             }
-            o.n = static_cast<int>(v);
+            (a == "--n" ? o.n : o.frames) = static_cast<int>(v);
         } else if (a == "--raw") {
             o.raw = true;
         } else if (chase || fight) {
@@ -526,7 +528,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "physics_bench: --mode is for the chase; the fight has one mode\n");
         return 2;
     }
-    if (fight) return bench::runFight({o.n, o.raw});
+    if (fight) return bench::runFight({o.n, o.raw, o.frames});
     if (chase) return runChase(o);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/character_body.h"
+#include "platform/physics/exact_casts.h"
 
 namespace engine {
 
@@ -18,25 +19,8 @@ namespace {
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const btCollisionObject* self, const glm::vec3& motion,
-                  const CapsuleMove& settings)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)),
-          self_(self),
-          motion_(motion),
-          settings_(settings) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (other == self_ ||
-            (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-            return false;
-        // Wholly below the capsule (the ground it stands on): a level move cannot run into it,
-        // and a cast against a large floor is the dearest part of a move.
-        if (proxy->m_aabbMax.y() <= skipBelow) return false;
-        return !settings_.blocks || settings_.blocks(*other);
-    }
-
-    float skipBelow = -std::numeric_limits<float>::infinity();
+    explicit SweepCallback(const glm::vec3& motion)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), motion_(motion) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {
@@ -51,9 +35,7 @@ public:
     }
 
 private:
-    const btCollisionObject* self_;
     glm::vec3 motion_;
-    const CapsuleMove& settings_;
 };
 
 struct Sweep {
@@ -63,125 +45,80 @@ struct Sweep {
     glm::vec3 point{0.0f};
 };
 
-bool upright(const btTransform& t) {
-    const btMatrix3x3& m = t.getBasis();
-    return std::abs(m[1][1] - 1.0f) < 1e-5f;  // its Y axis is the world's
-}
+// What every sweep of one move looks at: the objects near enough to be met by any of them, found
+// in one broadphase walk over the box that holds the whole move, each kept with its box.
+struct Nearby {
+    const btCollisionObject* object;
+    btVector3 lowest, highest;
+};
 
-bool axisAligned(const btTransform& t) {
-    const btMatrix3x3& m = t.getBasis();
-    return std::abs(m[0][0] - 1.0f) < 1e-5f && std::abs(m[1][1] - 1.0f) < 1e-5f &&
-           std::abs(m[2][2] - 1.0f) < 1e-5f;
-}
+struct MoveContext {
+    const btCollisionObject* self;
+    const btConvexShape& shape;
+    const CapsuleMove& settings;
+    std::vector<Nearby>& nearby;
+    bool capsule = false;  // upright, so the exact casts may answer
+    float radius = 0.0f, half = 0.0f;
+};
 
-// Exact answers for the two casts a crowd on flat ground makes all the time, which Bullet's
-// general cast (conservative advancement over GJK) takes microseconds for: an upright capsule
-// dropping onto the top of an axis-aligned box, and an upright capsule moving level into
-// another upright capsule. Anything else is left to Bullet. Returns false when it cannot answer.
-bool castExactly(float radius, float half, const glm::vec3& from, const glm::vec3& motion,
-                 const btCollisionObject& other, btCollisionWorld::LocalConvexResult& out,
-                 btVector3& normal, btVector3& point) {
-    const btCollisionShape* shape = other.getCollisionShape();
-    const btTransform& t = other.getWorldTransform();
-    const glm::vec3 c = gl(t.getOrigin());
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && motion.x == 0.0f && motion.z == 0.0f &&
-        motion.y < 0.0f && axisAligned(t)) {
-        const glm::vec3 h = gl(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
-        const glm::vec3 foot = from - glm::vec3(0.0f, half, 0.0f);  // the bottom sphere's centre
-        if (std::abs(foot.x - c.x) > h.x || std::abs(foot.z - c.z) > h.z) return false;  // an edge
-        const float top = c.y + h.y;
-        if (foot.y < top) return false;  // beside or inside the box: not a landing
-        const float gap = (foot.y - radius) - top;
-        const float fraction = std::max(0.0f, gap) / -motion.y;
-        if (fraction > 1.0f) return true;  // answered: no hit
-        normal = btVector3(0, 1, 0);
-        point = btVector3(foot.x, top, foot.z);
-        out = btCollisionWorld::LocalConvexResult(&other, nullptr, normal, point, fraction);
-        return true;
-    }
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && motion.y == 0.0f && upright(t) &&
-        static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
-        const auto* cap = static_cast<const btCapsuleShape*>(shape);
-        // Level motion keeps the heights; when the cylinder parts overlap in height the nearest
-        // approach is circle against circle seen from above.
-        const float otherHalf = cap->getHalfHeight();
-        if (from.y - half > c.y + otherHalf || from.y + half < c.y - otherHalf) return false;
-        const float reach = radius + cap->getRadius();
-        const glm::vec2 d(from.x - c.x, from.z - c.z), m(motion.x, motion.z);
-        const float a = glm::dot(m, m), b = 2.0f * glm::dot(d, m),
-                    k = glm::dot(d, d) - reach * reach;
-        float fraction = 0.0f;
-        if (k > 0.0f) {
-            const float disc = b * b - 4.0f * a * k;
-            if (disc < 0.0f || b >= 0.0f) return true;  // passes by, or moves away
-            fraction = (-b - std::sqrt(disc)) / (2.0f * a);
-            if (fraction > 1.0f) return true;
-        }
-        glm::vec2 n = d + m * fraction;
-        if (glm::dot(n, n) < 1e-12f) return false;
-        n = glm::normalize(n);
-        normal = btVector3(n.x, 0.0f, n.y);
-        point = btVector3(c.x + n.x * cap->getRadius(), from.y, c.z + n.y * cap->getRadius());
-        out = btCollisionWorld::LocalConvexResult(&other, nullptr, normal, point, fraction);
-        return true;
-    }
-    return false;
-}
-
-class Candidates : public btBroadphaseAabbCallback {
+class Gather : public btBroadphaseAabbCallback {
 public:
-    Candidates(const SweepCallback& filter, std::vector<const btCollisionObject*>& out)
-        : filter_(filter), out_(out) {}
+    Gather(const btCollisionObject* self, const CapsuleMove& settings, std::vector<Nearby>& out)
+        : self_(self), settings_(settings), out_(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        if (filter_.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-            out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self_ ||
+            (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return true;
+        if (!settings_.blocks || settings_.blocks(*other))
+            out_.push_back({other, proxy->m_aabbMin, proxy->m_aabbMax});
         return true;
     }
 
 private:
-    const SweepCallback& filter_;
-    std::vector<const btCollisionObject*>& out_;
+    const btCollisionObject* self_;
+    const CapsuleMove& settings_;
+    std::vector<Nearby>& out_;
 };
 
-Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
-            const btConvexShape& shape, const glm::vec3& from, const glm::vec3& motion,
-            const CapsuleMove& settings) {
+Sweep sweep(const MoveContext& ctx, const glm::vec3& from, const glm::vec3& motion) {
     Sweep s;
     if (glm::dot(motion, motion) < 1e-12f) return s;
-    SweepCallback cb(self, motion, settings);
+    SweepCallback cb(motion);
     btTransform a, b;
     a.setIdentity();
     b.setIdentity();
     a.setOrigin(bt(from));
     b.setOrigin(bt(from + motion));
     btVector3 lowest, highest, lowestEnd, highestEnd;
-    shape.getAabb(a, lowest, highest);
-    shape.getAabb(b, lowestEnd, highestEnd);
-    // The broadphase keeps boxes a contact threshold larger than they are.
-    if (motion.y == 0.0f) cb.skipBelow = lowest.y() + gContactBreakingThreshold;
+    ctx.shape.getAabb(a, lowest, highest);
+    ctx.shape.getAabb(b, lowestEnd, highestEnd);
+    // Wholly below the capsule (the ground it stands on): a level move cannot run into it, and a
+    // cast against a large floor is the dearest part of a move. The broadphase keeps boxes a
+    // contact threshold larger than they are.
+    const float skipBelow = motion.y == 0.0f ? lowest.y() + gContactBreakingThreshold
+                                             : -std::numeric_limits<float>::infinity();
     lowest.setMin(lowestEnd);
     highest.setMax(highestEnd);
 
-    static thread_local std::vector<const btCollisionObject*> found;
-    found.clear();
-    Candidates collect(cb, found);
-    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lowest, highest, collect);
-
-    const bool capsule = settings.exactCasts && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-                         static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1;
-    const float radius = capsule ? static_cast<const btCapsuleShape&>(shape).getRadius() : 0.0f;
-    const float half = capsule ? static_cast<const btCapsuleShape&>(shape).getHalfHeight() : 0.0f;
-    for (const btCollisionObject* other : found) {
-        btCollisionWorld::LocalConvexResult exact(nullptr, nullptr, btVector3(), btVector3(), 1.0f);
-        btVector3 normal, point;
-        if (capsule && castExactly(radius, half, from, motion, *other, exact, normal, point)) {
-            if (exact.m_hitCollisionObject && exact.m_hitFraction <= cb.m_closestHitFraction)
-                cb.addSingleResult(exact, true);
+    for (const Nearby& n : ctx.nearby) {
+        if (n.highest.y() <= skipBelow || !TestAabbAgainstAabb2(lowest, highest, n.lowest, n.highest))
+            continue;
+        const btCollisionObject* other = n.object;
+        exact::Hit hit;
+        if (ctx.capsule && ctx.settings.exactCasts &&
+            exact::sweepUprightCapsule(ctx.radius, ctx.half, from, motion, *other, hit)) {
+            if (hit.hit && hit.fraction <= cb.m_closestHitFraction) {
+                const btVector3 normal = bt(hit.normal), point = bt(hit.point);
+                btCollisionWorld::LocalConvexResult result(other, nullptr, normal, point,
+                                                           hit.fraction);
+                cb.addSingleResult(result, true);
+            }
             continue;
         }
         const btCollisionObjectWrapper wrap(nullptr, other->getCollisionShape(), other,
                                             other->getWorldTransform(), -1, -1);
-        btCollisionWorld::objectQuerySingleInternal(&shape, a, b, &wrap, cb, 0.0f);
+        btCollisionWorld::objectQuerySingleInternal(&ctx.shape, a, b, &wrap, cb, 0.0f);
     }
     if (cb.hasHit()) {
         s.hit = true;
@@ -193,16 +130,14 @@ Sweep sweep(const btCollisionWorld& world, const btCollisionObject* self,
 }
 
 // Moves as far along `motion` as the sweep allows, stopping `skin` short of what it hits.
-Sweep advance(const btCollisionWorld& world, const btCollisionObject* self,
-              const btConvexShape& shape, glm::vec3& position, const glm::vec3& motion,
-              const CapsuleMove& settings) {
+Sweep advance(const MoveContext& ctx, glm::vec3& position, const glm::vec3& motion) {
     // Swept a skin further than asked, so that something just beyond the end still keeps its gap.
+    const float skin = ctx.settings.skinWidth;
     const float length = glm::length(motion);
     if (length < 1e-6f) return {};
-    const float reach = length + settings.skinWidth;
-    const Sweep s = sweep(world, self, shape, position, motion * (reach / length), settings);
-    const float travel =
-        s.hit ? std::clamp(s.fraction * reach - settings.skinWidth, 0.0f, length) : length;
+    const float reach = length + skin;
+    const Sweep s = sweep(ctx, position, motion * (reach / length));
+    const float travel = s.hit ? std::clamp(s.fraction * reach - skin, 0.0f, length) : length;
     position += motion * (travel / length);
     return s;
 }
@@ -216,11 +151,42 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     glm::vec3 p = from;
     const float minGroundY = std::cos(glm::radians(settings.slopeLimit));
     const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
+    const float skin = settings.skinWidth;
+    const float rise = std::max(0.0f, displacement.y), fall = std::max(0.0f, -displacement.y);
+
+    // One broadphase walk for the whole move. Every sweep stays inside this box: a jump's rise, a
+    // step's height and the level path (no longer than the level displacement, and only ever
+    // lifted by ramps), each a skin further, and the drop below the start.
+    static thread_local std::vector<Nearby> nearby;
+    nearby.clear();
+    MoveContext ctx{self, shape, settings, nearby};
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1) {
+        ctx.capsule = true;
+        ctx.radius = static_cast<const btCapsuleShape&>(shape).getRadius();
+        ctx.half = static_cast<const btCapsuleShape&>(shape).getHalfHeight();
+    }
+    {
+        btTransform at;
+        at.setIdentity();
+        at.setOrigin(bt(from));
+        btVector3 lowest, highest;
+        shape.getAabb(at, lowest, highest);
+        const float level = glm::length(horizontal) + skin;
+        const float slack = 1e-3f;
+        const btVector3 grow(level + slack, 0.0f, level + slack);
+        lowest -= grow;
+        highest += grow;
+        lowest.setY(lowest.y() - fall - 2.0f * skin - slack);
+        highest.setY(highest.y() + rise + skin + std::max(0.0f, settings.stepOffset) + skin +
+                     level + slack);
+        Gather gather(self, settings, nearby);
+        const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lowest, highest, gather);
+    }
 
     // Up: a jump's rise.
     if (displacement.y > 0.0f) {
-        if (advance(world, self, shape, p, {0.0f, displacement.y, 0.0f}, settings).hit)
-            r.flags |= kCollidedAbove;
+        if (advance(ctx, p, {0.0f, displacement.y, 0.0f}).hit) r.flags |= kCollidedAbove;
     }
 
     // Sideways: slide along walls, a few times round corners. Something low in the way (its
@@ -235,13 +201,13 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     glm::vec3 remaining = horizontal;
     for (int i = 0; i < 5 && glm::dot(remaining, remaining) > 1e-10f; ++i) {
         const glm::vec3 start = p;
-        const Sweep s = advance(world, self, shape, p, remaining, settings);
+        const Sweep s = advance(ctx, p, remaining);
         if (!s.hit) break;
         remaining -= p - start;
         if (raised == 0.0f && settings.stepOffset > 0.0f && s.normal.y < minGroundY &&
             s.point.y - (p.y + feet) <= settings.stepOffset + settings.skinWidth) {
             const float before = p.y;
-            advance(world, self, shape, p, {0.0f, settings.stepOffset, 0.0f}, settings);
+            advance(ctx, p, {0.0f, settings.stepOffset, 0.0f});
             raised = p.y - before;
             if (raised > 0.0f) continue;
         }
@@ -260,10 +226,10 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
 
     // Down: undo the step height, then fall by the displacement's drop, then a skin's probe for
     // ground.
-    const float drop = raised + std::max(0.0f, -displacement.y) + settings.skinWidth * 2.0f;
-    const Sweep down = sweep(world, self, shape, p, {0.0f, -drop, 0.0f}, settings);
+    const float drop = raised + fall + skin * 2.0f;
+    const Sweep down = sweep(ctx, p, {0.0f, -drop, 0.0f});
     if (down.hit) {
-        const float travel = std::max(0.0f, down.fraction * drop - settings.skinWidth);
+        const float travel = std::max(0.0f, down.fraction * drop - skin);
         p.y -= travel;
         if (down.normal.y >= minGroundY) {
             r.grounded = true;
@@ -272,7 +238,7 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
             r.flags |= kCollidedSides;
         }
     } else {
-        p.y -= raised + std::max(0.0f, -displacement.y);
+        p.y -= raised + fall;
     }
     r.position = p;
     return r;
