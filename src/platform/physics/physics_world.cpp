@@ -13,6 +13,7 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/exact_casts.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
@@ -484,6 +485,46 @@ private:
     ObjectId ignore_;
 };
 
+// Walks the broadphase along a ray and asks each body it passes whether the ray meets it: boxes,
+// capsules and spheres in closed form, other shapes through Bullet's own ray test.
+class RayWalk : public btBroadphaseRayCallback {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        fromPose_.setIdentity();
+        fromPose_.setOrigin(from);
+        toPose_.setIdentity();
+        toPose_.setOrigin(to);
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0.0f) return false;
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(co->getBroadphaseHandle())) return true;
+        exact::Hit hit;
+        if (!exact::ray(gl(from_), gl(to_), *co->getCollisionShape(), co->getWorldTransform(),
+                        hit)) {
+            btCollisionWorld::rayTestSingle(fromPose_, toPose_, co, co->getCollisionShape(),
+                                            co->getWorldTransform(), result_);
+        } else if (hit.hit && hit.fraction < result_.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult local(co, nullptr, bt(hit.normal), hit.fraction);
+            result_.addSingleResult(local, true);
+        }
+        return true;
+    }
+
+private:
+    btVector3 from_, to_;
+    btTransform fromPose_, toPose_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCallback(const btCollisionObject* probe, LayerMask mask) : probe_(probe), mask_(mask) {}
@@ -520,7 +561,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = bt(origin), to = bt(origin + dir * length);
     RayCallback cb(from, to, mask, hitTriggers, ignore ? ignore->id() : ObjectId{});
-    bullet_->world.rayTest(from, to, cb);
+    RayWalk walk(from, to, cb);
+    bullet_->world.getBroadphase()->rayTest(from, to, walk);
     if (!cb.hasHit()) return false;
     const Entry* e = entryOf(cb.m_collisionObject);
     hit.point = gl(cb.m_hitPointWorld);

@@ -12,6 +12,7 @@
 #include "platform/physics/capsule_mover.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/exact_casts.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
@@ -323,41 +324,55 @@ namespace test {
 namespace {
 
 // The mover's exact casts against Bullet's general cast, on raw Bullet objects: a capsule
-// dropping onto a box (onto its face, near its edge, beside it) and moving level into another
-// capsule (head on, glancing, missing, at another height).
+// dropping onto a box (onto its face, its edge, its corner, clear of it) and onto another capsule,
+// and moving level into another capsule (head on, glancing, missing, at another height) and into
+// boxes (a face, a corner, a turned box, alongside a wall).
 TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &config);
-    btBoxShape box(btVector3(2, 0.5f, 2));
+    btBoxShape box(btVector3(2, 0.5f, 2)), wall(btVector3(2, 1.5f, 0.5f)), crate(btVector3(1, 1, 1));
     btCapsuleShape standing(0.4f, 1.0f), mover(0.5f, 1.0f);
-    btCollisionObject floor, other, self;
-    auto place = [&](btCollisionObject& o, btCollisionShape& shape, const btVector3& at) {
+    btCollisionObject floor, other, wallObject, crateObject, self;
+    auto place = [&](btCollisionObject& o, btCollisionShape& shape, const btVector3& at,
+                     float yawDegrees = 0.0f) {
         o.setCollisionShape(&shape);
         btTransform t;
         t.setIdentity();
         t.setOrigin(at);
+        t.setRotation(btQuaternion(btVector3(0, 1, 0), glm::radians(yawDegrees)));
         o.setWorldTransform(t);
         world.addCollisionObject(&o);
     };
     place(floor, box, {0, -0.5f, 0});
     place(other, standing, {6, 0.92f, 0});
+    place(wallObject, wall, {0, 1.5f, -8});
+    place(crateObject, crate, {-7, 1, 0}, 30.0f);
     place(self, mover, {0, 5, 0});
 
     struct Case {
         const char* what;
         glm::vec3 from, displacement;
+        bool stopped;  // meets something on the way
     };
     const Case cases[] = {
-        {"drop onto the face", {0.5f, 3.0f, -0.7f}, {0, -4.0f, 0}},
-        {"drop near the edge", {1.9f, 3.0f, 0.0f}, {0, -4.0f, 0}},
-        {"drop beside the box", {2.3f, 3.0f, 0.0f}, {0, -4.0f, 0}},
-        {"short drop", {0.0f, 1.2f, 0.0f}, {0, -0.1f, 0}},
-        {"head on", {3.0f, 1.03f, 0.0f}, {2.5f, 0, 0}},
-        {"glancing", {3.0f, 1.03f, 0.7f}, {2.5f, 0, 0}},
-        {"passing by", {3.0f, 1.03f, 1.5f}, {2.5f, 0, 0}},
-        {"over its head", {3.0f, 3.0f, 0.0f}, {2.5f, 0, 0}},
+        {"drop onto the face", {0.5f, 3.0f, -0.7f}, {0, -4.0f, 0}, true},
+        {"drop near the edge", {1.9f, 3.0f, 0.0f}, {0, -4.0f, 0}, true},
+        {"drop onto the edge", {2.3f, 3.0f, 0.0f}, {0, -4.0f, 0}, true},
+        {"drop onto the corner", {2.25f, 3.0f, 2.2f}, {0, -4.0f, 0}, true},
+        {"drop clear of the box", {2.6f, 3.0f, 0.0f}, {0, -4.0f, 0}, false},
+        {"short drop", {0.0f, 1.2f, 0.0f}, {0, -0.1f, 0}, false},
+        {"drop onto a capsule's top", {6.3f, 4.0f, 0.2f}, {0, -3.0f, 0}, true},
+        {"drop past a capsule", {6.95f, 4.0f, 0.0f}, {0, -3.0f, 0}, false},
+        {"head on", {3.0f, 1.03f, 0.0f}, {2.5f, 0, 0}, true},
+        {"glancing", {3.0f, 1.03f, 0.7f}, {2.5f, 0, 0}, true},
+        {"passing by", {3.0f, 1.03f, 1.5f}, {2.5f, 0, 0}, false},
+        {"over its head", {3.0f, 3.0f, 0.0f}, {2.5f, 0, 0}, false},
+        {"into a wall", {0.5f, 1.03f, -5.0f}, {0.3f, 0, -2.5f}, true},
+        {"round a wall's corner", {2.3f, 1.03f, -5.0f}, {0, 0, -2.5f}, true},
+        {"along a wall", {-1.0f, 1.03f, -6.9f}, {2.0f, 0, 0}, false},
+        {"into a turned crate", {-4.0f, 1.03f, 0.3f}, {-2.5f, 0, 0}, true},
     };
     for (const Case& c : cases) {
         engine::CapsuleMove exact, general;
@@ -371,10 +386,80 @@ TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
             << ")";
         EXPECT_EQ(a.grounded, b.grounded) << c.what;
         EXPECT_EQ(a.flags, b.flags) << c.what;
+        EXPECT_EQ(glm::distance(a.position, c.from) < glm::length(c.displacement) - 1e-3f,
+                  c.stopped)
+            << c.what << ": the case does not meet what it is about";
     }
-    world.removeCollisionObject(&floor);
-    world.removeCollisionObject(&other);
-    world.removeCollisionObject(&self);
+    for (btCollisionObject* o : {&floor, &other, &wallObject, &crateObject, &self})
+        world.removeCollisionObject(o);
+}
+
+// Exact rays against Bullet's own ray test, shape by shape: a turned box, an upright and a lying
+// capsule and a sphere, each hit on a side and an end, missed, and left from inside (no hit, as in
+// Bullet). Bullet stops within a centimetre of the surface, so that is the tolerance.
+TEST(ExactRays, AgreeWithBulletsGeneralRayTest) {
+    btBoxShape box(btVector3(1, 0.5f, 2));
+    btCapsuleShape capsule(0.4f, 1.0f);
+    btSphereShape sphere(0.5f);
+    auto pose = [](const btVector3& axis, float degrees) {
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin({1, 2, 3});
+        t.setRotation(btQuaternion(axis, glm::radians(degrees)));
+        return t;
+    };
+    struct Case {
+        const char* what;
+        btCollisionShape* shape;
+        btTransform pose;
+        glm::vec3 from, to;  // from the shape's middle
+        bool hit;
+    };
+    const btVector3 up(0, 1, 0), forward(0, 0, 1);
+    const Case cases[] = {
+        {"box side", &box, pose(up, 30), {-5, 0.2f, 0.1f}, {5, 0.2f, 0.1f}, true},
+        {"box top, slanting", &box, pose(up, 30), {2, 3, 1}, {0, -1, 0.5f}, true},
+        {"over the box", &box, pose(up, 30), {-5, 0.6f, 0}, {5, 0.6f, 0}, false},
+        {"out of the box", &box, pose(up, 30), {0, 0, 0}, {5, 0, 0}, false},
+        {"capsule side", &capsule, pose(up, 0), {-5, 0.2f, 0.1f}, {5, 0.2f, 0.1f}, true},
+        {"capsule end", &capsule, pose(up, 0), {0.1f, 5, 0}, {0.1f, -5, 0}, true},
+        {"beside the capsule", &capsule, pose(up, 0), {-5, 0, 0.45f}, {5, 0, 0.45f}, false},
+        {"out of the capsule", &capsule, pose(up, 0), {0, 0.6f, 0}, {0, 5, 0}, false},
+        {"lying capsule side", &capsule, pose(forward, 90), {0, 5, 0.1f}, {0, -5, 0.1f}, true},
+        {"lying capsule end", &capsule, pose(forward, 90), {5, 0.1f, 0}, {-5, 0.1f, 0}, true},
+        {"sphere", &sphere, pose(up, 0), {-5, 0.2f, 0.1f}, {5, 0.2f, 0.1f}, true},
+        {"short of the sphere", &sphere, pose(up, 0), {-5, 0, 0}, {-1, 0, 0}, false},
+        {"out of the sphere", &sphere, pose(up, 0), {0.2f, 0, 0}, {5, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 middle(1, 2, 3);
+        const glm::vec3 from = middle + c.from, to = middle + c.to;
+        engine::exact::Hit exact;
+        ASSERT_TRUE(engine::exact::ray(from, to, *c.shape, c.pose, exact)) << c.what;
+
+        btCollisionObject object;
+        object.setCollisionShape(c.shape);
+        object.setWorldTransform(c.pose);
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin({from.x, from.y, from.z});
+        b.setOrigin({to.x, to.y, to.z});
+        btCollisionWorld::ClosestRayResultCallback general(a.getOrigin(), b.getOrigin());
+        btCollisionWorld::rayTestSingle(a, b, &object, c.shape, c.pose, general);
+
+        EXPECT_EQ(exact.hit, c.hit) << c.what;
+        EXPECT_EQ(general.hasHit(), c.hit) << c.what << " (Bullet)";
+        if (!exact.hit || !general.hasHit()) continue;
+        const float length = glm::distance(from, to);
+        EXPECT_NEAR(exact.fraction * length, general.m_closestHitFraction * length, 0.012f)
+            << c.what;
+        const btVector3& n = general.m_hitNormalWorld;
+        EXPECT_GT(glm::dot(exact.normal, glm::vec3(n.x(), n.y(), n.z())), 0.97f)
+            << c.what << ": normal (" << exact.normal.x << ", " << exact.normal.y << ", "
+            << exact.normal.z << ") against Bullet's (" << n.x() << ", " << n.y() << ", " << n.z()
+            << ")";
+    }
 }
 
 // Fields the body is built from take effect when code changes them, as they do from a file.
