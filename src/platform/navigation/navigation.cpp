@@ -106,14 +106,19 @@ void Navigation::addAgent(NavMeshAgent& agent) {
     agent.crowdIndex_ = index;
     agent.written_ = at;
     nav->agents[static_cast<size_t>(index)] = agent.id();
+    ++nav->agentCount;
     if (agent.hasDestination_ && !agent.arrived_) requestTarget(agent);
 }
 
 void Navigation::removeAgent(NavMeshAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
-    if (SceneNavigation* nav = sceneOf(agent)) {
+    SceneNavigation* nav = sceneOf(agent);
+    const size_t slot = static_cast<size_t>(agent.crowdIndex_);
+    // Only from the crowd it joined: a mesh given since came with a crowd of its own.
+    if (nav && slot < nav->agents.size() && nav->agents[slot] == agent.id()) {
         nav->crowd->removeAgent(agent.crowdIndex_);
-        nav->agents[static_cast<size_t>(agent.crowdIndex_)] = {};
+        nav->agents[slot] = {};
+        --nav->agentCount;
     }
     agent.crowdIndex_ = -1;
 }
@@ -143,7 +148,8 @@ void Navigation::update(float dt) {
     for (const auto& scene : world_.scenes()) {
         if (!scene->live()) continue;
         SceneNavigation* nav = scene->attachment<SceneNavigation>();
-        if (!nav) continue;
+        // A mesh only planned on (or whose agents are all switched off) has no crowd to move.
+        if (!nav || nav->agentCount == 0) continue;
         // Agents that code moved since the last frame are put back on the mesh where it put them.
         for (size_t i = 0; i < nav->agents.size(); ++i) {
             if (!nav->agents[i]) continue;
@@ -151,6 +157,7 @@ void Navigation::update(float dt) {
             if (!agent) {
                 nav->crowd->removeAgent(static_cast<int>(i));
                 nav->agents[i] = {};
+                --nav->agentCount;
                 continue;
             }
             const dtCrowdAgentParams params = paramsOf(*agent);

@@ -25,6 +25,7 @@ struct SceneNavigation {
     dtCrowd* crowd = nullptr;
     int maxAgents = 0;
     std::vector<ComponentId> agents;  // by crowd index; empty ids are free slots
+    int agentCount = 0;               // ids in agents
 };
 
 class Navigation {

@@ -94,16 +94,21 @@ Sweep sweep(const MoveContext& ctx, const glm::vec3& from, const glm::vec3& moti
     ctx.shape.getAabb(a, lowest, highest);
     ctx.shape.getAabb(b, lowestEnd, highestEnd);
     // Wholly below the capsule (the ground it stands on): a level move cannot run into it, and a
-    // cast against a large floor is the dearest part of a move. The broadphase keeps boxes a
-    // contact threshold larger than they are.
-    const float skipBelow = motion.y == 0.0f ? lowest.y() + gContactBreakingThreshold
-                                             : -std::numeric_limits<float>::infinity();
+    // cast against a large floor is the dearest part of a move. A broadphase box is a contact
+    // threshold larger than its body once the world has updated it, and may not be yet, so one
+    // that reaches no higher than that above the capsule's bottom is asked for its own box.
+    const bool level = motion.y == 0.0f;
+    const float bottom = lowest.y();
     lowest.setMin(lowestEnd);
     highest.setMax(highestEnd);
 
     for (const Nearby& n : ctx.nearby) {
-        if (n.highest.y() <= skipBelow || !TestAabbAgainstAabb2(lowest, highest, n.lowest, n.highest))
-            continue;
+        if (!TestAabbAgainstAabb2(lowest, highest, n.lowest, n.highest)) continue;
+        if (level && n.highest.y() <= bottom + gContactBreakingThreshold) {
+            btVector3 low, high;
+            n.object->getCollisionShape()->getAabb(n.object->getWorldTransform(), low, high);
+            if (high.y() <= bottom) continue;
+        }
         const btCollisionObject* other = n.object;
         exact::Hit hit;
         if (ctx.capsule && ctx.settings.exactCasts &&

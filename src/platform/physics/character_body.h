@@ -2,6 +2,8 @@
 // The capsule-shaped character mover: moved only by Move(displacement), it collides with and
 // slides along what it meets, steps up small ledges and knows whether it stands on ground. It
 // is itself a kinematic body that others collide with and that triggers notice.
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -44,6 +46,8 @@ protected:
     void onDisabled() override;
 
 private:
+    friend class PhysicsWorld;
+    size_t entryHint_ = static_cast<size_t>(-1);  // where its body was in the world's list
     float radius_ = 0.5f;
     float height_ = 2.0f;
     glm::vec3 center_{0.0f};

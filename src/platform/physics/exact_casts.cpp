@@ -184,23 +184,37 @@ bool capsuleAgainstCapsule(float radius, float half, const glm::vec3& from,
         return false;  // already inside each other
     }
     if (motion.y != 0.0f) return false;
-    // Level motion keeps the heights; when the cylinder parts overlap in height the nearest
-    // approach is circle against circle seen from above.
-    if (from.y - half > c.y + otherHalf || from.y + half < c.y - otherHalf) return false;
+    // Level motion keeps the heights. When the segments overlap in height the nearest approach is
+    // circle against circle seen from above; otherwise it is between the nearest end spheres, whose
+    // height apart takes its share of the reach.
+    const float above = (from.y - half) - (c.y + otherHalf);
+    const float below = (c.y - otherHalf) - (from.y + half);
+    const float apart = std::max({above, below, 0.0f});
+    if (apart >= reach) return true;  // passes over or under
+    const float flat = std::sqrt(reach * reach - apart * apart);
+    const float rise = above > 0.0f ? apart : -apart;  // of the mover's end above the other's
     const glm::vec2 m(motion.x, motion.z);
-    const float a = glm::dot(m, m), b = 2.0f * glm::dot(d, m), k = glm::dot(d, d) - reach * reach;
+    const float a = glm::dot(m, m), b = 2.0f * glm::dot(d, m), k = glm::dot(d, d) - flat * flat;
     float fraction = 0.0f;
     if (k > 0.0f) {
         const float disc = b * b - 4.0f * a * k;
         if (disc < 0.0f || b >= 0.0f) return true;  // passes by, or moves away
         fraction = (-b - std::sqrt(disc)) / (2.0f * a);
         if (fraction > 1.0f) return true;
+    } else if (apart > 0.0f) {
+        return false;  // the end spheres already overlap
     }
-    glm::vec2 n = d + m * fraction;
-    if (glm::dot(n, n) < 1e-12f) return false;
-    n = glm::normalize(n);
-    out = hitAt(fraction, {n.x, 0.0f, n.y},
-                {c.x + n.x * otherRadius, from.y, c.z + n.y * otherRadius});
+    const glm::vec2 side = d + m * fraction;
+    if (apart == 0.0f) {
+        if (glm::dot(side, side) < 1e-12f) return false;
+        const glm::vec2 n = glm::normalize(side);
+        out = hitAt(fraction, {n.x, 0.0f, n.y},
+                    {c.x + n.x * otherRadius, from.y, c.z + n.y * otherRadius});
+        return true;
+    }
+    const glm::vec3 n = glm::vec3(side.x, rise, side.y) / reach;
+    const glm::vec3 end(c.x, rise > 0.0f ? c.y + otherHalf : c.y - otherHalf, c.z);
+    out = hitAt(fraction, n, end + n * otherRadius);
     return true;
 }
 

@@ -95,6 +95,7 @@ struct PhysicsWorld::Bullet {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bullet_(std::make_unique<Bullet>()) {
     bullet_->filter.settings = &settings_;
     bullet_->world.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    bullet_->broadphase.m_deferedcollide = true;
     bullet_->world.setGravity(bt(settings_.gravity));
 }
 
@@ -347,7 +348,12 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
         bullet_->world.updateSingleAabb(e.co.get());
     }
 
-    bullet_->world.stepSimulation(dt, 0, dt);
+    // With nothing that physics moves and no trigger watching, a step has no work: character
+    // movers and kinematic bodies are already where they belong, and no pair can touch.
+    const bool simulate = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        return e->dynamic() || e->trigger;
+    });
+    if (simulate) bullet_->world.stepSimulation(dt, 0, dt);
 
     for (auto& ep : entries_) {
         Entry& e = *ep;
@@ -593,8 +599,19 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
 
 CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::vec3& displacement) {
     SceneObject& object = body.object();
-    if (std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end()) flushDirty();
-    Entry* e = entryFor(object);
+    if (!dirty_.empty() && std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end())
+        flushDirty();
+    // Where its entry was last time, unless bodies made or removed since moved it.
+    Entry* e = body.entryHint_ < entries_.size() && entries_[body.entryHint_]->object == object.id()
+                   ? entries_[body.entryHint_].get()
+                   : nullptr;
+    if (!e) {
+        auto it = byObject_.find(object.id());
+        if (it != byObject_.end()) {
+            e = entries_[it->second].get();
+            body.entryHint_ = it->second;
+        }
+    }
     Transform& tr = object.transform();
     if (!e || e->kind != Entry::Kind::Character) {
         // Not in the physics world (switched off): it moves, but meets nothing.
@@ -606,11 +623,14 @@ CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::ve
     settings.stepOffset = body.stepOffset;
     settings.slopeLimit = body.slopeLimit;
     settings.skinWidth = body.skinWidth;
+    // Everything in the world is an entry, so a mover that collides with every layer needs no
+    // test per body.
     const LayerMask mask = static_cast<LayerMask>(body.collideWith) & settings_.collides[e->layer];
-    settings.blocks = [mask](const btCollisionObject& other) {
-        const Entry* o = entryOf(&other);
-        return o && inMask(mask, o->layer);
-    };
+    if (mask != kAllLayers)
+        settings.blocks = [mask](const btCollisionObject& other) {
+            const Entry* o = entryOf(&other);
+            return o && inMask(mask, o->layer);
+        };
     CapsuleMoveResult r = moveCapsule(
         bullet_->world, e->co.get(), static_cast<const btConvexShape&>(*e->co->getCollisionShape()),
         start + e->offset, displacement, settings);

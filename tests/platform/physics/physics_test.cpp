@@ -325,8 +325,8 @@ namespace {
 
 // The mover's exact casts against Bullet's general cast, on raw Bullet objects: a capsule
 // dropping onto a box (onto its face, its edge, its corner, clear of it) and onto another capsule,
-// and moving level into another capsule (head on, glancing, missing, at another height) and into
-// boxes (a face, a corner, a turned box, alongside a wall).
+// and moving level into another capsule (head on, glancing, missing, over it, into its rounded
+// top) and into boxes (a face, a corner, a turned box, alongside a wall).
 TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
@@ -369,6 +369,7 @@ TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
         {"glancing", {3.0f, 1.03f, 0.7f}, {2.5f, 0, 0}, true},
         {"passing by", {3.0f, 1.03f, 1.5f}, {2.5f, 0, 0}, false},
         {"over its head", {3.0f, 3.0f, 0.0f}, {2.5f, 0, 0}, false},
+        {"into its shoulder", {3.0f, 2.55f, 0.2f}, {2.5f, 0, 0}, true},
         {"into a wall", {0.5f, 1.03f, -5.0f}, {0.3f, 0, -2.5f}, true},
         {"round a wall's corner", {2.3f, 1.03f, -5.0f}, {0, 0, -2.5f}, true},
         {"along a wall", {-1.0f, 1.03f, -6.9f}, {2.0f, 0, 0}, false},
