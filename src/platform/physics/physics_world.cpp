@@ -14,6 +14,7 @@
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_casts.h"
+#include "platform/physics/exact_contacts.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
@@ -86,6 +87,7 @@ public:
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    ExactContacts exactContacts{dispatcher, config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -95,7 +97,12 @@ struct PhysicsWorld::Bullet {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bullet_(std::make_unique<Bullet>()) {
     bullet_->filter.settings = &settings_;
     bullet_->world.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    // Pairs are found once per step, in the broadphase's own pass, rather than after every move of
+    // every body: character movers move many times between steps and pair with nothing.
     bullet_->broadphase.m_deferedcollide = true;
+    // The solver stops once its impulses settle to a thousandth of a newton-second, as resting
+    // and slow contacts do within a few of its ten sweeps.
+    bullet_->world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
     bullet_->world.setGravity(bt(settings_.gravity));
 }
 
@@ -231,7 +238,11 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
         } else {
-            if (rb->freezeRotation()) body->setAngularFactor(0.0f);
+            if (rb->freezeRotation()) {
+                body->setAngularFactor(0.0f);
+                // It never turns, so it has no gyroscopic effect to work out.
+                body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+            }
             if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             if (!rb->canSleep()) body->setActivationState(DISABLE_DEACTIVATION);
         }
