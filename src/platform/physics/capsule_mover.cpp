@@ -1,7 +1,6 @@
 #include "platform/physics/capsule_mover.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -53,13 +52,27 @@ struct Nearby {
 };
 
 struct MoveContext {
-    const btCollisionObject* self;
     const btConvexShape& shape;
     const CapsuleMove& settings;
     std::vector<Nearby>& nearby;
     bool capsule = false;  // upright, so the exact casts may answer
     float radius = 0.0f, half = 0.0f;
 };
+
+// The shape's box about `middle`. An upright capsule's is its half sizes either side, the same
+// values Bullet's own works out for an unturned one, without the call.
+void boxOf(const MoveContext& ctx, const glm::vec3& middle, btVector3& lowest, btVector3& highest) {
+    if (ctx.capsule) {
+        const btVector3 half(ctx.radius, ctx.radius + ctx.half, ctx.radius);
+        lowest = bt(middle) - half;
+        highest = bt(middle) + half;
+        return;
+    }
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(middle));
+    ctx.shape.getAabb(t, lowest, highest);
+}
 
 class Gather : public btBroadphaseAabbCallback {
 public:
@@ -91,8 +104,8 @@ Sweep sweep(const MoveContext& ctx, const glm::vec3& from, const glm::vec3& moti
     a.setOrigin(bt(from));
     b.setOrigin(bt(from + motion));
     btVector3 lowest, highest, lowestEnd, highestEnd;
-    ctx.shape.getAabb(a, lowest, highest);
-    ctx.shape.getAabb(b, lowestEnd, highestEnd);
+    boxOf(ctx, from, lowest, highest);
+    boxOf(ctx, from + motion, lowestEnd, highestEnd);
     // Wholly below the capsule (the ground it stands on): a level move cannot run into it, and a
     // cast against a large floor is the dearest part of a move. A broadphase box is a contact
     // threshold larger than its body once the world has updated it, and may not be yet, so one
@@ -164,7 +177,7 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     // lifted by ramps), each a skin further, and the drop below the start.
     static thread_local std::vector<Nearby> nearby;
     nearby.clear();
-    MoveContext ctx{self, shape, settings, nearby};
+    MoveContext ctx{shape, settings, nearby};
     if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
         static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1) {
         ctx.capsule = true;
@@ -172,11 +185,8 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
         ctx.half = static_cast<const btCapsuleShape&>(shape).getHalfHeight();
     }
     {
-        btTransform at;
-        at.setIdentity();
-        at.setOrigin(bt(from));
         btVector3 lowest, highest;
-        shape.getAabb(at, lowest, highest);
+        boxOf(ctx, from, lowest, highest);
         const float level = glm::length(horizontal) + skin;
         const float slack = 1e-3f;
         const btVector3 grow(level + slack, 0.0f, level + slack);
@@ -197,10 +207,8 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     // Sideways: slide along walls, a few times round corners. Something low in the way (its
     // contact no higher than the step height above the feet) is a ledge: the capsule rises by the
     // step height once and carries on from there. Only blocked moves pay for the step.
-    btTransform identity;
-    identity.setIdentity();
     btVector3 lowest, highest;
-    shape.getAabb(identity, lowest, highest);
+    boxOf(ctx, glm::vec3(0.0f), lowest, highest);
     const float feet = lowest.y();  // from the middle
     float raised = 0.0f;
     glm::vec3 remaining = horizontal;

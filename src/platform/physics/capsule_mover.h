@@ -16,8 +16,8 @@ struct CapsuleMove {
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;  // degrees
     float skinWidth = 0.02f;
-    // Exact casts for the common cases (dropping onto a level box top, level moves into another
-    // upright capsule) instead of Bullet's general one; off only to compare the two.
+    // Exact casts (exact_casts.h) for an upright capsule's drops and level moves against upright
+    // boxes and capsules instead of Bullet's general one; off only to compare the two.
     bool exactCasts = true;
     // Which other collision objects block the capsule; null blocks on everything but triggers.
     std::function<bool(const btCollisionObject&)> blocks;
