@@ -37,8 +37,8 @@ constexpr float kPlayerRadius = 6.0f, kPlayerTurn = 0.5f, kPlayerSpeed = 3.0f;
 constexpr int kRepath = 10, kLookEvery = 5, kWarmup = 50;
 constexpr float kCell = 5.0f, kHalf = 50.0f, kBlockHeight = 3.0f;
 constexpr int kCells = 20;
-constexpr int kBlocks[12][2] = {{5, 5},  {5, 14}, {14, 5}, {14, 14}, {9, 3},  {10, 16},
-                                {3, 9},  {16, 10}, {7, 10}, {12, 9}, {9, 7}, {10, 12}};
+constexpr int kBlocks[12][2] = {{5, 5}, {5, 14},  {14, 5}, {14, 14}, {9, 3}, {10, 16},
+                                {3, 9}, {16, 10}, {7, 10}, {12, 9},  {9, 7}, {10, 12}};
 
 bool blocked(int i, int j) {
     for (const auto& b : kBlocks)
@@ -90,7 +90,8 @@ std::shared_ptr<engine::NavMesh> arenaMesh() {
     std::vector<std::vector<int>> polygons;
     for (int j = 0; j < kCells; ++j)
         for (int i = 0; i < kCells; ++i)
-            if (!blocked(i, j)) polygons.push_back({v(i, j), v(i, j + 1), v(i + 1, j + 1), v(i + 1, j)});
+            if (!blocked(i, j))
+                polygons.push_back({v(i, j), v(i, j + 1), v(i + 1, j + 1), v(i + 1, j)});
     engine::NavBakeSettings agent;
     agent.agentRadius = kRadius;
     agent.agentHeight = kHeight;
@@ -123,8 +124,8 @@ struct Enemy {
     }
     // The direction of its next shot: at the player's eye, turned by a hashed yaw.
     glm::vec3 shotDirection(const glm::vec3& eye, const glm::vec3& playerEye) {
-        const int64_t h = (static_cast<int64_t>(index) * 73856093 ^ shotsFired * 19349663) &
-                          0x7fffffff;
+        const int64_t h =
+            (static_cast<int64_t>(index) * 73856093 ^ shotsFired * 19349663) & 0x7fffffff;
         ++shotsFired;
         const float yaw = (static_cast<float>(h % 1000) / 1000.0f - 0.5f) * kSpread;
         return glm::rotateY(glm::normalize(playerEye - eye), yaw);
@@ -227,7 +228,7 @@ engine::CharacterBody* addMover(engine::SceneObject& o) {
     mover->setRadius(kRadius);
     mover->setHeight(kHeight);
     mover->setCenter({0.0f, kHeight * 0.5f, 0.0f});  // the object stands on its feet
-    mover->stepOffset = 0.0f;                       // the arena has no ledges to climb
+    mover->stepOffset = 0.0f;                        // the arena has no ledges to climb
     return mover;
 }
 
@@ -337,10 +338,11 @@ FightResult fightRaw(const FightOptions& o) {
     };
     engine::CapsuleMove move;
     move.stepOffset = 0.0f;
+    move.exactCasts = !o.generalCasts;
     // Moves a capsule as the engine's mover does; true when it stands on ground afterwards.
     auto moveBy = [&](btCollisionObject* co, const glm::vec3& displacement) {
-        const engine::CapsuleMoveResult m = engine::moveCapsule(
-            w.world, co, *capsule, feetOf(co) + middle, displacement, move);
+        const engine::CapsuleMoveResult m =
+            engine::moveCapsule(w.world, co, *capsule, feetOf(co) + middle, displacement, move);
         btTransform t;
         t.setIdentity();
         t.setOrigin({m.position.x, m.position.y, m.position.z});
@@ -425,9 +427,10 @@ int runFight(const FightOptions& o) {
         "RESULT mode=%sfight n=%d frames=%d wall_ms_per_frame=%.4f median_frame_ms=%.4f "
         "p95_frame_ms=%.4f shots=%ld hits=%ld los_checks=%ld setup_ms=%.2f mean_dist=%.3f "
         "checksum=%.4f,%.4f,%.4f\n",
-        o.raw ? "raw-" : "", o.n, o.frames, total / o.frames, sorted[sorted.size() / 2],
-        sorted[sorted.size() * 95 / 100], r.tally.shots, r.tally.hits, r.tally.looks, r.setupMs,
-        dist / std::max<size_t>(1, r.enemies.size()), sum.x, sum.y, sum.z);
+        o.raw ? (o.generalCasts ? "raw-general-" : "raw-") : "", o.n, o.frames, total / o.frames,
+        sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], r.tally.shots, r.tally.hits,
+        r.tally.looks, r.setupMs, dist / std::max<size_t>(1, r.enemies.size()), sum.x, sum.y,
+        sum.z);
     return 0;
 }
 

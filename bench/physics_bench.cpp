@@ -2,12 +2,14 @@
 // on raw Bullet / raw Detour in the same run, so the engine layer's overhead shows as a ratio.
 //
 //   physics_bench                         Google Benchmark: falling boxes, ray casts, overlaps
-//   physics_bench --bench chase --mode kinematic|rigid --n N [--raw] [--frames F]
+//   physics_bench --bench chase --mode kinematic|rigid --n N [--raw [--general-casts]] [--frames F]
 //                                         N capsules chasing a moving target over a navmesh
-//   physics_bench --bench fight --n N [--raw] [--frames F]
+//   physics_bench --bench fight --n N [--raw [--general-casts]] [--frames F]
 //                                         a play frame: N enemies close in, look and shoot
 //                                         (fight_bench.cpp)
 // Both run 50 untimed steps, then F timed ones (1,000 unless given; fewer for profiling runs).
+// --general-casts gives the raw mover Bullet's general cast for every sweep, to show what the
+// exact casts are worth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -197,6 +199,7 @@ BENCHMARK(BM_RawBullet100SphereOverlaps)->Unit(benchmark::kMicrosecond);
 struct ChaseOptions {
     bool rigid = false;
     bool raw = false;
+    bool generalCasts = false;  // raw only: the mover on Bullet's general casts alone
     int n = 100;
     int frames = 1000;  // timed steps, after the untimed ones
 };
@@ -409,6 +412,7 @@ ChaseResult chaseRaw(const ChaseOptions& o) {
     r.setupMs = msSince(t0);
     engine::CapsuleMove move;
     move.stepOffset = 0.3f;
+    move.exactCasts = !o.generalCasts;
     for (int f = 0; f < kWarmup + o.frames; ++f) {
         const auto t = Clock::now();
         const glm::vec3 target = targetAt(f);
@@ -464,8 +468,9 @@ int runChase(const ChaseOptions& o) {
         "p95_frame_ms=%.4f "
         "nav_ms_per_frame=%.4f nav_us_per_query=%.3f setup_ms=%.2f mean_dist=%.3f "
         "checksum=%.4f,%.4f,%.4f\n",
-        o.raw ? "raw-" : "", o.rigid ? "rigid" : "kinematic", o.n, o.frames, total / o.frames,
-        sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], r.nav.ms / o.frames,
+        o.raw ? (o.generalCasts ? "raw-general-" : "raw-") : "", o.rigid ? "rigid" : "kinematic",
+        o.n, o.frames, total / o.frames, sorted[sorted.size() / 2],
+        sorted[sorted.size() * 95 / 100], r.nav.ms / o.frames,
         r.nav.queries ? r.nav.ms * 1000.0 / r.nav.queries : 0.0, r.setupMs,
         dist / static_cast<double>(r.finals.size()), sum.x, sum.y, sum.z);
     return 0;
@@ -519,6 +524,8 @@ int main(int argc, char** argv) {
             (a == "--n" ? o.n : o.frames) = static_cast<int>(v);
         } else if (a == "--raw") {
             o.raw = true;
+        } else if (a == "--general-casts") {
+            o.generalCasts = true;
         } else if (chase || fight) {
             std::fprintf(stderr, "physics_bench: unknown option '%s'\n", a.c_str());
             return 2;
@@ -528,7 +535,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "physics_bench: --mode is for the chase; the fight has one mode\n");
         return 2;
     }
-    if (fight) return bench::runFight({o.n, o.raw, o.frames});
+    if (o.generalCasts && !o.raw) {
+        std::fprintf(stderr, "physics_bench: --general-casts goes with --raw\n");
+        return 2;
+    }
+    if (fight) return bench::runFight({o.n, o.raw, o.frames, o.generalCasts});
     if (chase) return runChase(o);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

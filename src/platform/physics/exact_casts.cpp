@@ -113,14 +113,14 @@ bool capsuleAgainstBox(float radius, float half, const glm::vec3& from, const gl
     if (motion.x == 0.0f && motion.z == 0.0f) {
         if (e >= r) return true;  // beside it all the way: never touches
         const float dy = std::sqrt(r * r - e * e);
-        if (bottom >= h.y) {  // above it
+        if (bottom >= h.y) {                                 // above it
             if (motion.y > 0.0f) return bottom - h.y >= dy;  // rising away, unless inside
             const float fraction = std::max(0.0f, bottom - h.y - dy) / -motion.y;
             if (fraction > 1.0f) return true;
             const glm::vec3 n = glm::vec3(p.x - nearest.x, dy, p.z - nearest.y) / r;
-            out = hitAt(fraction, frame.worldDirection(n),
-                        frame.worldPoint(glm::vec3(nearest.x, h.y, nearest.y) +
-                                         n * box.getMargin()));
+            out =
+                hitAt(fraction, frame.worldDirection(n),
+                      frame.worldPoint(glm::vec3(nearest.x, h.y, nearest.y) + n * box.getMargin()));
             return true;
         }
         if (top <= -h.y) {  // below it
@@ -128,9 +128,9 @@ bool capsuleAgainstBox(float radius, float half, const glm::vec3& from, const gl
             const float fraction = std::max(0.0f, -h.y - top - dy) / motion.y;
             if (fraction > 1.0f) return true;
             const glm::vec3 n = glm::vec3(p.x - nearest.x, -dy, p.z - nearest.y) / r;
-            out = hitAt(fraction, frame.worldDirection(n),
-                        frame.worldPoint(glm::vec3(nearest.x, -h.y, nearest.y) +
-                                         n * box.getMargin()));
+            out = hitAt(
+                fraction, frame.worldDirection(n),
+                frame.worldPoint(glm::vec3(nearest.x, -h.y, nearest.y) + n * box.getMargin()));
             return true;
         }
         return false;  // already inside it
@@ -150,9 +150,8 @@ bool capsuleAgainstBox(float radius, float half, const glm::vec3& from, const gl
     return true;
 }
 
-bool capsuleAgainstCapsule(float radius, float half, const glm::vec3& from,
-                           const glm::vec3& motion, const btCapsuleShape& cap,
-                           const btTransform& pose, Hit& out) {
+bool capsuleAgainstCapsule(float radius, float half, const glm::vec3& from, const glm::vec3& motion,
+                           const btCapsuleShape& cap, const btTransform& pose, Hit& out) {
     if (cap.getUpAxis() != 1) return false;
     const glm::vec3 c = gl(pose.getOrigin());
     const float otherHalf = cap.getHalfHeight(), otherRadius = cap.getRadius();

@@ -19,7 +19,7 @@ namespace engine::exact {
 
 struct Hit {
     bool hit = false;
-    float fraction = 1.0f;  // of the motion or of the ray
+    float fraction = 1.0f;   // of the motion or of the ray
     glm::vec3 normal{0.0f};  // world space, pointing away from the other shape
     glm::vec3 point{0.0f};   // world space, on the other shape
 };

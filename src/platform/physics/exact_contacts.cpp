@@ -48,10 +48,12 @@ bool closestPoints(const btVector3& middle, float half, const btVector3& h, Clos
 class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1,
                         btCollisionAlgorithmCreateFunc* general)
         : btActivatingCollisionAlgorithm(ci, body0, body1), general_(general) {
-        if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
+        if (m_dispatcher->needsCollision(body0->getCollisionObject(),
+                                         body1->getCollisionObject())) {
             manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(),
                                                      body1->getCollisionObject());
         }
@@ -70,7 +72,8 @@ public:
                           btManifoldResult* result) override {
         if (!manifold_) return;
         result->setPersistentManifold(manifold_);
-        const bool capsuleFirst = body0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+        const bool capsuleFirst =
+            body0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
         const btCollisionObjectWrapper* capsuleWrap = capsuleFirst ? body0 : body1;
         const btCollisionObjectWrapper* boxWrap = capsuleFirst ? body1 : body0;
         const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
@@ -88,8 +91,8 @@ public:
         }
         const float margin = box->getMargin(), radius = capsule->getRadius();
         const float depth = c.distance - margin - radius;
-        if (depth < manifold_->getContactBreakingThreshold() +
-                        result->m_closestPointDistanceThreshold) {
+        if (depth <
+            manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold) {
             const btVector3 normal = boxPose.getBasis() * c.normal;
             // Reported on the second body, with the normal pointing from it to the first.
             if (capsuleFirst)
@@ -112,9 +115,9 @@ public:
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithmCreateFunc* general = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* body0,
-                                                       const btCollisionObjectWrapper* body1) override {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(
+            btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+            const btCollisionObjectWrapper* body1) override {
             void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
             return new (mem) CapsuleBoxAlgorithm(ci, body0, body1, general);
         }

@@ -361,9 +361,8 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
 
     // With nothing that physics moves and no trigger watching, a step has no work: character
     // movers and kinematic bodies are already where they belong, and no pair can touch.
-    const bool simulate = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
-        return e->dynamic() || e->trigger;
-    });
+    const bool simulate = std::any_of(entries_.begin(), entries_.end(),
+                                      [](const auto& e) { return e->dynamic() || e->trigger; });
     if (simulate) bullet_->world.stepSimulation(dt, 0, dt);
 
     for (auto& ep : entries_) {

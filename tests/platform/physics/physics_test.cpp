@@ -332,7 +332,8 @@ TEST(CapsuleMover, ExactCastsAgreeWithBulletsGeneralCast) {
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &config);
-    btBoxShape box(btVector3(2, 0.5f, 2)), wall(btVector3(2, 1.5f, 0.5f)), crate(btVector3(1, 1, 1));
+    btBoxShape box(btVector3(2, 0.5f, 2)), wall(btVector3(2, 1.5f, 0.5f)),
+        crate(btVector3(1, 1, 1));
     btCapsuleShape standing(0.4f, 1.0f), mover(0.5f, 1.0f);
     btCollisionObject floor, other, wallObject, crateObject, self;
     auto place = [&](btCollisionObject& o, btCollisionShape& shape, const btVector3& at,
