@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the fight and the chase three times each on one core: in every round the engine, the same
 # work on raw Bullet/Detour and the peer engine (Godot 3 from Debian's godot3-server) one after
-# another, so all three see the same machine. Prints every RESULT line, then the median wall ms
-# per step of each beside the others.
+# another, so all three see the same machine. Prints every RESULT line, then the medians of the
+# wall ms per step and of the median step of each beside the others.
 #
 #   bench/compare.sh [fight|chase|all]
 #
@@ -60,11 +60,16 @@ for round in 1 2 3; do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-echo
-echo "median wall ms per step of 3 (core $CORE):"
-printf '%-16s %10s %10s %10s %12s %12s\n' case engine raw peer peer/engine engine/raw
-cut -d' ' -f1 "$OUT" | sed 's|/[a-z]*$||' | awk '!seen[$0]++' | while read -r c; do
-    for side in engine raw peer; do
-        grep "^$c/$side " "$OUT" | sed 's/.*wall_ms_per_frame=\([0-9.]*\).*/\1/' | sort -g | sed -n 2p
-    done | tr '\n' ' ' | awk -v c="$c" '{ printf "%-16s %10.4f %10.4f %10.4f %11.2fx %11.2fx\n", c, $1, $2, $3, $3 / $1, $1 / $2 }'
+# One table per figure: the wall time of the timed steps over their count, and the median step
+# (which a loaded machine's preemptions disturb less).
+for figure in wall_ms_per_frame median_frame_ms; do
+    echo
+    echo "$figure, median of 3 (core $CORE):"
+    printf '%-16s %10s %10s %10s %12s %12s\n' case engine raw peer peer/engine engine/raw
+    cut -d' ' -f1 "$OUT" | sed 's|/[a-z]*$||' | awk '!seen[$0]++' | while read -r c; do
+        for side in engine raw peer; do
+            grep "^$c/$side " "$OUT" | sed "s/.* $figure=\([0-9.]*\).*/\1/" | sort -g | sed -n 2p
+        done | tr '\n' ' ' |
+            awk -v c="$c" '{ printf "%-16s %10.4f %10.4f %10.4f %11.2fx %11.2fx\n", c, $1, $2, $3, $3 / $1, $1 / $2 }'
+    done
 done
