@@ -13,6 +13,7 @@
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_casts.h"
+#include "platform/physics/exact_contacts.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
@@ -465,6 +466,87 @@ TEST(ExactRays, AgreeWithBulletsGeneralRayTest) {
 }
 
 // Fields the body is built from take effect when code changes them, as they do from a file.
+// Closed-form capsule-box contacts against Bullet's general pair, in both orders of the pair: an
+// upright capsule standing on a box, hovering just above it, clear of it, leaning on a side, on an
+// edge, over a turned box's corner, under it, and sunk into it (left to Bullet).
+TEST(ExactContacts, AgreeWithBulletsGeneralPair) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher general(&config), exact(&config);
+    const engine::ExactContacts contacts(exact, config);
+    btBoxShape box(btVector3(2, 0.5f, 1.5f));
+    btCapsuleShape capsule(0.4f, 1.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 at;  // the capsule's middle in the box's frame
+        float yawDegrees;
+        bool touching;
+        bool onePoint;  // the closest points are unique (not along a face)
+    };
+    const Case cases[] = {
+        {"standing on the top", {0.5f, 1.395f, 0.3f}, 0, true, true},
+        {"hovering just above", {0.5f, 1.41f, 0.3f}, 0, true, true},
+        {"clear above", {0, 2.0f, 0}, 0, false, true},
+        {"leaning on a side", {2.397f, 0.3f, 0.2f}, 0, true, false},
+        {"on the top edge", {2.1f, 1.375f, 0}, 0, true, true},
+        {"over a turned corner", {2.1f, 1.35f, 1.6f}, 30, true, true},
+        {"under it", {0, -1.395f, 0}, 0, true, true},
+        {"sunk into it", {0, 0.3f, 0}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        btTransform boxPose, capsulePose;
+        boxPose.setIdentity();
+        boxPose.setRotation(btQuaternion(btVector3(0, 1, 0), glm::radians(c.yawDegrees)));
+        capsulePose.setIdentity();
+        capsulePose.setOrigin(boxPose * btVector3(c.at.x, c.at.y, c.at.z));
+        btCollisionObject boxObject, capsuleObject;
+        boxObject.setCollisionShape(&box);
+        boxObject.setWorldTransform(boxPose);
+        capsuleObject.setCollisionShape(&capsule);
+        capsuleObject.setWorldTransform(capsulePose);
+        const btCollisionObjectWrapper boxWrap(nullptr, &box, &boxObject, boxPose, -1, -1);
+        const btCollisionObjectWrapper capsuleWrap(nullptr, &capsule, &capsuleObject, capsulePose,
+                                                   -1, -1);
+        for (bool capsuleFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (capsuleFirst ? ", capsule first" : ", box first"));
+            const btCollisionObjectWrapper* first = capsuleFirst ? &capsuleWrap : &boxWrap;
+            const btCollisionObjectWrapper* second = capsuleFirst ? &boxWrap : &capsuleWrap;
+            // The deepest contact each dispatcher's pair reports: distance, normal, point on the
+            // second body.
+            struct Contact {
+                float distance = 0.0f;
+                btVector3 normal{0, 0, 0}, point{0, 0, 0};
+            };
+            auto deepest = [&](btCollisionDispatcher& d, Contact& out) {
+                btCollisionAlgorithm* pair =
+                    d.findAlgorithm(first, second, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+                btManifoldResult result(first, second);
+                pair->processCollision(first, second, btDispatcherInfo(), &result);
+                const btPersistentManifold* m = result.getPersistentManifold();
+                bool found = false;
+                for (int i = 0; m && i < m->getNumContacts(); ++i) {
+                    const btManifoldPoint& p = m->getContactPoint(i);
+                    if (found && p.getDistance() >= out.distance) continue;
+                    out = {p.getDistance(), p.m_normalWorldOnB, p.getPositionWorldOnB()};
+                    found = true;
+                }
+                pair->~btCollisionAlgorithm();
+                d.freeCollisionAlgorithm(pair);
+                return found;
+            };
+            Contact a, b;
+            const bool exactTouches = deepest(exact, a);
+            ASSERT_EQ(deepest(general, b), c.touching);
+            ASSERT_EQ(exactTouches, c.touching);
+            if (!c.touching) continue;
+            EXPECT_NEAR(a.distance, b.distance, 1e-3f);
+            EXPECT_GT(a.normal.dot(b.normal), 0.999f);
+            if (c.onePoint) {
+                EXPECT_LT((a.point - b.point).length(), 2e-3f);
+            }
+        }
+    }
+}
+
 TEST(Physics, ChangingAShapeOrBodyFieldFromCodeRebuildsTheBody) {
     PhysicsEngine t;
     t.live(scene(R"(
