@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite_field.h"
 
 namespace ads {
 
@@ -16,6 +17,14 @@ void RandomTexture1::describe(engine::Describe<RandomTexture1>& d) {
         .handler("AdClick", &RandomTexture1::AdClick);
 }
 DEFINE_COMPONENT(RandomTexture1)
+
+void RandomTexture1::fieldsApplied() {
+    // Every picture needs its link, and a click with no pictures opens the first.
+    if (url.empty() || url.size() < textures.size())
+        engine::Log::warning("RandomTexture1 on '" + object().path() + "' has " + std::to_string(url.size()) +
+                             " links for " + std::to_string(textures.size()) +
+                             " pictures; it needs one per picture and at least one");
+}
 
 void RandomTexture1::started() {
     if (textures.empty()) return;

@@ -146,7 +146,9 @@ void ControlBackground::QuitGAme() { menuPanels(false); }
 void ControlBackground::QuitNo() { menuPanels(true); }
 
 void ControlBackground::QuitYes() {
-    // Quitting saves on the way out, as every normal end of the game does.
+    // Saved before asking to quit: a phone build hands control back to the launcher here and may
+    // never run the engine's own save on the way out.
+    keys::save();
     engine::subsystem<engine::Application>().quit();
 }
 

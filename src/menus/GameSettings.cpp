@@ -48,6 +48,10 @@ void GameSettings::showTab(bool general, bool controls, bool graphics) {
 
 void GameSettings::started() {
     if (General_dialog && Control_dialog && Graphics_dialog) showTab(true, false, false);
+    // The smoothing the player set last time comes back too (the slider's change handler hands it
+    // to the look at once); on a first run the slider keeps the value its scene gives it.
+    if (engine::Slider* smoothing = Smooth_speed.get(); smoothing && keys::smooth.exists())
+        smoothing->setValue(keys::smooth.get());
     engine::Slider* sensitivity = Senstivity.get();
     if (!sensitivity) return;
     const float stored = keys::sens.get();

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
+#include "platform/render/sprite_art.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -47,10 +48,11 @@ struct Mapping {
     ImVec2 bottomRight(const Rect& r) const { return point({r.max.x, r.min.y}); }
 };
 
-void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img, const Color& tint,
+// False when the image names a sprite that has no drawing (set from code: scene files are checked).
+bool drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img, const Color& tint,
                float alpha) {
     const float fill = img.fillAmount();
-    if (fill <= 0.0f) return;
+    if (fill <= 0.0f) return true;
     const ImU32 col = colour(tint, alpha);
     Rect f = r;
     switch (img.fillMethod) {
@@ -61,15 +63,33 @@ void drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
             f.max.y = r.min.y + r.size().y * fill;
             break;
         case FillMethod::Radial: {
+            if (!img.sprite.empty()) break;  // a sprite shows whole
             const ImVec2 c = m.point(r.center());
             const float radius = std::min(r.size().x, r.size().y) * 0.5f * m.scale;
             dl->PathLineTo(c);
             dl->PathArcTo(c, radius, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
             dl->PathFillConvex(col);
-            return;
+            return true;
         }
     }
-    dl->AddRectFilled(m.topLeft(f), m.bottomRight(f), col);
+    bool drawn = true;
+    if (!img.sprite.empty()) {
+        // Filled part way, a sprite is cut rather than squeezed.
+        dl->PushClipRect(m.topLeft(f), m.bottomRight(f), true);
+        drawn = drawStockSprite(dl, img.sprite, m.topLeft(r), m.bottomRight(r), tint, alpha);
+        dl->PopClipRect();
+    } else {
+        dl->AddRectFilled(m.topLeft(f), m.bottomRight(f), col, img.cornerRadius * m.scale);
+    }
+    if (img.outlineWidth > 0.0f && img.outlineColor.a > 0.0f) {
+        const float width = img.outlineWidth * m.scale;
+        const ImVec2 inset(width / 2, width / 2);
+        const ImVec2 tl = m.topLeft(r), br = m.bottomRight(r);
+        dl->AddRect({tl.x + inset.x, tl.y + inset.y}, {br.x - inset.x, br.y - inset.y},
+                    colour(img.outlineColor, alpha), std::max(0.0f, img.cornerRadius * m.scale - width / 2),
+                    0, width);
+    }
+    return drawn;
 }
 
 void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, const Text& t,
@@ -283,29 +303,43 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
             const bool pointerOver = b && over == b;
             const auto* img = o.getComponent<Image>();
             const bool hasImage = img && img->isActiveAndEnabled();
-            if (hasImage)
-                drawImage(dl, m, e.rect, *img, b ? b->tinted(img->color, pointerOver) : img->color,
-                          e.alpha);
+            if (hasImage &&
+                !drawImage(dl, m, e.rect, *img, b ? b->tinted(img->color, pointerOver) : img->color, e.alpha) &&
+                missingSprites_.insert(o.path() + "\n" + img->sprite).second)
+                Log::warning("no stock sprite \"" + img->sprite + "\" to draw on '" + o.path() + "'");
             if (b) {
                 const ButtonState state = b->state(pointerOver);
-                const float edge = state == ButtonState::Highlighted || state == ButtonState::Pressed
-                                       ? 0.85f
-                                       : 0.35f;
-                dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect),
-                            colour({1, 1, 1, edge}, e.alpha), 0.0f, 0, 2.0f);
+                const bool lit = state == ButtonState::Highlighted || state == ButtonState::Pressed;
+                const float rounding = hasImage ? img->cornerRadius * m.scale : 0.0f;
+                // A framed button brightens its own frame; any other gets a thin light edge.
+                if (hasImage && img->outlineWidth > 0.0f) {
+                    if (lit)
+                        dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, 0.9f}, e.alpha),
+                                    rounding, 0, std::max(2.0f, img->outlineWidth * m.scale));
+                } else {
+                    dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, lit ? 0.85f : 0.35f}, e.alpha),
+                                rounding, 0, 2.0f);
+                }
             }
             if (const auto* t = o.getComponent<Toggle>(); t && t->isActiveAndEnabled()) {
                 const ImVec2 tl = m.topLeft(e.rect), br = m.bottomRight(e.rect);
-                dl->AddRectFilled(tl, br, colour({0.1f, 0.12f, 0.16f, 0.9f}, e.alpha), 6.0f);
-                dl->AddRect(tl, br, colour({1, 1, 1, 0.8f}, e.alpha), 6.0f, 0, 2.0f);
-                if (t->isOn()) {
-                    const float w = br.x - tl.x, h = br.y - tl.y;
-                    dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f},
-                                {tl.x + w * 0.42f, tl.y + h * 0.78f},
-                                colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
-                    dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f},
-                                {tl.x + w * 0.82f, tl.y + h * 0.25f},
-                                colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                const float w = br.x - tl.x, h = br.y - tl.y;
+                if (w >= 1.6f * h) {
+                    // A wide toggle is a switch: green with the knob to the right when on.
+                    const float r = h / 2;
+                    dl->AddRectFilled(tl, br, colour(t->isOn() ? Color{0.22f, 0.72f, 0.34f, 1} : Color{0.28f, 0.30f, 0.35f, 1}, e.alpha), r);
+                    dl->AddRect(tl, br, colour({1, 1, 1, 0.6f}, e.alpha), r, 0, 2.0f);
+                    const float x = t->isOn() ? br.x - r : tl.x + r;
+                    dl->AddCircleFilled({x, tl.y + r}, r * 0.78f, colour({1, 1, 1, 1}, e.alpha), 32);
+                } else {
+                    dl->AddRectFilled(tl, br, colour({0.1f, 0.12f, 0.16f, 0.9f}, e.alpha), 6.0f);
+                    dl->AddRect(tl, br, colour({1, 1, 1, 0.8f}, e.alpha), 6.0f, 0, 2.0f);
+                    if (t->isOn()) {
+                        dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f}, {tl.x + w * 0.42f, tl.y + h * 0.78f},
+                                    colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                        dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f}, {tl.x + w * 0.82f, tl.y + h * 0.25f},
+                                    colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
+                    }
                 }
             }
             if (const auto* s = o.getComponent<Slider>(); s && s->isActiveAndEnabled()) {

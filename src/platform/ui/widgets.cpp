@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/sprite_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -45,6 +46,9 @@ void Text::SetNumber(float value) {
 void Image::describe(Describe<Image>& d) {
     d.field("sprite", &Image::sprite)
         .field("color", &Image::color)
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("outlineColor", &Image::outlineColor)
+        .field("outlineWidth", &Image::outlineWidth)
         .field("fillMethod", &Image::fillMethod)
         .field("fillAmount", &Image::fillAmount_)
         .field("raycastTarget", &Image::raycastTarget)

@@ -1,8 +1,13 @@
 // Draws a small scene offscreen through the real window and renderers and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/window/window.h"
 #include "support/gl_drivers.h"
 #include "support/test_engine.h"
@@ -112,6 +117,56 @@ TEST(OffscreenRendering, AButtonUnderThePointerIsDrawnBrighterAndDarkerWhilePres
     t->input().setMouseButton(0, false);
     t.frames(1);
     EXPECT_NEAR(blueAt(440), 0.75 * 255, 3);
+}
+
+// Every stock sprite, each in a cell of its own on black: each draws in its cell (so none lacks
+// its drawing) and nothing of it spills past the cell's edges. A name that is no stock sprite,
+// set from code, draws nothing and says so once.
+TEST(OffscreenRendering, EveryStockSpriteDrawsInsideItsRectangleOnly) {
+    test::keepGlDriversLoaded();
+    test::TestEngine t;
+    constexpr int kColumns = 8, kCell = 150, kSide = 110;
+    std::string cells;
+    int i = 0;
+    for (const engine::StockSprite& s : engine::stockSprites()) {
+        const int x = (i % kColumns) * kCell + kCell / 2, y = (i / kColumns) * kCell + kCell / 2;
+        cells += std::string(i++ ? "," : "") + R"({"name": ")" + std::string(s.name) +
+                 R"(", "components": [{"type": "RectTransform", "anchorMin": "UpperLeft", "anchorMax": "UpperLeft",
+                 "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(-y) +
+                 "], \"sizeDelta\": [" + std::to_string(kSide) + ", " + std::to_string(kSide) +
+                 R"(]}, {"type": "Image", "sprite": ")" + std::string(s.name) + R"("}]})";
+    }
+    t.live(R"({"objects": [{"name": "Camera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1], "fog": false}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + cells + "]}]}");
+    engine::Window window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(window.open(options, t->runtime()));
+    t.frames(1);
+    window.render(t->runtime(), 16.0f);
+    Frame f;
+    ASSERT_TRUE(window.readPixels(f.rgba, f.size));
+    auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 30; };
+    i = 0;
+    for (const engine::StockSprite& s : engine::stockSprites()) {
+        SCOPED_TRACE(std::string(s.name));
+        const int x0 = (i % kColumns) * kCell + (kCell - kSide) / 2, y0 = (i / kColumns) * kCell + (kCell - kSide) / 2;
+        ++i;
+        EXPECT_GT(f.count(x0, y0, x0 + kSide, y0 + kSide, lit), kSide * kSide / 20) << "the sprite draws";
+        const int margin = (kCell - kSide) / 2 - 2;
+        EXPECT_EQ(f.count(x0 - margin, y0 - margin, x0 - 1, y0 + kSide + margin, lit) +
+                      f.count(x0 + kSide + 1, y0 - margin, x0 + kSide + margin, y0 + kSide + margin, lit),
+                  0)
+            << "nothing beside its rectangle";
+    }
+
+    t.at("Canvas/coin").getComponent<engine::Image>()->sprite = "no such sprite";
+    engine::Log::clear();
+    window.render(t->runtime(), 16.0f);
+    window.render(t->runtime(), 16.0f);
+    ASSERT_TRUE(window.readPixels(f.rgba, f.size));
+    EXPECT_EQ(f.count(20, 20, 130, 130, lit), 0);
+    EXPECT_EQ(engine::Log::count("no stock sprite \"no such sprite\" to draw on 'Canvas/coin'"), 1);
 }
 
 }  // namespace

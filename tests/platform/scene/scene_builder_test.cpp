@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'onPing[0]': Probe has no handler 'Pong'"},
         BadFile{"handler_argument", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetFlag", "arg": "yes"}]}]}]})",
                 "Probe.SetFlag takes a bool, the call gives a string"},
+        BadFile{"sprite", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "coins"}]}]})",
+                "object 'A', component Image, field 'sprite': expected the name of a stock sprite (coin, "},
         BadFile{"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "object 'A', field 'layer': expected a layer from 0 to 31"},
         BadFile{"object_key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "object 'A': unknown key 'postion'"},
         // Numbers that do not fit their field, down to those that do not fit a double.
