@@ -61,7 +61,7 @@ std::vector<Placed> everyElement(const engine::Canvas& canvas, glm::vec2 screen)
         [&](const SceneObject& o, const Rect& parent, const SceneObject* layer) {
             for (const SceneObject* child : o.children()) {
                 Rect r = parent;
-                if (const auto* rt = child->getComponent<engine::RectTransform>()) r = rt->rectIn(parent);
+                if (const auto* rt = child->getComponent<engine::RectTransform>()) r = rt->restingRectIn(parent);
                 out.push_back({child, r, layer, fullScreen(r)});
                 walk(*child, r, fullScreen(r) ? child : layer);
             }

@@ -83,19 +83,25 @@ void RectTransform::setOffsetMax(glm::vec2 offset) {
     anchoredPosition = keep + sizeDelta * glm::vec2(pivot);
 }
 
-Rect RectTransform::rectIn(const Rect& parent) const {
+namespace {
+Rect place(const RectTransform& rt, const Rect& parent, glm::vec2 offset, float extraScale) {
     const glm::vec2 span = parent.size();
-    const glm::vec2 aMin = parent.min + glm::vec2(anchorMin) * span;
-    const glm::vec2 aMax = parent.min + glm::vec2(anchorMax) * span;
-    const glm::vec3 s3 = object().transform().localScale();
-    const glm::vec2 scale = glm::vec2(s3.x, s3.y) * animationScale;
-    const glm::vec2 size = (aMax - aMin + sizeDelta) * scale;
-    const glm::vec2 pivotAt = aMin + (aMax - aMin) * glm::vec2(pivot) + anchoredPosition + animationOffset;
+    const glm::vec2 aMin = parent.min + glm::vec2(rt.anchorMin) * span;
+    const glm::vec2 aMax = parent.min + glm::vec2(rt.anchorMax) * span;
+    const glm::vec3 s3 = rt.object().transform().localScale();
+    const glm::vec2 scale = glm::vec2(s3.x, s3.y) * extraScale;
+    const glm::vec2 size = (aMax - aMin + rt.sizeDelta) * scale;
+    const glm::vec2 pivotAt = aMin + (aMax - aMin) * glm::vec2(rt.pivot) + rt.anchoredPosition + offset;
     Rect r;
-    r.min = pivotAt - size * glm::vec2(pivot);
+    r.min = pivotAt - size * glm::vec2(rt.pivot);
     r.max = r.min + size;
     return r;
 }
+}  // namespace
+
+Rect RectTransform::rectIn(const Rect& parent) const { return place(*this, parent, animationOffset, animationScale); }
+
+Rect RectTransform::restingRectIn(const Rect& parent) const { return place(*this, parent, {0.0f, 0.0f}, 1.0f); }
 
 template <>
 struct EnumNames<ScreenMatchMode> {

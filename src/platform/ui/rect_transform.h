@@ -64,6 +64,8 @@ public:
 
     // Where the element is, in canvas units, given its parent's rectangle.
     Rect rectIn(const Rect& parent) const;
+    // Where it rests when its panel animation is not moving it (on screen, full size).
+    Rect restingRectIn(const Rect& parent) const;
 
     void fieldsApplied() override;
 };

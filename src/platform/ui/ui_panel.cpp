@@ -57,7 +57,10 @@ void UIPanel::apply(PanelMotion motion, float visible) {
     if (visible <= 0.0f) rt->animationAlpha = 0.0f;
 }
 
+// A panel already resting where it is sent stays there: menus send every panel out when they
+// start, and one that was never shown must not flash across the screen on its way off.
 void UIPanel::PlayIn() {
+    if (state_ == State::In) return;
     state_ = State::AnimatingIn;
     elapsed_ = 0.0f;
     apply(inMotion, 0.0f);
@@ -68,6 +71,7 @@ void UIPanel::PlayIn() {
 }
 
 void UIPanel::PlayOut() {
+    if (state_ == State::Out) return;
     state_ = State::AnimatingOut;
     elapsed_ = 0.0f;
     apply(outMotion, 1.0f);

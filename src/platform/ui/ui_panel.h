@@ -1,7 +1,8 @@
 #pragma once
 // An animated panel: in- and out-animations set in the scene (slide from an edge, fade, scale; a
 // duration and an easing). "Play in" brings it on screen, "play out" takes it off (and out of the
-// pointer's way). Animations run on real time, so menus move over a frozen game.
+// pointer's way); a panel already resting on (off) screen stays put when played in (out).
+// Animations run on real time, so menus move over a frozen game.
 #include <string>
 #include <vector>
 
