@@ -2,6 +2,10 @@
 // is stored and logged, and what the switches and sliders leave behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "menus/ControlBackground.h"
 #include "menus/GameMenu.h"
 #include "menus/GameSettings.h"
@@ -11,6 +15,7 @@
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/fps/look_settings.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -37,6 +42,7 @@ protected:
         UIAnimation::clearCalls();
         menus::ControlBackground::isDryScene = false;
         engine::LookSettings::sensitivity = 4.0f;
+        engine::LookSettings::smoothSpeed = 0.35f;
         t->scenes().readBuildList();
     }
     template <class T>
@@ -161,6 +167,24 @@ TEST_F(Menus, SettingsQuitAndSceneChoiceMoveOnlyTheMenuPanels) {
     EXPECT_EQ(t->application().openedLinks().back(), "https://example.com/privacy");
     menu.QuitYes();
     EXPECT_TRUE(t->application().quitRequested());
+}
+
+TEST(FrontMenuQuit, YesSavesBeforeAskingToQuit) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quit-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string store = (dir / "prefs.db").string();
+    {
+        test::TestEngine t(std::string(GAME_SOURCE_DIR) + "/assets/scenes", store);
+        t.live(kFrontMenu, "MainMenu");
+        t.frames(1);
+        t->prefs().setInt("coins", 70);
+        t.at("Menu").getComponent<menus::ControlBackground>()->QuitYes();
+        EXPECT_TRUE(t->application().quitRequested());
+        EXPECT_EQ(engine::PrefStore(store).getInt("coins"), 70)
+            << "what was written is on disk before the game is asked to quit";
+    }
+    fs::remove_all(dir);
 }
 
 // ---------------------------------------------------------------- mission modes and maps
@@ -314,6 +338,21 @@ TEST_F(Menus, AFreshSensitivityIsFourStoredByTheNextFrameAndPassedToTheLook) {
     EXPECT_FLOAT_EQ(t->prefs().getFloat("sens"), 3.0f);
     EXPECT_FLOAT_EQ(t->prefs().getFloat("smooth"), 0.35f);
     EXPECT_FLOAT_EQ(engine::LookSettings::smoothSpeed, 0.35f);
+}
+
+TEST_F(Menus, TheStoredSmoothingComesBackAndReachesTheLookAtOnce) {
+    t.live(kSettings);
+    t.frames(1);
+    EXPECT_FLOAT_EQ(get<engine::Slider>("Smooth").value(), 0.1f) << "a first run keeps the scene's value";
+    EXPECT_FLOAT_EQ(t->prefs().getFloat("smooth"), 0.1f);
+
+    t->prefs().setFloat("smooth", 0.6f);
+    engine::LookSettings::smoothSpeed = 0.35f;
+    t.live(kSettings);
+    t.frames(1);
+    EXPECT_FLOAT_EQ(get<engine::Slider>("Smooth").value(), 0.6f);
+    EXPECT_FLOAT_EQ(engine::LookSettings::smoothSpeed, 0.6f) << "through the slider's change handler";
+    EXPECT_EQ(text("SmoothText"), "0.6");
 }
 
 TEST(GameSettingsText, RoundsTheWidenedValueWithHalvesToEven) {
