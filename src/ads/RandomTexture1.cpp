@@ -21,8 +21,9 @@ DEFINE_COMPONENT(RandomTexture1)
 void RandomTexture1::fieldsApplied() {
     // Every picture needs its link, and a click with no pictures opens the first.
     if (url.empty() || url.size() < textures.size())
-        engine::Log::warning("RandomTexture1 on '" + object().path() + "' has " + std::to_string(url.size()) +
-                             " links for " + std::to_string(textures.size()) +
+        engine::Log::warning("RandomTexture1 on '" + object().path() + "' has " +
+                             std::to_string(url.size()) + " links for " +
+                             std::to_string(textures.size()) +
                              " pictures; it needs one per picture and at least one");
 }
 

@@ -16,11 +16,13 @@ namespace {
 
 std::string promo(const std::string& textures, const std::string& urls) {
     return R"({"objects": [{"name": "Promo", "components": [{"type": "Image", "sprite": "coin"},
-      {"type": "RandomTexture1", "textures": )" + textures + R"(, "url": )" + urls + "}]}]}";
+      {"type": "RandomTexture1", "textures": )" +
+           textures + R"(, "url": )" + urls + "}]}]}";
 }
 
-const std::string kThree = promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])",
-                                 R"(["https://a.example/0", "https://a.example/1", "https://a.example/2"])");
+const std::string kThree =
+    promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])",
+          R"(["https://a.example/0", "https://a.example/1", "https://a.example/2"])");
 
 TEST(RandomTexture1, EveryPictureComesUpAndAClickOpensTheLinkOfThePictureShown) {
     test::TestEngine t;
@@ -36,7 +38,8 @@ TEST(RandomTexture1, EveryPictureComesUpAndAClickOpensTheLinkOfThePictureShown) 
         seen.insert(panel.index);
         EXPECT_EQ(t.at("Promo").getComponent<engine::Image>()->sprite, sprites[panel.index]);
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks().back(), "https://a.example/" + std::to_string(panel.index));
+        EXPECT_EQ(t->application().openedLinks().back(),
+                  "https://a.example/" + std::to_string(panel.index));
     }
     EXPECT_EQ(seen.size(), 3u) << "over thirty starts each picture is drawn";
 
@@ -65,7 +68,8 @@ TEST(RandomTexture1, WithOneOrNoPictureTheFirstLinkOpens) {
         EXPECT_EQ(panel.index, 0);
         EXPECT_EQ(t.at("Promo").getComponent<engine::Image>()->sprite, c.sprite);
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks(), std::vector<std::string>{"https://a.example/first"});
+        EXPECT_EQ(t->application().openedLinks(),
+                  std::vector<std::string>{"https://a.example/first"});
     }
 }
 
@@ -73,15 +77,20 @@ TEST(RandomTexture1, FewerLinksThanPicturesIsToldWhenTheSceneLoadsAndAClickPastT
     test::TestEngine t;
     engine::Log::clear();
     t->random().setSeed(3);
-    t.live(promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])", R"(["https://a.example/0"])"));
-    EXPECT_TRUE(engine::Log::contains("RandomTexture1 on 'Promo' has 1 links for 3 pictures; it needs one per picture and at least one"));
+    t.live(
+        promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])", R"(["https://a.example/0"])"));
+    EXPECT_TRUE(
+        engine::Log::contains("RandomTexture1 on 'Promo' has 1 links for 3 pictures; it needs one "
+                              "per picture and at least one"));
     for (int start = 0; start < 10; ++start) {
-        t.live(promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])", R"(["https://a.example/0"])"));
+        t.live(promo(R"(["promo_sniper", "promo_racer", "promo_zombie"])",
+                     R"(["https://a.example/0"])"));
         t.frames(1);
         auto& panel = *t.at("Promo").getComponent<ads::RandomTexture1>();
         const size_t before = t->application().openedLinks().size();
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks().size(), before + (panel.index == 0 ? 1 : 0)) << "picture " << panel.index;
+        EXPECT_EQ(t->application().openedLinks().size(), before + (panel.index == 0 ? 1 : 0))
+            << "picture " << panel.index;
     }
 }
 

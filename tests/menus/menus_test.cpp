@@ -343,7 +343,8 @@ TEST_F(Menus, AFreshSensitivityIsFourStoredByTheNextFrameAndPassedToTheLook) {
 TEST_F(Menus, TheStoredSmoothingComesBackAndReachesTheLookAtOnce) {
     t.live(kSettings);
     t.frames(1);
-    EXPECT_FLOAT_EQ(get<engine::Slider>("Smooth").value(), 0.1f) << "a first run keeps the scene's value";
+    EXPECT_FLOAT_EQ(get<engine::Slider>("Smooth").value(), 0.1f)
+        << "a first run keeps the scene's value";
     EXPECT_FLOAT_EQ(t->prefs().getFloat("smooth"), 0.1f);
 
     t->prefs().setFloat("smooth", 0.6f);
@@ -351,7 +352,8 @@ TEST_F(Menus, TheStoredSmoothingComesBackAndReachesTheLookAtOnce) {
     t.live(kSettings);
     t.frames(1);
     EXPECT_FLOAT_EQ(get<engine::Slider>("Smooth").value(), 0.6f);
-    EXPECT_FLOAT_EQ(engine::LookSettings::smoothSpeed, 0.6f) << "through the slider's change handler";
+    EXPECT_FLOAT_EQ(engine::LookSettings::smoothSpeed, 0.6f)
+        << "through the slider's change handler";
     EXPECT_EQ(text("SmoothText"), "0.6");
 }
 

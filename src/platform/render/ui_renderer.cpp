@@ -86,8 +86,8 @@ bool drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
         const ImVec2 inset(width / 2, width / 2);
         const ImVec2 tl = m.topLeft(r), br = m.bottomRight(r);
         dl->AddRect({tl.x + inset.x, tl.y + inset.y}, {br.x - inset.x, br.y - inset.y},
-                    colour(img.outlineColor, alpha), std::max(0.0f, img.cornerRadius * m.scale - width / 2),
-                    0, width);
+                    colour(img.outlineColor, alpha),
+                    std::max(0.0f, img.cornerRadius * m.scale - width / 2), 0, width);
     }
     return drawn;
 }
@@ -304,9 +304,11 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
             const auto* img = o.getComponent<Image>();
             const bool hasImage = img && img->isActiveAndEnabled();
             if (hasImage &&
-                !drawImage(dl, m, e.rect, *img, b ? b->tinted(img->color, pointerOver) : img->color, e.alpha) &&
+                !drawImage(dl, m, e.rect, *img, b ? b->tinted(img->color, pointerOver) : img->color,
+                           e.alpha) &&
                 missingSprites_.insert(o.path() + "\n" + img->sprite).second)
-                Log::warning("no stock sprite \"" + img->sprite + "\" to draw on '" + o.path() + "'");
+                Log::warning("no stock sprite \"" + img->sprite + "\" to draw on '" + o.path() +
+                             "'");
             if (b) {
                 const ButtonState state = b->state(pointerOver);
                 const bool lit = state == ButtonState::Highlighted || state == ButtonState::Pressed;
@@ -314,11 +316,12 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                 // A framed button brightens its own frame; any other gets a thin light edge.
                 if (hasImage && img->outlineWidth > 0.0f) {
                     if (lit)
-                        dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, 0.9f}, e.alpha),
-                                    rounding, 0, std::max(2.0f, img->outlineWidth * m.scale));
+                        dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect),
+                                    colour({1, 1, 1, 0.9f}, e.alpha), rounding, 0,
+                                    std::max(2.0f, img->outlineWidth * m.scale));
                 } else {
-                    dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect), colour({1, 1, 1, lit ? 0.85f : 0.35f}, e.alpha),
-                                rounding, 0, 2.0f);
+                    dl->AddRect(m.topLeft(e.rect), m.bottomRight(e.rect),
+                                colour({1, 1, 1, lit ? 0.85f : 0.35f}, e.alpha), rounding, 0, 2.0f);
                 }
             }
             if (const auto* t = o.getComponent<Toggle>(); t && t->isActiveAndEnabled()) {
@@ -327,17 +330,24 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                 if (w >= 1.6f * h) {
                     // A wide toggle is a switch: green with the knob to the right when on.
                     const float r = h / 2;
-                    dl->AddRectFilled(tl, br, colour(t->isOn() ? Color{0.22f, 0.72f, 0.34f, 1} : Color{0.28f, 0.30f, 0.35f, 1}, e.alpha), r);
+                    dl->AddRectFilled(tl, br,
+                                      colour(t->isOn() ? Color{0.22f, 0.72f, 0.34f, 1}
+                                                       : Color{0.28f, 0.30f, 0.35f, 1},
+                                             e.alpha),
+                                      r);
                     dl->AddRect(tl, br, colour({1, 1, 1, 0.6f}, e.alpha), r, 0, 2.0f);
                     const float x = t->isOn() ? br.x - r : tl.x + r;
-                    dl->AddCircleFilled({x, tl.y + r}, r * 0.78f, colour({1, 1, 1, 1}, e.alpha), 32);
+                    dl->AddCircleFilled({x, tl.y + r}, r * 0.78f, colour({1, 1, 1, 1}, e.alpha),
+                                        32);
                 } else {
                     dl->AddRectFilled(tl, br, colour({0.1f, 0.12f, 0.16f, 0.9f}, e.alpha), 6.0f);
                     dl->AddRect(tl, br, colour({1, 1, 1, 0.8f}, e.alpha), 6.0f, 0, 2.0f);
                     if (t->isOn()) {
-                        dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f}, {tl.x + w * 0.42f, tl.y + h * 0.78f},
+                        dl->AddLine({tl.x + w * 0.2f, tl.y + h * 0.55f},
+                                    {tl.x + w * 0.42f, tl.y + h * 0.78f},
                                     colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
-                        dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f}, {tl.x + w * 0.82f, tl.y + h * 0.25f},
+                        dl->AddLine({tl.x + w * 0.42f, tl.y + h * 0.78f},
+                                    {tl.x + w * 0.82f, tl.y + h * 0.25f},
                                     colour({0.3f, 1, 0.4f, 1}, e.alpha), 4.0f);
                     }
                 }

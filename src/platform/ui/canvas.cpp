@@ -91,7 +91,8 @@ Rect place(const RectTransform& rt, const Rect& parent, glm::vec2 offset, float 
     const glm::vec3 s3 = rt.object().transform().localScale();
     const glm::vec2 scale = glm::vec2(s3.x, s3.y) * extraScale;
     const glm::vec2 size = (aMax - aMin + rt.sizeDelta) * scale;
-    const glm::vec2 pivotAt = aMin + (aMax - aMin) * glm::vec2(rt.pivot) + rt.anchoredPosition + offset;
+    const glm::vec2 pivotAt =
+        aMin + (aMax - aMin) * glm::vec2(rt.pivot) + rt.anchoredPosition + offset;
     Rect r;
     r.min = pivotAt - size * glm::vec2(rt.pivot);
     r.max = r.min + size;
@@ -99,9 +100,13 @@ Rect place(const RectTransform& rt, const Rect& parent, glm::vec2 offset, float 
 }
 }  // namespace
 
-Rect RectTransform::rectIn(const Rect& parent) const { return place(*this, parent, animationOffset, animationScale); }
+Rect RectTransform::rectIn(const Rect& parent) const {
+    return place(*this, parent, animationOffset, animationScale);
+}
 
-Rect RectTransform::restingRectIn(const Rect& parent) const { return place(*this, parent, {0.0f, 0.0f}, 1.0f); }
+Rect RectTransform::restingRectIn(const Rect& parent) const {
+    return place(*this, parent, {0.0f, 0.0f}, 1.0f);
+}
 
 template <>
 struct EnumNames<ScreenMatchMode> {

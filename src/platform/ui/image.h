@@ -15,8 +15,8 @@ class Image : public Component {
 public:
     SpriteName sprite;  // empty: a solid rectangle of `color`; else a sprite tinted by `color`
     Color color{1, 1, 1, 1};
-    float cornerRadius = 0.0f;         // canvas units
-    Color outlineColor{0, 0, 0, 0};    // drawn inside the edge, outlineWidth canvas units wide
+    float cornerRadius = 0.0f;       // canvas units
+    Color outlineColor{0, 0, 0, 0};  // drawn inside the edge, outlineWidth canvas units wide
     float outlineWidth = 0.0f;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool raycastTarget = true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
@@ -126,18 +128,23 @@ TEST(OffscreenRendering, EveryStockSpriteDrawsInsideItsRectangleOnly) {
     test::keepGlDriversLoaded();
     test::TestEngine t;
     constexpr int kColumns = 8, kCell = 150, kSide = 110;
-    std::string cells;
+    nlohmann::json cells = nlohmann::json::array();
     int i = 0;
     for (const engine::StockSprite& s : engine::stockSprites()) {
         const int x = (i % kColumns) * kCell + kCell / 2, y = (i / kColumns) * kCell + kCell / 2;
-        cells += std::string(i++ ? "," : "") + R"({"name": ")" + std::string(s.name) +
-                 R"(", "components": [{"type": "RectTransform", "anchorMin": "UpperLeft", "anchorMax": "UpperLeft",
-                 "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(-y) +
-                 "], \"sizeDelta\": [" + std::to_string(kSide) + ", " + std::to_string(kSide) +
-                 R"(]}, {"type": "Image", "sprite": ")" + std::string(s.name) + R"("}]})";
+        ++i;
+        cells.push_back({{"name", s.name},
+                         {"components",
+                          {{{"type", "RectTransform"}, {"anchorMin", "UpperLeft"}, {"anchorMax", "UpperLeft"},
+                            {"anchoredPosition", {x, -y}}, {"sizeDelta", {kSide, kSide}}},
+                           {{"type", "Image"}, {"sprite", s.name}}}}});
     }
-    t.live(R"({"objects": [{"name": "Camera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1], "fog": false}]},
-      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + cells + "]}]}");
+    const nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Camera"},
+           {"components", {{{"type", "Camera"}, {"clearColor", {0, 0, 0, 1}}, {"fog", false}}}}},
+          {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", cells}}}}};
+    t.live(scene.dump());
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
@@ -150,13 +157,16 @@ TEST(OffscreenRendering, EveryStockSpriteDrawsInsideItsRectangleOnly) {
     i = 0;
     for (const engine::StockSprite& s : engine::stockSprites()) {
         SCOPED_TRACE(std::string(s.name));
-        const int x0 = (i % kColumns) * kCell + (kCell - kSide) / 2, y0 = (i / kColumns) * kCell + (kCell - kSide) / 2;
+        const int x0 = (i % kColumns) * kCell + (kCell - kSide) / 2,
+                  y0 = (i / kColumns) * kCell + (kCell - kSide) / 2;
         ++i;
-        EXPECT_GT(f.count(x0, y0, x0 + kSide, y0 + kSide, lit), kSide * kSide / 20) << "the sprite draws";
+        EXPECT_GT(f.count(x0, y0, x0 + kSide, y0 + kSide, lit), kSide * kSide / 20)
+            << "the sprite draws";
         const int margin = (kCell - kSide) / 2 - 2;
-        EXPECT_EQ(f.count(x0 - margin, y0 - margin, x0 - 1, y0 + kSide + margin, lit) +
-                      f.count(x0 + kSide + 1, y0 - margin, x0 + kSide + margin, y0 + kSide + margin, lit),
-                  0)
+        EXPECT_EQ(
+            f.count(x0 - margin, y0 - margin, x0 - 1, y0 + kSide + margin, lit) +
+                f.count(x0 + kSide + 1, y0 - margin, x0 + kSide + margin, y0 + kSide + margin, lit),
+            0)
             << "nothing beside its rectangle";
     }
 

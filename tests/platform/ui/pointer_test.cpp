@@ -138,7 +138,8 @@ TEST_F(Pointer, APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffS
     EXPECT_EQ(log->label, "") << "nothing of an off-screen panel takes the pointer";
     engine::UIAnimation::playOut(panel, true);
     t.frames(1);
-    EXPECT_TRUE(p.offScreen()) << "sent out again, a panel off screen stays there instead of flashing across";
+    EXPECT_TRUE(p.offScreen())
+        << "sent out again, a panel off screen stays there instead of flashing across";
     engine::UIAnimation::playIn(panel, true);
     t.seconds(0.6);
     EXPECT_TRUE(p.onScreen());
@@ -147,10 +148,12 @@ TEST_F(Pointer, APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffS
     EXPECT_TRUE(engine::isOnScreen(t.at("Canvas/Panel/Inner")));
     tap(640, 110);
     EXPECT_EQ(log->label, "inner");
-    ASSERT_EQ(engine::UIAnimation::calls().size(), 4u) << "every call is recorded, also those that move nothing";
+    ASSERT_EQ(engine::UIAnimation::calls().size(), 4u)
+        << "every call is recorded, also those that move nothing";
     EXPECT_EQ(engine::UIAnimation::calls()[0].panel, "Canvas/Panel");
     EXPECT_FALSE(engine::UIAnimation::calls()[0].in);
-    EXPECT_TRUE(engine::UIAnimation::calls()[2].in && engine::UIAnimation::calls()[2].applyToChildren);
+    EXPECT_TRUE(engine::UIAnimation::calls()[2].in &&
+                engine::UIAnimation::calls()[2].applyToChildren);
 }
 
 TEST_F(Pointer, TheTouchJoystickReadsZeroAtItsCentreAndOneAtFullDeflection) {
