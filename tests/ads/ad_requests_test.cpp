@@ -92,8 +92,8 @@ TEST_F(PlaySceneAds, RestartReloadsTheSceneBehindTheAdAndTheNewSceneStartsWhenIt
     EXPECT_NE(t->world().find("adds"), nullptr) << "the reloaded scene has its own ad controller";
 }
 
-TEST_F(PlaySceneAds, TheLoadingScreenOfTheFrontMenuAsksForTheInterstitial) {
-    play("MainMenu");
+TEST_F(PlaySceneAds, TheLoadingScreenOfALevelSelectorAsksForTheInterstitial) {
+    play("LevelSelector 1");
     t.at("Loader").getComponent<state::LevelLoader>()->laod_scen(7);
     t.frames(2);
     ASSERT_NE(onScreen(), nullptr);
