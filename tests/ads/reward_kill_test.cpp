@@ -2,6 +2,8 @@
 // saved balance holds every reward that was paid and none twice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -98,7 +100,9 @@ int savedCoins(const std::string& store) {
 }
 
 TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) {
-    const std::string dir = ::testing::TempDir();
+    // Named by the process, so test runs of other build trees at the same time keep their own.
+    const std::string dir = ::testing::TempDir() + "/reward-kill-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
     const std::string store = dir + "/reward_kill.db", file = dir + "/reward_kill.scn";
     std::remove(store.c_str());
     constexpr int kVideos = 4;
@@ -136,8 +140,7 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
     }
     EXPECT_GT(kills, 8) << "most runs should have been killed mid-way";
     RecordProperty("kills", kills);
-    std::remove(store.c_str());
-    std::remove(file.c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

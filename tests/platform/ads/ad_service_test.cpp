@@ -89,7 +89,7 @@ class BadAdsFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadAdsFile, IsAnErrorThatSaysWhatIsWrong) {
     const BadFile& c = GetParam();
-    const std::string path = ::testing::TempDir() + "/ads_" + c.name + ".json";
+    const std::string path = ::testing::TempDir() + "/ads_" + std::to_string(getpid()) + "_" + c.name + ".json";
     std::ofstream(path) << c.text;
     engine::AdSettings settings;
     engine::HouseAds houseAds;
