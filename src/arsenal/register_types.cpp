@@ -1,7 +1,11 @@
 #include "arsenal/register_types.h"
 
+#include "arsenal/AmmoCount.h"
+#include "arsenal/AutoShoot.h"
 #include "arsenal/SelectionMenu.h"
+#include "arsenal/WeaponIconsManager.h"
 #include "arsenal/WeaponSelector.h"
+#include "arsenal/weaponPanel.h"
 #include "arsenal/weaponSelection.h"
 #include "platform/core/type_info.h"
 
@@ -13,6 +17,11 @@ void registerTypes() {
     R::add<WeaponSelector>();
     R::add<SelectionMenu>();
     R::add<weaponPerchase>();
+    // In play: the weapon display, the fire modes and the weapon grant.
+    R::add<WeaponIconsManager>();
+    R::add<AmmoCount>();
+    R::add<AutoShoot>();
+    R::add<weaponPanel>();
 }
 
 }  // namespace arsenal

@@ -2,9 +2,11 @@
 
 #include "platform/core/type_info.h"
 #include "player/EnemyHealth.h"
+#include "player/Explosiverocket.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
 #include "player/PlayerAttack.h"
+#include "player/RocketObject.h"
 #include "player/TP_Motor.h"
 
 namespace player {
@@ -19,6 +21,9 @@ void registerTypes() {
     R::add<ConstantDistance>();
     R::add<PlayerAttack>();
     R::add<EnemyHealth>();
+    // Rockets and explosive charges.
+    R::add<Explosiverocket>();
+    R::add<RocketObject>();
 }
 
 }  // namespace player

@@ -40,6 +40,37 @@ std::shared_ptr<AudioClip> noiseBurst(const char* name, float seconds, float dec
     return c;
 }
 
+// Two short metallic clicks a beat apart: a magazine out, a magazine in.
+std::shared_ptr<AudioClip> reload() {
+    auto c = make("reload", 0.45f);
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        const float t = float(i) / AudioClip::kSampleRate;
+        const float a = std::exp(-t * 60.0f), b = t > 0.3f ? std::exp(-(t - 0.3f) * 60.0f) : 0.0f;
+        c->samples[i] = 0.5f * (std::sin(kTau * 900.0f * t) * a + std::sin(kTau * 1300.0f * t) * b);
+    }
+    return c;
+}
+
+// A rising hiss: a blade or an arm going through the air.
+std::shared_ptr<AudioClip> swing() {
+    auto c = make("swing", 0.25f);
+    Random r(5);
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        const float t = float(i) / AudioClip::kSampleRate;
+        c->samples[i] = 0.35f * r.range(-1.0f, 1.0f) * std::sin(kTau * 2.0f * t);
+    }
+    return c;
+}
+
+std::shared_ptr<AudioClip> tone(const char* name, float seconds, float hertz, float decay) {
+    auto c = make(name, seconds);
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        const float t = float(i) / AudioClip::kSampleRate;
+        c->samples[i] = 0.5f * std::sin(kTau * hertz * t) * std::exp(-t * decay);
+    }
+    return c;
+}
+
 std::shared_ptr<AudioClip> musicLoop() {
     // Four bars of a minor arpeggio; the loop closes on a whole period of every note.
     auto c = make("music loop", 4.0f);
@@ -73,6 +104,16 @@ std::shared_ptr<AudioClip> AudioClips::find(const std::string& name) {
         made = noiseBurst("explosion", 1.2f, 3.5f, 0.05f, 11);
     else if (name == "music loop")
         made = musicLoop();
+    else if (name == "gunshot")
+        made = noiseBurst("gunshot", 0.35f, 14.0f, 0.35f, 3);
+    else if (name == "reload")
+        made = reload();
+    else if (name == "empty")
+        made = tone("empty", 0.06f, 2600.0f, 120.0f);
+    else if (name == "hit")
+        made = tone("hit", 0.08f, 1200.0f, 50.0f);
+    else if (name == "swing")
+        made = swing();
     if (made) map[name] = made;
     return made;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Audio clips: mono samples at a fixed rate. The game's stock sounds are generated, so a clean
-// checkout has them without binary files: "click", "footstep", "explosion", "music loop".
+// checkout has them without binary files: "click", "footstep", "explosion", "music loop",
+// "gunshot", "reload", "empty", "hit", "swing".
 #include <memory>
 #include <string>
 #include <vector>

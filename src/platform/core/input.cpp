@@ -211,6 +211,7 @@ void Input::endFrame() {
     for (const char* b : {"Jump", "Fire1"}) wasButtons_[b] = getButton(b);
     for (auto& [name, held] : drivenButtons_) wasButtons_[name] = getButton(name);
     mouseDelta_ = {0.0f, 0.0f};
+    scroll_ = 0.0f;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touches_) t.phase = Touch::Phase::Stationary;
 

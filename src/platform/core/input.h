@@ -13,6 +13,7 @@
 // release in the next; two quick taps are two presses in two frames. What a driver feeds after
 // the frame's input step (from a component's update, say) waits for the next frame, so every
 // reader in a frame sees the same input. Axes and the mouse delta are levels and count at once.
+// The mouse wheel reports the notches turned this frame (positive away from the player).
 #include <array>
 #include <deque>
 #include <map>
@@ -56,6 +57,7 @@ public:
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
+    float mouseScrollDelta() const { return scroll_; }
     // Smoothed axis: moves towards the raw value at a fixed rate, as keyboards on consoles do.
     float getAxis(std::string_view axis) const;
     float getAxisRaw(std::string_view axis) const;
@@ -69,6 +71,7 @@ public:
     void setMouseButton(int button, bool held);  // 0 left, 1 right, 2 middle; others are ignored
     void setMousePosition(glm::vec2 position);
     void setMouseDelta(glm::vec2 delta) { mouseDelta_ = delta; }
+    void setMouseScroll(float notches) { scroll_ = notches; }
     void setAxis(const std::string& axis, float value);  // driven value, kept until changed
     void setButton(const std::string& button, bool held);
     // A finger on the screen: down at a position (again to move it), then up. Touches list the
@@ -76,6 +79,11 @@ public:
     void setTouch(int fingerId, glm::vec2 position, bool down);
     // Events waiting for a later frame.
     size_t queued() const { return queue_.size(); }
+
+    // A first-person look asks for the pointer to be captured (hidden, only its motion read);
+    // the window honours it, a headless run has no pointer to capture.
+    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
 
     // Frame edges, called by the runtime: the frame begins, its input step (the pointer) is over,
     // the frame ends and the next one starts taking what waits.
@@ -104,6 +112,8 @@ private:
     std::array<bool, kMouseButtons> wasMouse_{};
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    float scroll_ = 0.0f;
+    bool cursorLocked_ = false;
     std::map<std::string, float, std::less<>> drivenAxes_;
     std::map<std::string, float, std::less<>> smoothed_;
     std::map<std::string, bool, std::less<>> drivenButtons_;

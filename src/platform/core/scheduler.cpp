@@ -133,13 +133,16 @@ void Scheduler::invoke(ComponentId owner, std::string handler, double delay) {
 
 void Scheduler::runDelayedCalls() {
     const double now = clock_.time();
-    std::vector<DelayedCall> due;
+    // Kept between passes: a component that schedules a call every frame costs no allocation.
+    std::vector<DelayedCall>& due = due_;
+    due.clear();
     std::erase_if(calls_, [&](const DelayedCall& c) {
         if (c.due > now + kDueEpsilon) return false;
         due.push_back(c);
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    // Orders are unique, so a plain sort is as stable as stable_sort, without its buffer.
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due < b.due || (a.due == b.due && a.order < b.order);
     });
     for (const DelayedCall& call : due) {

@@ -67,6 +67,7 @@ private:
     const Clock& clock_;
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::vector<DelayedCall> calls_;
+    std::vector<DelayedCall> due_;
     uint64_t callOrder_ = 0;
     Sequence* current_ = nullptr;
     bool inPass_ = false;

@@ -4,6 +4,19 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/type_info.h"
 #include "platform/engine/engine.h"
+#include "platform/fps/aim_zoom.h"
+#include "platform/fps/auto_fire.h"
+#include "platform/fps/camera_control.h"
+#include "platform/fps/crosshair.h"
+#include "platform/fps/decal.h"
+#include "platform/fps/fps_player.h"
+#include "platform/fps/mouse_look.h"
+#include "platform/fps/object_pool.h"
+#include "platform/fps/player_weapons.h"
+#include "platform/fps/receivers.h"
+#include "platform/fps/touch_look.h"
+#include "platform/fps/weapon.h"
+#include "platform/fps/weapon_effects.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
@@ -62,6 +75,25 @@ void registerPlatformTypes() {
     R::add<EnemyBehaviour>();
     R::add<PlayerHealth>();
     R::add<PlayerDamage>();
+    // The first-person layer: the player, its weapons, what they hurt and how a fight looks.
+    R::add<FPSPlayer>();
+    R::add<MouseLook>();
+    R::add<TouchLookPad>();
+    R::add<CameraControl>();
+    R::add<AimZoom>();
+    R::add<PlayerWeapons>();
+    R::add<WeaponBehavior>();
+    R::add<AutoFire>();
+    R::add<Crosshair>();
+    R::add<WeaponEffects>();
+    R::add<ObjectPool>();
+    R::add<Decal>();
+    R::add<ArrowObject>();
+    R::add<BreakableObject>();
+    R::add<FallingApple>();
+    R::add<Mine>();
+    R::add<EnemyDamageReceiver>();
+    R::add<BodyPartReceiver>();
 
     // Scene-build steps run in this order once every object of a scene exists: the physics
     // settings first, since the navigation bake reads the colliders they govern.

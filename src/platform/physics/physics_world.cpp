@@ -178,6 +178,8 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         e.shapes.push_back(std::make_unique<btCapsuleShape>(r, cylinder));
         e.offset = character->center() * e.scale;
         shape = e.shapes.back().get();
+        // A collider beside the mover is what queries report for it (a blast looks for colliders).
+        if (!colliders.empty()) e.collider = colliders.front()->id();
     } else if (!colliders.empty()) {
         e.collider = colliders.front()->id();
         e.trigger = colliders.front()->isTrigger();

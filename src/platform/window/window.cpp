@@ -144,7 +144,10 @@ void Window::pumpEvents(Runtime& engine) {
     auto toScreen = [&](float x, float y) {
         return glm::vec2(x * ratio.x, float(px.y) - y * ratio.y);
     };
-    float dx = 0, dy = 0;
+    float dx = 0, dy = 0, wheel = 0;
+    // A first-person look captures the pointer while it plays; panels and menus free it.
+    const bool lock = input.cursorLocked() && !offscreen_ && !paused_;
+    if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -163,6 +166,10 @@ void Window::pumpEvents(Runtime& engine) {
                 input.setMousePosition(toScreen(float(e.motion.x), float(e.motion.y)));
                 dx += float(e.motion.xrel);
                 dy -= float(e.motion.yrel);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -210,6 +217,10 @@ void Window::pumpEvents(Runtime& engine) {
         }
     }
     input.setMouseDelta(glm::vec2(dx, dy) * kMouseAxisPerPixel);
+    input.setMouseScroll(wheel);
+    // A captured pointer sits under the crosshair, so a click fires instead of pressing whatever
+    // button the cursor was over when it was captured.
+    if (lock) input.setMousePosition(glm::vec2(px) * 0.5f);
 }
 
 void Window::waitWhilePaused(Runtime& engine) {

@@ -1,0 +1,53 @@
+#include "platform/fps/aim_zoom.h"
+
+#include <cmath>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
+#include "platform/fps/mouse_look.h"
+#include "platform/fps/player_weapons.h"
+#include "platform/fps/weapon.h"
+#include "platform/reflect/describe.h"
+#include "platform/render/render_components.h"
+
+namespace engine {
+
+void AimZoom::describe(Describe<AimZoom>& d) {
+    d.field("weapons", &AimZoom::weapons)
+        .field("look", &AimZoom::look)
+        .field("camera", &AimZoom::camera)
+        .field("scopeOverlay", &AimZoom::scopeOverlay)
+        .field("zoomSpeed", &AimZoom::zoomSpeed);
+}
+DEFINE_COMPONENT(AimZoom)
+
+void AimZoom::started() {
+    if (!camera) camera = getComponent<Camera>();
+    if (Camera* c = camera.get()) baseFov_ = c->fieldOfView;
+    if (SceneObject* s = scopeOverlay.get()) s->setActive(false);
+}
+
+void AimZoom::update() {
+    Runtime& rt = runtime();
+    const Input& input = rt.input();
+    PlayerWeapons* pw = weapons.get();
+    WeaponBehavior* w = pw ? pw->current() : nullptr;
+    const bool wants = rt.clock().timeScale() > 0.0f && (input.getMouseButton(1) || input.getButton("Aim"));
+    const bool now = wants && w && w->canZoom && !w->reloading();
+    if (now != aiming_) {
+        aiming_ = now;
+        // The look's sensitivity is read afresh at each change, times the sight's factor.
+        if (MouseLook* l = look.get()) l->SetAiming(aiming_, w ? w->zoomSensitivity : 1.0f);
+        if (SceneObject* s = scopeOverlay.get()) s->setActive(aiming_);
+        if (w)
+            if (SceneObject* m = w->model.get()) m->setActive(!aiming_);
+    }
+    if (Camera* c = camera.get()) {
+        const float target = aiming_ && w ? w->zoomFov : baseFov_;
+        const float k = 1.0f - std::exp(-zoomSpeed * rt.clock().unscaledDeltaTime());
+        c->fieldOfView += (target - c->fieldOfView) * k;
+        if (std::abs(target - c->fieldOfView) < 0.05f) c->fieldOfView = target;
+    }
+}
+
+}  // namespace engine

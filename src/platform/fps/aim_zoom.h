@@ -1,0 +1,35 @@
+#pragma once
+// Aiming through sights: while the right mouse button or the "Aim" button is held and the weapon in
+// hand can zoom, the camera's field of view narrows to the weapon's, the view model is hidden
+// behind the scope overlay and the look turns slower by the weapon's factor. It reads the look's
+// `sensitivity` afresh each time aiming begins or ends.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace engine {
+
+class Camera;
+class MouseLook;
+class PlayerWeapons;
+
+class AimZoom : public Component {
+    COMPONENT(AimZoom)
+public:
+    Ref<PlayerWeapons> weapons;
+    Ref<MouseLook> look;
+    Ref<Camera> camera;
+    ObjectRef scopeOverlay;
+    float zoomSpeed = 12.0f;  // how fast the field of view follows, per second
+
+    bool aiming() const { return aiming_; }
+
+protected:
+    void started() override;
+    void update() override;
+
+private:
+    bool aiming_ = false;
+    float baseFov_ = 60.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "platform/fps/mouse_look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
+#include "platform/fps/touch_look.h"
+#include "platform/reflect/describe.h"
+#include "platform/ui/ui_pointer.h"
+
+namespace engine {
+
+float MouseLook::sensitivity = 4.0f;
+float MouseLook::smoothSpeed = 0.35f;
+
+void MouseLook::describe(Describe<MouseLook>& d) {
+    d.field("body", &MouseLook::body)
+        .field("touchPad", &MouseLook::touchPad)
+        .field("minPitch", &MouseLook::minPitch)
+        .field("maxPitch", &MouseLook::maxPitch)
+        .field("lockCursor", &MouseLook::lockCursor)
+        .shared("sensitivity", &MouseLook::sensitivity)
+        .shared("smoothSpeed", &MouseLook::smoothSpeed);
+}
+DEFINE_COMPONENT(MouseLook)
+
+namespace {
+// Pitch as a signed angle: our euler angles come back in [0, 360).
+float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+}  // namespace
+
+void MouseLook::started() {
+    sensitivityAmt_ = sensitivity;
+    SceneObject* b = body.get();
+    yaw_ = targetYaw_ = b ? b->transform().localEulerAngles().y : 0.0f;
+    pitch_ = targetPitch_ = signedAngle(transform().localEulerAngles().x);
+}
+
+void MouseLook::SetAiming(bool aiming, float factor) {
+    sensitivityAmt_ = aiming ? sensitivity * factor : sensitivity;
+}
+
+void MouseLook::Kick(float pitch, float yaw) {
+    targetPitch_ = std::clamp(targetPitch_ - pitch, minPitch, maxPitch);
+    targetYaw_ += yaw;
+}
+
+void MouseLook::onDisabled() {
+    if (lockCursor) runtime().input().setCursorLocked(false);
+}
+
+void MouseLook::update() {
+    Runtime& rt = runtime();
+    Input& input = rt.input();
+    const bool running = rt.clock().timeScale() > 0.0f;
+
+    if (lockCursor) {
+        if (input.getKeyDown(Key::Escape)) freed_ = true;
+        if (freed_ && input.getMouseButtonDown(0) && input.touches().empty() &&
+            !subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()))
+            freed_ = false;
+        input.setCursorLocked(running && !freed_);
+    }
+
+    glm::vec2 turn(input.getAxisRaw("Mouse X"), input.getAxisRaw("Mouse Y"));
+    if (TouchLookPad* pad = touchPad.get()) turn += pad->takeDelta();
+    if (running) {
+        targetYaw_ += turn.x * sensitivityAmt_;
+        targetPitch_ = std::clamp(targetPitch_ - turn.y * sensitivityAmt_, minPitch, maxPitch);
+    }
+    // The share of the way closed per frame at 60 frames a second, for any frame time; nothing
+    // moves while the clock is frozen.
+    const float share = std::clamp(smoothSpeed, 0.01f, 1.0f);
+    const float k = 1.0f - std::pow(1.0f - share, rt.clock().deltaTime() * 60.0f);
+    yaw_ += (targetYaw_ - yaw_) * k;
+    pitch_ += (targetPitch_ - pitch_) * k;
+    apply();
+}
+
+void MouseLook::apply() {
+    if (SceneObject* b = body.get()) b->transform().setLocalEulerAngles({0.0f, yaw_, 0.0f});
+    transform().setLocalEulerAngles({pitch_, 0.0f, 0.0f});
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "platform/fps/touch_look.h"
+
+#include "platform/core/runtime.h"
+#include "platform/reflect/describe.h"
+
+namespace engine {
+
+void TouchLookPad::describe(Describe<TouchLookPad>& d) { d.field("axisPerUnit", &TouchLookPad::axisPerUnit); }
+DEFINE_COMPONENT(TouchLookPad)
+
+void TouchLookPad::drag(const PointerEvent& e) {
+    if (runtime().input().touches().empty()) return;  // a mouse drag: the mouse looks by itself
+    pending_ += e.delta * axisPerUnit;
+}
+
+glm::vec2 TouchLookPad::takeDelta() {
+    const glm::vec2 d = pending_;
+    pending_ = glm::vec2(0.0f);
+    return d;
+}
+
+}  // namespace engine
