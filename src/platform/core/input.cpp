@@ -179,6 +179,11 @@ bool Input::getButton(std::string_view button) const {
     return false;
 }
 
+bool Input::getDrivenButton(std::string_view button) const {
+    auto it = drivenButtons_.find(button);
+    return it != drivenButtons_.end() && it->second;
+}
+
 bool Input::getButtonDown(std::string_view button) const {
     if (!getButton(button)) return false;
     auto it = wasButtons_.find(button);

@@ -62,6 +62,9 @@ public:
     float getAxis(std::string_view axis) const;
     float getAxisRaw(std::string_view axis) const;
     bool getButton(std::string_view button) const;
+    // A named button as its drivers alone hold it (touch controls, scenarios), not its key or
+    // mouse button: tells an on-screen fire button from the mouse that pressed it.
+    bool getDrivenButton(std::string_view button) const;
     bool getButtonDown(std::string_view button) const;
     bool getButtonUp(std::string_view button) const;
     const std::vector<Touch>& touches() const { return touches_; }

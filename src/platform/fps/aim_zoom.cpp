@@ -39,8 +39,13 @@ void AimZoom::update() {
         // The look's sensitivity is read afresh at each change, times the sight's factor.
         if (MouseLook* l = look.get()) l->SetAiming(aiming_, w ? w->zoomSensitivity : 1.0f);
         if (SceneObject* s = scopeOverlay.get()) s->setActive(aiming_);
-        if (w)
-            if (SceneObject* m = w->model.get()) m->setActive(!aiming_);
+        // The weapon that was aimed gets its view model back, even when it was just put away.
+        WeaponBehavior* sighted = aiming_ ? w : aimed_.get();
+        if (sighted) {
+            sighted->setAimed(aiming_);
+            if (SceneObject* m = sighted->model.get()) m->setActive(!aiming_);
+        }
+        aimed_ = aiming_ ? w : nullptr;
     }
     if (Camera* c = camera.get()) {
         const float target = aiming_ && w ? w->zoomFov : baseFov_;

@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class MouseLook;
 class PlayerWeapons;
+class WeaponBehavior;
 
 class AimZoom : public Component {
     COMPONENT(AimZoom)
@@ -29,6 +30,7 @@ protected:
 
 private:
     bool aiming_ = false;
+    Ref<WeaponBehavior> aimed_;
     float baseFov_ = 60.0f;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/aim_zoom.h"
 #include "platform/fps/player_weapons.h"
@@ -20,6 +21,13 @@ void Crosshair::describe(Describe<Crosshair>& d) {
         .field("gapPerDegree", &Crosshair::gapPerDegree);
 }
 DEFINE_COMPONENT(Crosshair)
+
+void Crosshair::started() {
+    // The HUD may be laid out apart from the player: then its weapons are the tagged player's.
+    SceneObject* player = runtime().world().findWithTag("Player");
+    if (!weapons && player) weapons = player->getComponentInChildren<PlayerWeapons>(true);
+    if (!zoom && player) zoom = player->getComponentInChildren<AimZoom>(true);
+}
 
 void Crosshair::lateUpdate() {
     const PlayerWeapons* pw = weapons.get();

@@ -1,7 +1,7 @@
 #pragma once
 // The crosshair: four short lines round the centre of the screen that move apart with the spread
 // of the weapon in hand, hidden while aiming through sights and while a melee weapon or a grenade
-// is in hand (no aim to show).
+// is in hand (no aim to show). Without `weapons` set it follows the player tagged "Player".
 #include <vector>
 
 #include "platform/core/component.h"
@@ -23,6 +23,7 @@ public:
     float gapPerDegree = 10.0f;
 
 protected:
+    void started() override;
     void lateUpdate() override;
 };
 

@@ -62,6 +62,7 @@ void PlayerWeapons::started() {
     const WeaponBehavior* wanted =
         startWeapon >= 0 && static_cast<size_t>(startWeapon) < weapons.size() ? weapons[startWeapon].get() : nullptr;
     showOnly(wanted && wanted->haveWeapon ? startWeapon : first);
+    readyAt_ = 0.0;  // in hand from the start, not just drawn
 }
 
 bool PlayerWeapons::trySelect(int index) {
@@ -117,7 +118,7 @@ void PlayerWeapons::update() {
     if (mouse && !wasMouse_)
         mouseBlocked_ = subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()) != nullptr;
     wasMouse_ = mouse;
-    const bool held = (mouse && !mouseBlocked_) || (input.getButton("Fire1") && !mouse);
+    const bool held = (mouse && !mouseBlocked_) || input.getDrivenButton("Fire1");
     const bool pressed = held && !fireHeld_;
     fireHeld_ = held;
 

@@ -8,6 +8,8 @@ namespace engine {
 void TouchLookPad::describe(Describe<TouchLookPad>& d) { d.field("axisPerUnit", &TouchLookPad::axisPerUnit); }
 DEFINE_COMPONENT(TouchLookPad)
 
+bool TouchLookPad::acceptsPointer() const { return !runtime().input().touches().empty(); }
+
 void TouchLookPad::drag(const PointerEvent& e) {
     if (runtime().input().touches().empty()) return;  // a mouse drag: the mouse looks by itself
     pending_ += e.delta * axisPerUnit;

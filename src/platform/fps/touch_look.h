@@ -17,7 +17,8 @@ public:
     // The drag since the last call, in look-axis units; the look takes it once per frame.
     glm::vec2 takeDelta();
 
-    bool acceptsPointer() const override { return true; }
+    // Only a finger takes the pad: a mouse press there is a shot, not the start of a drag.
+    bool acceptsPointer() const override;
     void drag(const PointerEvent& e) override;
     void pointerUp(const PointerEvent&) override { pending_ = glm::vec2(0.0f); }
 

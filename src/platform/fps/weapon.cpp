@@ -82,6 +82,7 @@ void WeaponBehavior::play(const std::shared_ptr<AudioClip>& clip) {
 void WeaponBehavior::onDisabled() {
     // Put away mid-reload: the magazine stays as it was.
     reloading_ = false;
+    aimed_ = false;
     kick_ = 0.0f;
     if (SceneObject* m = model.get(); m && modelHomeKnown_) m->transform().setLocalPosition(modelHome_);
     if (SceneObject* f = muzzle.get()) f->setActive(false);
@@ -163,7 +164,8 @@ bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float
 void WeaponBehavior::fireShot() {
     Transform* eye = owner_ ? owner_->eye() : nullptr;
     if (!eye) return;
-    for (int p = 0; p < std::max(1, pellets); ++p) strike(eye->position(), scatter(*eye, spread_), range, false);
+    for (int p = 0; p < std::max(1, pellets); ++p)
+        strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
     spread_ = std::min(spreadMax, spread_ + spreadPerShot);
     play(fireSound);
     WeaponEffects* fx = owner_->effects();

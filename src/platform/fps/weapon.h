@@ -66,6 +66,8 @@ public:
     void pull(bool pressed, bool held);
     void Reload();
     bool reloading() const { return reloading_; }
+    // Aimed through the sights: shots go exactly where the sight points.
+    void setAimed(bool aimed) { aimed_ = aimed; }
     float spread() const { return spread_; }
     // Shots (blows, throws) made since the scene started, for the HUD and tests.
     int shotsFired() const { return shots_; }
@@ -91,6 +93,7 @@ private:
     glm::vec3 modelHome_{0.0f};
     bool modelHomeKnown_ = false;
     int shots_ = 0;
+    bool aimed_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
@@ -305,10 +306,11 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     const NavBakeSettings& bake = nav;
     const int maxAgents = nav.maxAgents;
 
-    // The walkable geometry: solid colliders of switched-on objects that physics never moves.
+    // The walkable geometry: solid colliders of switched-on objects that physics never moves (a
+    // collider beside a character mover walks with it).
     std::vector<glm::vec3> triangles;
     visit(world, scene.roots(), [&](SceneObject& o) {
-        if (!switchedOn(o) || o.getComponent<RigidBody>()) return;
+        if (!switchedOn(o) || o.getComponent<RigidBody>() || o.getComponent<CharacterBody>()) return;
         for (const auto& c : o.components())
             if (auto* col = dynamic_cast<Collider*>(c.get());
                 col && col->enabled() && !col->isTrigger())

@@ -122,6 +122,11 @@ void mouse(Context& c, const Args& a) {
         static_cast<int>(a.whole(0, "a mouse button", 0, Input::kMouseButtons - 1)), a.boolean(1));
 }
 
+void wheel(Context& c, const Args& a) {
+    c.engine.input().setMouseScroll(a.real(0, "notches"));
+    c.stepFrames(1);
+}
+
 void axis(Context& c, const Args& a) {
     c.engine.input().setAxis(a.word(0), a.real(1, "an axis value"));
 }
@@ -283,6 +288,8 @@ constexpr Entry kCommands[] = {
     {"hold", "press|hold|release KEY-OR-BUTTON", "", 1, 1, hold},
     {"release", "press|hold|release KEY-OR-BUTTON", "", 1, 1, release},
     {"mouse", "mouse BUTTON on|off", "presses or releases mouse button 0, 1 or 2", 2, 2, mouse},
+    {"wheel", "wheel NOTCHES", "turns the mouse wheel for one frame (positive away from the player)", 1,
+     1, wheel},
     {"axis", "axis NAME VALUE", "drives a named axis (Horizontal, Vertical, Mouse X)", 2, 2, axis},
     {"click", "click PATH", "clicks the button", 1, 1, click},
     {"tap", "tap X Y", "presses and releases the pointer at a screen position (2 frames)", 2, 2,
