@@ -234,6 +234,7 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         info.m_startWorldTransform = t;
         info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
         info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
+        info.m_friction = std::max(0.0f, rb->friction());
         auto body = std::make_unique<btRigidBody>(info);
         if (e.kind == Entry::Kind::Kinematic) {
             body->setCollisionFlags(body->getCollisionFlags() |

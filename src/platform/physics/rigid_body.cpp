@@ -92,6 +92,7 @@ void RigidBody::describe(Describe<RigidBody>& d) {
     d.field("mass", &RigidBody::mass_)
         .field("drag", &RigidBody::drag_)
         .field("angularDrag", &RigidBody::angularDrag_)
+        .field("friction", &RigidBody::friction_)
         .field("useGravity", &RigidBody::useGravity_)
         .field("isKinematic", &RigidBody::isKinematic_)
         .field("freezeRotation", &RigidBody::freezeRotation_)

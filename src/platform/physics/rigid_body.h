@@ -28,6 +28,8 @@ public:
     void setFreezeRotation(bool freeze) { changeField(freezeRotation_, freeze); }
     bool canSleep() const { return canSleep_; }
     void setCanSleep(bool can) { changeField(canSleep_, can); }
+    float friction() const { return friction_; }  // multiplied with what it slides on (scenery has 0.5)
+    void setFriction(float friction) { changeField(friction_, friction); }
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);
@@ -57,6 +59,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.5f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
