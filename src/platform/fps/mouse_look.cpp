@@ -20,6 +20,7 @@ void MouseLook::describe(Describe<MouseLook>& d) {
         .field("minPitch", &MouseLook::minPitch)
         .field("maxPitch", &MouseLook::maxPitch)
         .field("lockCursor", &MouseLook::lockCursor)
+        .field("recoilRecovery", &MouseLook::recoilRecovery)
         .shared("sensitivity", &MouseLook::sensitivity)
         .shared("smoothSpeed", &MouseLook::smoothSpeed);
 }
@@ -42,8 +43,8 @@ void MouseLook::SetAiming(bool aiming, float factor) {
 }
 
 void MouseLook::Kick(float pitch, float yaw) {
-    targetPitch_ = std::clamp(targetPitch_ - pitch, minPitch, maxPitch);
-    targetYaw_ += yaw;
+    kickPitch_ -= pitch;
+    kickYaw_ += yaw;
 }
 
 void MouseLook::onDisabled() {
@@ -75,12 +76,16 @@ void MouseLook::update() {
     const float k = 1.0f - std::pow(1.0f - share, rt.clock().deltaTime() * 60.0f);
     yaw_ += (targetYaw_ - yaw_) * k;
     pitch_ += (targetPitch_ - pitch_) * k;
+    const float settle = std::exp(-recoilRecovery * rt.clock().deltaTime());
+    kickYaw_ *= settle;
+    kickPitch_ *= settle;
     apply();
 }
 
 void MouseLook::apply() {
-    if (SceneObject* b = body.get()) b->transform().setLocalEulerAngles({0.0f, yaw_, 0.0f});
-    transform().setLocalEulerAngles({pitch_, 0.0f, 0.0f});
+    if (SceneObject* b = body.get()) b->transform().setLocalEulerAngles({0.0f, yaw_ + kickYaw_, 0.0f});
+    const float p = std::clamp(pitch_ + kickPitch_, minPitch, maxPitch);
+    transform().setLocalEulerAngles({p, 0.0f, 0.0f});
 }
 
 }  // namespace engine

@@ -28,12 +28,14 @@ public:
     float minPitch = -80.0f;  // degrees; negative looks up
     float maxPitch = 80.0f;
     bool lockCursor = true;
+    float recoilRecovery = 8.0f;
 
     float workingSensitivity() const { return sensitivityAmt_; }
     // Aiming through sights began or ended: the working sensitivity is taken from `sensitivity`
     // again, times `factor` while aiming.
     void SetAiming(bool aiming, float factor);
-    // Recoil: the aim rises by `pitch` degrees and moves sideways by `yaw`.
+    // Recoil: the aim jumps up by `pitch` degrees and sideways by `yaw`, then settles back
+    // (`recoilRecovery`: the share of the kick left after a second is e to the minus that).
     void Kick(float pitch, float yaw);
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
@@ -48,6 +50,7 @@ private:
     float sensitivityAmt_ = 4.0f;
     float yaw_ = 0.0f, pitch_ = 0.0f;              // shown
     float targetYaw_ = 0.0f, targetPitch_ = 0.0f;  // asked for
+    float kickYaw_ = 0.0f, kickPitch_ = 0.0f;      // recoil on top, settling
     bool freed_ = false;
 };
 
