@@ -1,0 +1,165 @@
+// The first-person player's promises to the game: the 5-second health copy, the health bar and the
+// game-over flag, the use ray, the look settings, and which rule a death follows.
+#include <gtest/gtest.h>
+
+#include "platform/core/scene_object.h"
+#include "platform/fps/fps_player.h"
+#include "platform/fps/mouse_look.h"
+#include "platform/fps/weapon.h"
+#include "platform/npc/player_health.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/image.h"
+#include "support/play_scene.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using engine::FPSPlayer;
+using engine::MouseLook;
+
+// The game's player, with a few objects in front of it.
+std::string withPlayer(const std::string& objects) {
+    return R"({"objects": [{"prefab": "player", "name": "Player"})" + objects + "]}";
+}
+
+class FirstPersonPlayer : public ::testing::Test {
+protected:
+    FirstPersonPlayer() {
+        FPSPlayer::curr_health = 0.0f;
+        FPSPlayer::isHostage_picking = false;
+        FPSPlayer::isGameOver = false;
+    }
+    ~FirstPersonPlayer() override {
+        MouseLook::sensitivity = 4.0f;
+        MouseLook::smoothSpeed = 0.35f;
+    }
+    engine::PlayerHealth& health() { return *t.at("Player").getComponent<engine::PlayerHealth>(); }
+    test::TestEngine t;
+};
+
+TEST_F(FirstPersonPlayer, CopiesItsHitPointsFiveSecondsAfterItsFirstFrameOnEveryFrame) {
+    t.live(withPlayer(""));
+    t.frames(1);
+    EXPECT_EQ(FPSPlayer::curr_health, 100.0f);
+    t.seconds(1.0);
+    health().Damage(40);
+    t.seconds(3.8);  // 4.82 s after the first frame
+    EXPECT_EQ(FPSPlayer::curr_health, 100.0f) << "before 5 s the copy stays at 100";
+    t.seconds(0.3);
+    EXPECT_EQ(FPSPlayer::curr_health, 60.0f);
+    health().Damage(10);
+    t.frames(1);
+    EXPECT_EQ(FPSPlayer::curr_health, 50.0f) << "from then on every frame copies";
+}
+
+TEST_F(FirstPersonPlayer, FillsTheHealthBarAboveNothingAndRaisesGameOverAtNothing) {
+    t.live(withPlayer(""));
+    t.frames(1);
+    engine::Image& bar = *t.at("Player/HUD/Health/Fill").getComponent<engine::Image>();
+    health().Damage(35);
+    t.frames(1);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.65f);
+    EXPECT_FALSE(FPSPlayer::isGameOver);
+    health().Damage(65);
+    t.frames(1);
+    EXPECT_TRUE(FPSPlayer::isGameOver);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.65f) << "at 0 the bar is left as it was";
+}
+
+TEST_F(FirstPersonPlayer, TheUseRayMarksUsableObjectsAndForgetsOnlyWhenItHitsNothing) {
+    // Something tagged "Usable" 2 m ahead at eye height, a plain box 2 m to the right.
+    t.live(withPlayer(R"(,
+      {"name": "Hostage", "tag": "Usable", "position": [0, 1.6, 2], "components": [{"type": "BoxCollider"}]},
+      {"name": "Crate", "position": [2, 1.6, 0], "components": [{"type": "BoxCollider"}]})"));
+    t.frames(2);
+    EXPECT_TRUE(FPSPlayer::isHostage_picking);
+    // Turn right onto the crate: another object leaves the flag as it was.
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    MouseLook::smoothSpeed = 1.0f;
+    t->input().setAxis("Mouse X", 90.0f / look.workingSensitivity());
+    t.frames(1);
+    t->input().setAxis("Mouse X", 0.0f);
+    t.frames(1);
+    EXPECT_TRUE(FPSPlayer::isHostage_picking);
+    // Turn round to open ground.
+    t->input().setAxis("Mouse X", 90.0f / look.workingSensitivity());
+    t.frames(1);
+    t->input().setAxis("Mouse X", 0.0f);
+    t.frames(1);
+    EXPECT_FALSE(FPSPlayer::isHostage_picking);
+}
+
+TEST_F(FirstPersonPlayer, TakesTheLookSensitivityWhenItStartsAndTheSmoothingEveryFrame) {
+    MouseLook::sensitivity = 2.0f;
+    t.live(withPlayer(""));
+    t.frames(1);
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    EXPECT_EQ(look.workingSensitivity(), 2.0f);
+    MouseLook::sensitivity = 8.0f;
+    t.frames(1);
+    EXPECT_EQ(look.workingSensitivity(), 2.0f) << "a running look keeps the sensitivity it started with";
+
+    // Smoothing 1: the view is where the mouse points in the same frame; 0.5: half way.
+    MouseLook::smoothSpeed = 1.0f;
+    t->input().setAxis("Mouse X", 5.0f);
+    t.frames(1);
+    EXPECT_NEAR(look.yaw(), 10.0f, 1e-4f);
+    MouseLook::smoothSpeed = 0.5f;
+    t.frames(1);
+    EXPECT_NEAR(look.yaw(), 15.0f, 1e-4f) << "aim at 20, view half way from 10";
+    t->input().setAxis("Mouse X", 0.0f);
+
+    // Aiming through sights takes the sensitivity afresh, times the sight's factor.
+    look.SetAiming(true, 0.25f);
+    EXPECT_EQ(look.workingSensitivity(), 2.0f);
+    look.SetAiming(false, 0.25f);
+    EXPECT_EQ(look.workingSensitivity(), 8.0f);
+}
+
+TEST_F(FirstPersonPlayer, TheSniperSightNarrowsTheViewAndSlowsTheLookWhileTheRightButtonIsHeld) {
+    t.live(withPlayer(""));
+    t.frames(1);
+    t.at("Player/Main Camera/Weapons/Sniper").getComponent<engine::WeaponBehavior>()->haveWeapon = true;
+    t->input().setKey(engine::Key::Num6, true);
+    t.frames(1);
+    t->input().setKey(engine::Key::Num6, false);
+    auto& camera = *t.at("Player/Main Camera").getComponent<engine::Camera>();
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    t->input().setMouseButton(1, true);
+    t.seconds(1.0);
+    EXPECT_NEAR(camera.fieldOfView, 18.0f, 0.1f);
+    EXPECT_FLOAT_EQ(look.workingSensitivity(), 4.0f * 0.3f);
+    EXPECT_TRUE(t.at("Player/HUD/Scope").activeSelf());
+    EXPECT_FALSE(t.at("Player/Main Camera/Weapons/Sniper/Model").activeSelf());
+    t->input().setMouseButton(1, false);
+    t.seconds(1.0);
+    EXPECT_NEAR(camera.fieldOfView, 60.0f, 0.1f);
+    EXPECT_FLOAT_EQ(look.workingSensitivity(), 4.0f);
+    EXPECT_TRUE(t.at("Player/Main Camera/Weapons/Sniper/Model").activeSelf());
+}
+
+class PlayerDeath : public test::PlayScene {};
+
+TEST_F(PlayerDeath, InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "the player's own rule" : "the level controller's rule");
+        test::resetProcessWideState();
+        load("Dry");
+        t.frames(2);
+        engine::ObjectRef before(&t.at("Player"));
+        t.at("Player").getComponent<FPSPlayer>()->reloadOnDeath = reload;
+        t.at("Player").getComponent<engine::PlayerHealth>()->Damage(100);
+        t.seconds(0.5);
+        EXPECT_TRUE(before) << "no reload before the fade is over";
+        EXPECT_EQ(t->clock().timeScale(), 0.0f) << "the level controller freezes the game either way";
+        t.seconds(1.2);
+        EXPECT_EQ(static_cast<bool>(before), !reload);
+        if (!reload) {
+            EXPECT_TRUE(t.at("Canvas/GameOver").activeInHierarchy());
+        } else {
+            EXPECT_EQ(t.at("Player").getComponent<engine::PlayerHealth>()->currentHealth, 100);
+        }
+    }
+}
+
+}  // namespace
