@@ -37,7 +37,7 @@ void FPSPlayer::describe(Describe<FPSPlayer>& d) {
         .field("reloadOnDeath", &FPSPlayer::reloadOnDeath)
         .field("fade", &FPSPlayer::fade)
         .field("fadeTime", &FPSPlayer::fadeTime)
-        .handler("UpdateCurrHealth", &FPSPlayer::UpdateCurrHealth)
+        .handler("CopyHealth", &FPSPlayer::CopyHealth)
         .shared("curr_health", &FPSPlayer::curr_health)
         .shared("isHostage_picking", &FPSPlayer::isHostage_picking)
         .shared("isGameOver", &FPSPlayer::isGameOver);
@@ -67,7 +67,7 @@ Transform* FPSPlayer::eyeTransform() const {
     return e ? &e->transform() : &transform();
 }
 
-void FPSPlayer::UpdateCurrHealth() {
+void FPSPlayer::CopyHealth() {
     curr_health = static_cast<float>(hitPoints());
 }
 
@@ -87,7 +87,7 @@ void FPSPlayer::takeDamage(const Hit& hit) {
 
 void FPSPlayer::update() {
     Runtime& rt = runtime();
-    invoke("UpdateCurrHealth", 5.0);
+    invoke("CopyHealth", 5.0);
 
     const int hp = hitPoints();
     if (hp > 0) {

@@ -64,7 +64,7 @@ public:
     bool alive() const override { return hitPoints() > 0; }
 
     // The 5-second copy; scheduled by name every frame.
-    void UpdateCurrHealth();
+    void CopyHealth();
 
     glm::vec3 velocity() const { return velocity_; }
     bool grounded() const { return grounded_; }
