@@ -1,8 +1,8 @@
 #pragma once
 // Aiming through sights: while the right mouse button or the "Aim" button is held and the weapon in
 // hand can zoom, the camera's field of view narrows to the weapon's, the view model is hidden
-// behind the scope overlay and the look turns slower by the weapon's factor. It reads the look's
-// `sensitivity` afresh each time aiming begins or ends.
+// behind the scope overlay and the look turns slower by the weapon's factor. It has the look read
+// the look settings' `sensitivity` afresh each time aiming begins or ends.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

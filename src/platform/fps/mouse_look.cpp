@@ -5,14 +5,12 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/look_settings.h"
 #include "platform/fps/touch_look.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace engine {
-
-float MouseLook::sensitivity = 4.0f;
-float MouseLook::smoothSpeed = 0.35f;
 
 void MouseLook::describe(Describe<MouseLook>& d) {
     d.field("body", &MouseLook::body)
@@ -21,8 +19,8 @@ void MouseLook::describe(Describe<MouseLook>& d) {
         .field("maxPitch", &MouseLook::maxPitch)
         .field("lockCursor", &MouseLook::lockCursor)
         .field("recoilRecovery", &MouseLook::recoilRecovery)
-        .shared("sensitivity", &MouseLook::sensitivity)
-        .shared("smoothSpeed", &MouseLook::smoothSpeed);
+        .shared("sensitivity", &LookSettings::sensitivity)
+        .shared("smoothSpeed", &LookSettings::smoothSpeed);
 }
 DEFINE_COMPONENT(MouseLook)
 
@@ -32,14 +30,14 @@ float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : 
 }  // namespace
 
 void MouseLook::started() {
-    sensitivityAmt_ = sensitivity;
+    sensitivityAmt_ = LookSettings::sensitivity;
     SceneObject* b = body.get();
     yaw_ = targetYaw_ = b ? b->transform().localEulerAngles().y : 0.0f;
     pitch_ = targetPitch_ = signedAngle(transform().localEulerAngles().x);
 }
 
 void MouseLook::SetAiming(bool aiming, float factor) {
-    sensitivityAmt_ = aiming ? sensitivity * factor : sensitivity;
+    sensitivityAmt_ = aiming ? LookSettings::sensitivity * factor : LookSettings::sensitivity;
 }
 
 void MouseLook::Kick(float pitch, float yaw) {
@@ -72,7 +70,7 @@ void MouseLook::update() {
     }
     // The share of the way closed per frame at 60 frames a second, for any frame time; nothing
     // moves while the clock is frozen.
-    const float share = std::clamp(smoothSpeed, 0.01f, 1.0f);
+    const float share = std::clamp(LookSettings::smoothSpeed, 0.01f, 1.0f);
     const float k = 1.0f - std::pow(1.0f - share, rt.clock().deltaTime() * 60.0f);
     yaw_ += (targetYaw_ - yaw_) * k;
     pitch_ += (targetPitch_ - pitch_) * k;

@@ -2,11 +2,12 @@
 // Looking round: the mouse ("Mouse X", "Mouse Y") or a drag on the touch look pad turns the player's
 // body left and right and this object (the camera) up and down, smoothed.
 //
-// The game's settings reach it through two process-wide values: `sensitivity` is copied into the
-// working sensitivity when the look starts and whenever aiming through sights begins or ends
-// (times the sight's factor while aiming), so a change shows in the next scene; `smoothSpeed` is
-// read every frame, so a change shows at once. Smoothing: each frame the view closes this share
-// of the way to where the input points (at 60 frames a second; 1 is no smoothing).
+// The game's settings reach it through the two look settings (look_settings.h): `sensitivity` is
+// copied into the working sensitivity when the look starts and whenever aiming through sights
+// begins or ends (times the sight's factor while aiming), so a change shows in the next scene;
+// `smoothSpeed` is read every frame, so a change shows at once. Smoothing: each frame the view
+// closes this share of the way to where the input points (at 60 frames a second; 1 is no
+// smoothing).
 //
 // While the game clock runs it asks for the mouse pointer to be captured; Escape frees it, and a
 // click on the view (not on a widget) captures it again.
@@ -20,9 +21,6 @@ class TouchLookPad;
 class MouseLook : public Component {
     COMPONENT(MouseLook)
 public:
-    static float sensitivity;
-    static float smoothSpeed;
-
     ObjectRef body;  // turned left and right; this object tilts up and down
     Ref<TouchLookPad> touchPad;
     float minPitch = -80.0f;  // degrees; negative looks up
@@ -31,8 +29,8 @@ public:
     float recoilRecovery = 8.0f;
 
     float workingSensitivity() const { return sensitivityAmt_; }
-    // Aiming through sights began or ended: the working sensitivity is taken from `sensitivity`
-    // again, times `factor` while aiming.
+    // Aiming through sights began or ended: the working sensitivity is taken from the look
+    // settings' `sensitivity` again, times `factor` while aiming.
     void SetAiming(bool aiming, float factor);
     // Recoil: the aim jumps up by `pitch` degrees and sideways by `yaw`, then settles back
     // (`recoilRecovery`: the share of the kick left after a second is e to the minus that).

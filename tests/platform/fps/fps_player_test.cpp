@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
+#include "platform/fps/look_settings.h"
 #include "platform/fps/mouse_look.h"
 #include "platform/fps/weapon.h"
 #include "platform/npc/player_health.h"
@@ -30,8 +31,8 @@ protected:
         FPSPlayer::isGameOver = false;
     }
     ~FirstPersonPlayer() override {
-        MouseLook::sensitivity = 4.0f;
-        MouseLook::smoothSpeed = 0.35f;
+        engine::LookSettings::sensitivity = 4.0f;
+        engine::LookSettings::smoothSpeed = 0.35f;
     }
     engine::PlayerHealth& health() { return *t.at("Player").getComponent<engine::PlayerHealth>(); }
     test::TestEngine t;
@@ -75,7 +76,7 @@ TEST_F(FirstPersonPlayer, TheUseRayMarksUsableObjectsAndForgetsOnlyWhenItHitsNot
     EXPECT_TRUE(FPSPlayer::isHostage_picking);
     // Turn right onto the crate: another object leaves the flag as it was.
     auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
-    MouseLook::smoothSpeed = 1.0f;
+    engine::LookSettings::smoothSpeed = 1.0f;
     t->input().setAxis("Mouse X", 90.0f / look.workingSensitivity());
     t.frames(1);
     t->input().setAxis("Mouse X", 0.0f);
@@ -90,21 +91,21 @@ TEST_F(FirstPersonPlayer, TheUseRayMarksUsableObjectsAndForgetsOnlyWhenItHitsNot
 }
 
 TEST_F(FirstPersonPlayer, TakesTheLookSensitivityWhenItStartsAndTheSmoothingEveryFrame) {
-    MouseLook::sensitivity = 2.0f;
+    engine::LookSettings::sensitivity = 2.0f;
     t.live(withPlayer(""));
     t.frames(1);
     auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
     EXPECT_EQ(look.workingSensitivity(), 2.0f);
-    MouseLook::sensitivity = 8.0f;
+    engine::LookSettings::sensitivity = 8.0f;
     t.frames(1);
     EXPECT_EQ(look.workingSensitivity(), 2.0f) << "a running look keeps the sensitivity it started with";
 
     // Smoothing 1: the view is where the mouse points in the same frame; 0.5: half way.
-    MouseLook::smoothSpeed = 1.0f;
+    engine::LookSettings::smoothSpeed = 1.0f;
     t->input().setAxis("Mouse X", 5.0f);
     t.frames(1);
     EXPECT_NEAR(look.yaw(), 10.0f, 1e-4f);
-    MouseLook::smoothSpeed = 0.5f;
+    engine::LookSettings::smoothSpeed = 0.5f;
     t.frames(1);
     EXPECT_NEAR(look.yaw(), 15.0f, 1e-4f) << "aim at 20, view half way from 10";
     t->input().setAxis("Mouse X", 0.0f);
