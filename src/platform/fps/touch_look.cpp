@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ DEFINE_COMPONENT(TouchLookPad)
 bool TouchLookPad::acceptsPointer() const { return !runtime().input().touches().empty(); }
 
 void TouchLookPad::drag(const PointerEvent& e) {
-    if (runtime().input().touches().empty()) return;  // a mouse drag: the mouse looks by itself
+    if (e.pointerId == UiPointer::kMouse) return;  // a mouse drag: the mouse looks by itself
     pending_ += e.delta * axisPerUnit;
 }
 

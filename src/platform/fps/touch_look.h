@@ -1,7 +1,7 @@
 #pragma once
 // The look area of a touch screen: a drag of a finger across it (usually the right half of the
-// screen, behind the buttons) turns the view as the mouse does. Mouse drags are left alone: with
-// a mouse, looking is moving the mouse.
+// screen, behind the buttons) turns the view as the mouse does, while another finger holds the
+// stick. Mouse drags are left alone: with a mouse, looking is moving the mouse.
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"

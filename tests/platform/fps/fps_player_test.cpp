@@ -139,6 +139,39 @@ TEST_F(FirstPersonPlayer, TheSniperSightNarrowsTheViewAndSlowsTheLookWhileTheRig
     EXPECT_TRUE(t.at("Player/Main Camera/Weapons/Sniper/Model").activeSelf());
 }
 
+TEST_F(FirstPersonPlayer, OneFingerOnTheStickWalksWhileAnotherOnTheRightHalfLooks) {
+    t.live(withPlayer(""));
+    t.frames(2);
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    const glm::vec3 start = t.at("Player").transform().position();
+    // The stick's middle is at (170, 170) of the 1280 x 720 screen; full forward is 90 above.
+    t->input().setTouch(1, {170, 170}, true);
+    t->input().setTouch(2, {900, 360}, true);
+    t.frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        t->input().setTouch(1, {170, 260}, true);
+        t->input().setTouch(2, {900.0f + 10.0f * float(i), 360}, true);
+        t.frames(1);
+    }
+    t.frames(30);
+    EXPECT_GT(look.yaw(), 5.0f) << "the drag on the right half turned the view to the right";
+    const glm::vec3 moved = t.at("Player").transform().position() - start;
+    EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 1.0f) << "the stick walked the player";
+    // A mouse drag over the same half turns nothing: the mouse looks by moving.
+    t->input().setTouch(1, {170, 260}, false);
+    t->input().setTouch(2, {1100, 360}, false);
+    t.frames(60);
+    const float yaw = look.yaw();
+    t->input().setMousePosition({900, 360});
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    t->input().setMousePosition({1100, 360});
+    t.frames(5);
+    t->input().setMouseButton(0, false);
+    t.frames(30);
+    EXPECT_NEAR(look.yaw(), yaw, 1e-3f);
+}
+
 class PlayerDeath : public test::PlayScene {};
 
 TEST_F(PlayerDeath, InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {
