@@ -103,13 +103,13 @@ void FPSPlayer::update() {
     lastHitFrom_.reset();
     lastHitPoints_ = hp;
 
+    useRay();
     if (hp <= 0) {
         if (reloadOnDeath) deathFade();
         velocity_ = glm::vec3(0.0f);
         return;
     }
     move(rt.clock().deltaTime());
-    useRay();
 }
 
 void FPSPlayer::move(float dt) {

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/decal.h"
 #include "platform/fps/fps_player.h"
 #include "platform/fps/object_pool.h"
 #include "platform/physics/rigid_body.h"
@@ -89,6 +90,8 @@ void WeaponEffects::ImpactMark(const glm::vec3& point, const glm::vec3& normal, 
     const glm::vec3 up = std::abs(normal.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     SceneObject* mark = p->Spawn(impactSlot, point + normal * 0.005f, lookRotation(normal, up));
     if (!mark) return;
+    // A mark taken off a charge that blew up came back with its mark itself hidden.
+    if (Decal* d = mark->getComponentInChildren<Decal>(true)) d->object().setActive(true);
     // On a body that moves, the mark goes along with it (and comes off when that is destroyed or
     // blows up); it keeps its size whatever the body's scale.
     if (onto && onto->getComponent<RigidBody>()) {
