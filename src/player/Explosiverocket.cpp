@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/combat/noise.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/camera_control.h"
@@ -93,6 +94,8 @@ engine::Task Explosiverocket::Detonate() {
         source->Play();
     }
     audioPlayed = true;
+    // Heard far beyond its reach.
+    engine::makeNoise({centre, 5.0f * radius, &object(), true});
 
     engine::PhysicsWorld& physics = engine::subsystem<engine::PhysicsWorld>();
     const std::vector<engine::Collider*> found = physics.overlapSphere(centre, radius, blastMask.mask);
@@ -105,19 +108,20 @@ engine::Task Explosiverocket::Detonate() {
     for (engine::ObjectId id : candidates) {
         SceneObject* target = rt.world().object(id);
         if (!target || &target->transform() == myTransform) continue;
-        const glm::vec3 at = target->transform().position();
-        // The ray towards the target's placement; one that sits right on the charge is looked at
-        // through its collider's middle instead.
-        glm::vec3 toward = at - centre;
-        if (glm::dot(toward, toward) < 1e-10f)
-            if (const engine::Collider* c = colliderOf(*target)) toward = target->transform().transformPoint(c->center()) - centre;
-        if (glm::dot(toward, toward) < 1e-10f) toward = glm::vec3(0.0f, -1.0f, 0.0f);
-        engine::RaycastHit sight;
-        if (!physics.raycast(centre, glm::normalize(toward), 2.0f * radius, sight, engine::kDefaultRaycastLayers,
-                             false, &object()))
-            continue;
         hitCollider = colliderOf(*target);
-        const float d = glm::length(at - centre);
+        // A target is where its collider's middle is: its placement for a prop, the middle of its
+        // body for a character placed at its feet (a ray to the feet would only graze the ground).
+        const glm::vec3 at = hitCollider ? target->transform().transformPoint(hitCollider->center())
+                                         : target->transform().position();
+        const glm::vec3 toward = at - centre;
+        const float d = glm::length(toward);
+        engine::RaycastHit sight;
+        // A target whose middle is the blast's centre has nothing between it and the blast.
+        if (d < 1e-4f)
+            sight.collider = hitCollider;
+        else if (!physics.raycast(centre, toward / d, 2.0f * radius, sight, engine::kDefaultRaycastLayers, false,
+                                  &object()))
+            continue;
         explosionDamageAmt = explosionDamage * std::clamp(1.0f - d / radius, 0.0f, 1.0f);
         if (explosionDamageAmt < 1.0f) continue;
         if (sight.collider != hitCollider) continue;  // something stands between

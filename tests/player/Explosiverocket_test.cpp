@@ -69,7 +69,8 @@ TEST(Blast, DamageFallsOffWithDistanceToNothingAtTheRadius) {
         bool pushed;
     };
     const Case cases[] = {
-        {0.0f, 200.0f, true},        // placed on the charge; seen through its collider's middle
+        {0.0f, 200.0f, false},       // its middle on the charge's: nothing can stand between (a static
+                                     // box, as a body there would be pushed off the charge at once)
         {3.5f, 100.0f, true},
         {6.96f, 200.0f * (1.0f - 6.96f / 7.0f), true},  // just above 1: hurt
         {6.97f, 0.0f, false},        // 0.86 rounds to nothing: neither hurt nor pushed
@@ -78,13 +79,13 @@ TEST(Blast, DamageFallsOffWithDistanceToNothingAtTheRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.distance));
         test::TestEngine t;
-        // A box placed on the charge has its collider a metre and a half further on.
-        const std::string centre = c.distance == 0.0f ? "[1.5, 0, 0]" : "[0, 0, 0]";
-        t.live(scene(target("Box", c.distance, 0, std::string(kBreakable) + kBody, centre)));
+        t.live(scene(target("Box", c.distance, 0, std::string(kBreakable) + (c.distance > 0.0f ? kBody : ""))));
         detonate(t);
         EXPECT_NEAR(breakable(t, "Box"), 1000.0f - c.damage, 1e-3f);
-        const glm::vec3 v = t.at("Box").getComponent<engine::RigidBody>()->velocity();
-        EXPECT_EQ(glm::length(v) > 0.0f, c.pushed) << "velocity " << v.x << ", " << v.y << ", " << v.z;
+        if (auto* body = t.at("Box").getComponent<engine::RigidBody>()) {
+            const glm::vec3 v = body->velocity();
+            EXPECT_EQ(glm::length(v) > 0.0f, c.pushed) << "velocity " << v.x << ", " << v.y << ", " << v.z;
+        }
     }
 }
 
@@ -109,8 +110,15 @@ TEST(Blast, WhoTakesItByLayerAndReceiver) {
         R"(, {"name": "Player", "tag": "Player", "layer": 11, "position": [3.5, 1, 0], "components": [
              {"type": "CharacterBody", "radius": 0.4, "height": 1.8}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
              {"type": "FPSPlayer"}]})";
+    // A character of the enemy AI's shape: placed at its feet on the ground, its capsule's middle at
+    // body height, where the blast looks for it.
+    const std::string standing =
+        R"(, {"name": "Standing", "layer": 13, "position": [3.5, 0.05, 0], "components": [
+             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 0.95, 0]},
+             {"type": "EnemyDamageReceiver", "hitPoints": 1000}]})";
     const Case cases[] = {
         {"a breakable in sight", target("Box", 3.5, 0, kBreakable), "", "Box", 900, true},
+        {"a character at its middle, not its feet", standing, "", "Standing", 900, true},
         {"a breakable behind a wall", target("Wall", 2, 8, "") + target("Box", 3.5, 0, kBreakable), "", "Box", 1000, false},
         {"a breakable out of the blast's layers", target("Box", 3.5, 12, kBreakable), "", "Box", 1000, false},
         {"a breakable that is also a mine: as a breakable", mineHolder, "", "Holder", 500, true},

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/combat/damage.h"
+#include "platform/combat/noise.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
@@ -41,6 +42,7 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
         .field("recoil", &WeaponBehavior::recoil)
         .field("force", &WeaponBehavior::force)
         .field("reloadTime", &WeaponBehavior::reloadTime)
+        .field("noiseRadius", &WeaponBehavior::noiseRadius)
         .field("hitMask", &WeaponBehavior::hitMask)
         .field("canZoom", &WeaponBehavior::canZoom)
         .field("zoomFov", &WeaponBehavior::zoomFov)
@@ -77,6 +79,11 @@ glm::vec3 scatter(const Transform& eye, float degrees) {
 
 void WeaponBehavior::play(const std::shared_ptr<AudioClip>& clip) {
     if (AudioSource* a = audio.get()) a->PlayOneShot(clip);
+}
+
+void WeaponBehavior::heard(const glm::vec3& at) {
+    if (noiseRadius <= 0.0f) return;
+    makeNoise({at, noiseRadius, owner_ && owner_->player ? &owner_->player->object() : &object(), false});
 }
 
 void WeaponBehavior::onDisabled() {
@@ -168,6 +175,7 @@ void WeaponBehavior::fireShot() {
         strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
     spread_ = std::min(spreadMax, spread_ + spreadPerShot);
     play(fireSound);
+    heard(eye->position());
     WeaponEffects* fx = owner_->effects();
     if (SceneObject* f = muzzle.get(); f && fx) fx->MuzzleFlash(*f);
     if (MouseLook* look = owner_->look.get())
@@ -179,6 +187,7 @@ void WeaponBehavior::swing() {
     Transform* eye = owner_ ? owner_->eye() : nullptr;
     if (!eye) return;
     play(fireSound);
+    heard(eye->position());
     kick_ = 0.15f;
     // The blade sweeps: straight ahead first, then a little to either side.
     const glm::vec3 fwd = eye->forward(), right = eye->right();

@@ -44,6 +44,7 @@ public:
     float recoil = 1.2f;          // degrees the view kicks up per shot
     float force = 3.0f;           // push on a physics body hit, and on a killed enemy's body
     float reloadTime = 1.6f;
+    float noiseRadius = 40.0f;  // enemies within this hear a shot (a blade's swing, a throw)
     Layers hitMask = Layers::of({0, 13});
     // Aiming through sights (the sniper): field of view and the look's sensitivity factor.
     bool canZoom = false;
@@ -83,6 +84,7 @@ private:
     void throwProjectile();
     bool strike(const glm::vec3& origin, const glm::vec3& dir, float reach, bool melee);
     void play(const std::shared_ptr<AudioClip>& clip);
+    void heard(const glm::vec3& at);  // the shot (or blow) as a noise the enemies hear
 
     PlayerWeapons* owner_ = nullptr;
     double nextFire_ = 0.0;

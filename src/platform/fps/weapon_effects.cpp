@@ -166,7 +166,7 @@ void WeaponEffects::update() {
         edgeAlpha_[i] = std::max(0.0f, edgeAlpha_[i] - dt / std::max(damageFlashTime, 1e-3f));
         if (i < damageEdges.size())
             if (Image* img = damageEdges[i].get()) {
-                img->color.a = 0.6f * edgeAlpha_[i];
+                img->color.a = 0.4f * edgeAlpha_[i];
                 img->object().setActive(edgeAlpha_[i] > 0.0f);
             }
     }
