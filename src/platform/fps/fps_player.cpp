@@ -19,8 +19,10 @@ namespace engine {
 
 float FPSPlayer::curr_health = 0.0f;
 bool FPSPlayer::isHostage_picking = false;
-bool FPSPlayer::isGameOver = false;
-bool* FPSPlayer::gameOverFlag = &FPSPlayer::isGameOver;
+namespace {
+bool gOwnGameOver = false;  // raised where no game has given its flag
+}  // namespace
+bool* FPSPlayer::gameOverFlag = &gOwnGameOver;
 
 void FPSPlayer::describe(Describe<FPSPlayer>& d) {
     d.field("walkSpeed", &FPSPlayer::walkSpeed)
@@ -39,8 +41,7 @@ void FPSPlayer::describe(Describe<FPSPlayer>& d) {
         .field("fadeTime", &FPSPlayer::fadeTime)
         .handler("CopyHealth", &FPSPlayer::CopyHealth)
         .shared("curr_health", &FPSPlayer::curr_health)
-        .shared("isHostage_picking", &FPSPlayer::isHostage_picking)
-        .shared("isGameOver", &FPSPlayer::isGameOver);
+        .shared("isHostage_picking", &FPSPlayer::isHostage_picking);
 }
 DEFINE_COMPONENT(FPSPlayer)
 

@@ -2,6 +2,7 @@
 // game-over flag, the use ray, the look settings, and which rule a death follows.
 #include <gtest/gtest.h>
 
+#include "level/DisplayTimer.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
 #include "platform/fps/look_settings.h"
@@ -28,7 +29,7 @@ protected:
     FirstPersonPlayer() {
         FPSPlayer::curr_health = 0.0f;
         FPSPlayer::isHostage_picking = false;
-        FPSPlayer::isGameOver = false;
+        level::DisplayTimer::isGameOver = false;
     }
     ~FirstPersonPlayer() override {
         engine::LookSettings::sensitivity = 4.0f;
@@ -60,10 +61,10 @@ TEST_F(FirstPersonPlayer, FillsTheHealthBarAboveNothingAndRaisesGameOverAtNothin
     health().Damage(35);
     t.frames(1);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.65f);
-    EXPECT_FALSE(FPSPlayer::isGameOver);
+    EXPECT_FALSE(level::DisplayTimer::isGameOver) << "the game's game-over flag is the mission timer's";
     health().Damage(65);
     t.frames(1);
-    EXPECT_TRUE(FPSPlayer::isGameOver);
+    EXPECT_TRUE(level::DisplayTimer::isGameOver);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.65f) << "at 0 the bar is left as it was";
 }
 
