@@ -23,7 +23,7 @@ struct CarouselWeapon {
     int id;
     const char* name;
     Ownership ownership;
-    // The four values its specification bars show.
+    // The four values its stat bars show.
     float damage, force, range, fireRate;
 };
 inline constexpr int kCarouselWeapons = 9;

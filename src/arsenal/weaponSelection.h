@@ -1,5 +1,5 @@
 #pragma once
-// The weapon carousel shop: one weapon at a time as a model, with its name, four specification
+// The weapon carousel shop: one weapon at a time as a model, with its name, four stat
 // bars and either its price with a buy button or an equipped mark; next and back step through the
 // carousel family, and the shop leaves for play, the game menu or the selection scene.
 #include <memory>

@@ -17,13 +17,13 @@ size_t MainThreadQueue::pending() const {
 }
 
 size_t MainThreadQueue::drain() {
-    std::deque<Entry> batch;
     {
         std::lock_guard lock(mutex_);
-        batch.swap(entries_);
+        if (entries_.empty()) return 0;
+        batch_.swap(entries_);
     }
     size_t ran = 0;
-    for (Entry& e : batch) {
+    for (Entry& e : batch_) {
         // Checked when the event comes up, not when it was posted: an earlier event of this
         // batch may have been the one that ended the owner's scene.
         if (e.owner && !resolveComponent(e.owner)) {
@@ -33,6 +33,7 @@ size_t MainThreadQueue::drain() {
         e.event();
         ++ran;
     }
+    batch_.clear();
     return ran;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 #include <thread>
 
 #include "platform/core/handle.h"
@@ -40,7 +41,10 @@ private:
     };
     std::thread::id mainThread_;
     mutable std::mutex mutex_;
-    std::deque<Entry> entries_;
+    // Two lists traded at each drain and cleared, not freed: a frame with nothing to run
+    // allocates nothing.
+    std::vector<Entry> entries_;
+    std::vector<Entry> batch_;
     size_t skipped_ = 0;
 };
 

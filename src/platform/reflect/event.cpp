@@ -61,11 +61,13 @@ void Event::invoke(const Arg& value) const {
         return;
     }
     InvocationScope scope(this);
-    // Copies: a handler may rewire or destroy the very object that carries this event.
-    const std::vector<EventCall> callsNow = calls;
+    // The object carrying this event lives until the end of the frame even if a handler destroys
+    // it, but a handler may rewire the calls: they are walked by index, each read before its
+    // handler runs and not touched after. Code listeners are copied (no cost without any).
     const auto listenersNow = listeners_;
-    for (const EventCall& call : callsNow) {
+    for (size_t i = 0; i < calls.size(); ++i) {
         if (now.cutAt != SIZE_MAX) return;
+        const EventCall& call = calls[i];
         SceneObject* target = call.target.get();
         if (!target) continue;
         const TypeInfo* type = TypeRegistry::find(call.component);
