@@ -29,6 +29,10 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
     Scheduler::running().waitSeconds(h, duration);
 }
 
+void handOff(std::coroutine_handle<> next) noexcept { Scheduler::running().handOff(next); }
+
+void Scheduler::handOff(std::coroutine_handle<> next) { current_->next = next; }
+
 void Scheduler::waitFrame(std::coroutine_handle<> leaf) {
     current_->leaf = leaf;
     current_->wait = Wait::Frame;
@@ -64,7 +68,8 @@ void Scheduler::resume(Sequence& s) {
     Scheduler* outerRunning = tRunning;
     current_ = &s;
     tRunning = this;
-    s.leaf.resume();
+    // Nested sequences hand over to each other through s.next (see handOff in task.h).
+    for (std::coroutine_handle<> h = s.leaf; h; h = std::exchange(s.next, {})) h.resume();
     current_ = outerCurrent;
     tRunning = outerRunning;
     if (s.root.done()) {

@@ -40,6 +40,7 @@ public:
     // Called by the awaitables of task.h from inside a running sequence.
     void waitFrame(std::coroutine_handle<> leaf);
     void waitSeconds(std::coroutine_handle<> leaf, double duration);
+    void handOff(std::coroutine_handle<> next);
     static Scheduler& running();
 
 private:
@@ -51,6 +52,7 @@ private:
         Wait wait = Wait::Frame;
         uint64_t frame = 0;  // Frame: resume in a pass of this frame or later
         double until = 0;    // Time: resume once game time reaches this
+        std::coroutine_handle<> next;  // handed off to by the coroutine that just suspended
         bool dead = false;
     };
     struct DelayedCall {

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+// Makes `next` the coroutine that the running sequence continues with once the current one has
+// suspended. The scheduler resumes it from its own loop (a trampoline) rather than the suspending
+// coroutine transferring to it directly: a direct transfer needs guaranteed tail calls, which
+// WebAssembly has only in recent browsers.
+void handOff(std::coroutine_handle<> next) noexcept;
+
 class Task {
 public:
     struct promise_type {
@@ -21,11 +27,11 @@ public:
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // A finished nested sequence hands back to the one that awaited it.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                std::coroutine_handle<> next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (h.promise().continuation) handOff(h.promise().continuation);
             }
             void await_resume() noexcept {}
         };
@@ -59,9 +65,9 @@ public:
         struct Awaiter {
             Handle child;
             bool await_ready() noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+            void await_suspend(std::coroutine_handle<> parent) noexcept {
                 child.promise().continuation = parent;
-                return child;
+                handOff(child);
             }
             void await_resume() {
                 if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
