@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>

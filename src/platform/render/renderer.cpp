@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// Both stages are compiled behind shaderHeader() (gl.h): GLSL 3.30 core or GLSL ES 3.00.
+constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uViewProjection;
@@ -32,8 +32,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kFragment = R"(in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorld;
 uniform vec4 uColor;
@@ -63,7 +62,8 @@ void main() {
 
 unsigned compile(GLenum kind, const char* source) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaderHeader(), source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -247,7 +247,7 @@ bool UiRenderer::init() {
         fontName_ = "Dear ImGui's own font";
         Log::info("no TrueType font found; drawing text with Dear ImGui's own font");
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(glslVersion())) {
         Log::error("the UI renderer could not start");
         ImGui::DestroyContext();
         return false;
@@ -407,7 +407,7 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    // The Debian backend is built for desktop GL; on a GLES context it leaves errors behind.
+    // Debian's desktop build of the backend leaves errors behind on a GLES context.
     while (glGetError() != GL_NO_ERROR) {
     }
 }
