@@ -16,6 +16,7 @@
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -125,35 +126,48 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
     auto last = clock::now();
     double renderTotal = 0.0;
     long rendered = 0;
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-        window.pumpEvents(game.runtime());
-        if (game.application().quitRequested()) break;
-        if (window.paused()) {
-            window.waitWhilePaused(game.runtime());
-            last = clock::now();
-            --frame;
-            continue;
-        }
-        const auto now = clock::now();
-        // Screenshots and frame-limited runs step a fixed time so they come out the same every
-        // time.
-        const double dt = o.screenshot || o.frames
-                              ? o.frameTime
-                              : std::chrono::duration<double>(now - last).count();
-        last = now;
-        game.step(dt);
-        window.render(game.runtime(), static_cast<float>(dt * 1000.0));
-        renderTotal += window.renderMs();
-        ++rendered;
-        if (o.screenshot && frame + 1 == frames && !window.saveScreenshot(*o.screenshot)) return 1;
-        window.present();
-    }
-    game.shutdown();
-    engine::AudioOutput::install(nullptr);
-    if (rendered > 0)
-        engine::Log::info("drew " + std::to_string(rendered) + " frames, " +
-                          std::to_string(renderTotal / rendered) + " ms of drawing per frame");
-    return 0;
+    long frame = 0;
+    int code = 0;
+    // In the browser runFrames never returns: the end of the run is in the second function.
+    engine::runFrames(
+        [&] {
+            if (frames >= 0 && frame >= frames) return engine::FrameResult::Done;
+            window.pumpEvents(game.runtime());
+            if (game.application().quitRequested()) return engine::FrameResult::Done;
+            if (window.paused()) {
+                window.waitWhilePaused(game.runtime());
+                last = clock::now();
+                return engine::FrameResult::Idle;
+            }
+            const auto now = clock::now();
+            // Screenshots and frame-limited runs step a fixed time so they come out the same every
+            // time.
+            const double dt = o.screenshot || o.frames
+                                  ? o.frameTime
+                                  : std::chrono::duration<double>(now - last).count();
+            last = now;
+            game.step(dt);
+            window.render(game.runtime(), static_cast<float>(dt * 1000.0));
+            renderTotal += window.renderMs();
+            ++rendered;
+            ++frame;
+            if (o.screenshot && frame == frames && !window.saveScreenshot(*o.screenshot)) {
+                code = 1;
+                return engine::FrameResult::Done;
+            }
+            window.present();
+            return engine::FrameResult::Drawn;
+        },
+        [&] {
+            game.shutdown();
+            engine::AudioOutput::install(nullptr);
+            if (rendered > 0)
+                engine::Log::info("drew " + std::to_string(rendered) + " frames, " +
+                                  std::to_string(renderTotal / rendered) + " ms of drawing and " +
+                                  std::to_string(engine::frameCost().meanMs) +
+                                  " ms in all per frame");
+        });
+    return code;
 }
 
 }  // namespace

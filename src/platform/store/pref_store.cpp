@@ -10,6 +10,10 @@
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -304,6 +308,11 @@ bool PrefStore::save() {
         return false;
     }
     dirty_.clear();
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory: this copies the store's folder to the browser's storage in
+    // one transaction (web_saves.js), so the save lands there whole or not at all.
+    EM_ASM(if (Module['persistSaves']) Module['persistSaves'](););
+#endif
     return true;
 }
 

@@ -85,6 +85,9 @@ Window::~Window() {
 }
 
 bool Window::displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -98,9 +101,15 @@ bool Window::open(const WindowOptions& options, Runtime&) {
         Log::error(std::string("no window: ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef __EMSCRIPTEN__
+    const bool gles = true;
+#else
+    const bool gles = options.gles;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -113,7 +122,8 @@ bool Window::open(const WindowOptions& options, Runtime&) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        Log::error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+        Log::error(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
+                   SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -125,6 +135,7 @@ bool Window::open(const WindowOptions& options, Runtime&) {
     if (!renderer_->init() || !ui_->init()) return false;
     setScreenSize(glm::vec2(drawableSize()));
     subsystem<Application>().setCanLaunchBrowser(!offscreen_);
+    watchPage();
     return true;
 }
 
@@ -192,22 +203,19 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!paused_) {
-                        subsystem<PrefStore>().save();
-                        Log::info("in the background: saved and paused");
-                    }
-                    paused_ = true;
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    enterBackground();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     paused_ = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     setScreenSize(glm::vec2(drawableSize()));
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                subsystem<PrefStore>().save();
-                paused_ = true;
+                enterBackground();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 paused_ = false;
@@ -223,8 +231,19 @@ void Window::pumpEvents(Runtime& engine) {
     if (lock) input.setMousePosition(glm::vec2(px) * 0.5f);
 }
 
+void Window::enterBackground() {
+    if (!paused_) {
+        subsystem<PrefStore>().save();
+        Log::info("in the background: saved and paused");
+    }
+    paused_ = true;
+}
+
 void Window::waitWhilePaused(Runtime& engine) {
+#ifndef __EMSCRIPTEN__
+    // A page must hand every frame back to the browser; a hidden one gets no frames anyway.
     SDL_WaitEventTimeout(nullptr, 100);
+#endif
     pumpEvents(engine);
 }
 
@@ -241,6 +260,10 @@ void Window::render(Runtime& engine, float frameMs) {
 
 void Window::present() {
     SDL_GL_SwapWindow(window_);
+    if (!presented_) {
+        presented_ = true;
+        firstFramePresented();
+    }
 }
 
 bool Window::readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const {

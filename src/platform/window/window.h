@@ -3,6 +3,8 @@
 // there is no display), its events fed into the input model, and the frame drawn by the 3D and UI
 // renderers. Losing focus or being minimised saves the store and pauses, as phones do when an app
 // goes to the background; the close button quits through the engine's quit path.
+// In the browser the window is the page's canvas with an OpenGL ES 3.0 (WebGL 2) context, sized by
+// the page at the screen's pixel ratio; a hidden page saves and pauses at once (window_web.cpp).
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ struct WindowOptions {
     bool offscreen =
         false;  // draw without showing anything (screenshots on machines without a display)
     std::string title = "Mission Strike";
+    bool gles = false;  // ask for OpenGL ES 3.0 instead of 3.3 core (always so in the browser)
 };
 
 class Window {
@@ -32,7 +35,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // True when a desktop session can show a window (X11 or Wayland).
+    // True when a desktop session can show a window (X11 or Wayland), and always in the browser.
     static bool displayAvailable();
 
     // Opens the window and the GL context; false with a log line when it cannot.
@@ -52,13 +55,20 @@ public:
 
     double renderMs() const { return renderMs_; }
 
+    // Saves the store and pauses, once, as an app does when it goes to the background.
+    void enterBackground();
+
 private:
+    void watchPage();            // the page's events in the browser (browser.cpp)
+    void firstFramePresented();      // tells the page its first frame is on screen
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     bool paused_ = false;
     bool offscreen_ = false;
+    bool presented_ = false;
     double renderMs_ = 0.0;
     float mouseDeltaX_ = 0.0f, mouseDeltaY_ = 0.0f;
 };

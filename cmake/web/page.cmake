@@ -1,0 +1,35 @@
+# How the game links for the browser and what the page folder (GAME_WEB_OUT) holds:
+# game.js + game.wasm + game.data (scenes, materials and the UI font), our own index.html, the web
+# app manifest, the icons and the service worker that keeps a copy for offline play.
+set(GAME_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "where the web page is written")
+set(web ${CMAKE_SOURCE_DIR}/web)
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+if(NOT EXISTS ${font})
+  message(FATAL_ERROR "${font} is missing (Debian package fonts-dejavu-core)")
+endif()
+
+target_link_options(game PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web
+  # SDL2 from its own static library asks for these runtime helpers by name; the list is in a file
+  # because no quoting carries its dollar signs through both CMake and make.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/runtime_functions.json
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/store/web_saves.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The UI renderer looks for its font where Debian puts it; the page has the same file there.
+  "SHELL:--preload-file ${font}@${font}")
+file(WRITE ${CMAKE_BINARY_DIR}/runtime_functions.json [=[["$autoResumeAudioContext", "$dynCall"]]=])
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/src/platform/store/web_saves.js)
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${web_assets})
+
+file(GLOB web_files CONFIGURE_DEPENDS ${web}/*)
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -DOUT=${GAME_WEB_OUT} -DWEB=${web} -DBIN=${CMAKE_BINARY_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/write_page.cmake
+  DEPENDS game ${web_files}
+  COMMENT "writing the page to ${GAME_WEB_OUT}")
