@@ -2,8 +2,9 @@
 # system, so the rest of the build does not care which one it is. tools/web-build builds them from
 # Debian's source packages and passes where they are:
 #   GAME_WEB_PREFIX  SDL2, SDL2_mixer, Bullet and SQLite built for the web (lib/, include/)
+#   GAME_WEB_BULLET  Bullet's headers (src/ of its source tree)
 #   GAME_WEB_JSON, GAME_WEB_GLM, GAME_WEB_STB, GAME_WEB_IMGUI  the unpacked source trees
-foreach(var GAME_WEB_PREFIX GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
+foreach(var GAME_WEB_PREFIX GAME_WEB_BULLET GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "the web build needs ${var} (a folder); build it with tools/web-build")
   endif()
@@ -22,9 +23,9 @@ web_static_library(SDL2::SDL2 libSDL2.a "${GAME_WEB_PREFIX}/include/SDL2")
 web_static_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${GAME_WEB_PREFIX}/include/SDL2")
 web_static_library(SQLite::SQLite3 libsqlite3.a "${GAME_WEB_PREFIX}/include")
 # Bullet's libraries depend on each other in this order; the linker needs them so.
-web_static_library(web_bullet_math libLinearMath.a "${GAME_WEB_PREFIX}/include/bullet")
-web_static_library(web_bullet_collision libBulletCollision.a "${GAME_WEB_PREFIX}/include/bullet")
-web_static_library(web_bullet_dynamics libBulletDynamics.a "${GAME_WEB_PREFIX}/include/bullet")
+web_static_library(web_bullet_math libLinearMath.a "${GAME_WEB_BULLET}")
+web_static_library(web_bullet_collision libBulletCollision.a "${GAME_WEB_BULLET}")
+web_static_library(web_bullet_dynamics libBulletDynamics.a "${GAME_WEB_BULLET}")
 add_library(PkgConfig::BULLET INTERFACE IMPORTED GLOBAL)
 target_link_libraries(PkgConfig::BULLET INTERFACE web_bullet_dynamics web_bullet_collision web_bullet_math)
 

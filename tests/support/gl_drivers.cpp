@@ -14,6 +14,9 @@ void keepGlDriversLoaded() {
             if (std::filesystem::exists(std::filesystem::path(dir) / driver, ec))
                 dlopen((std::filesystem::path(dir) / driver).c_str(), RTLD_NOW | RTLD_NODELETE);
     dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+    // glvnd's libEGL stays too: reloaded fresh, it would take Mesa's kept API for its own default
+    // and not pass an eglBindAPI on, so an ES context after a desktop one came out desktop GL.
+    dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
 }
 
 }  // namespace test

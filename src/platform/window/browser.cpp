@@ -4,7 +4,7 @@
 //   inside the browser's event, since a hidden page gets no more frames to do it in;
 // - the page is told when the first frame is on screen (it takes its loading bar away);
 // - a few calls by name for the page's automated checks: the active scene, where a UI object is
-//   on the canvas, and one preference value to set, save and read.
+//   on the canvas, a preference value to set, save and read, and the frame cost.
 #include <chrono>
 
 #include "platform/window/frame_loop.h"
@@ -130,6 +130,11 @@ EMSCRIPTEN_KEEPALIVE const char* game_locate(const char* path) {
 
 EMSCRIPTEN_KEEPALIVE int game_pref_int(const char* key, int fallback) {
     return engine::subsystem<engine::PrefStore>().getInt(key, fallback);
+}
+
+// Sets one value without saving it (the page's checks then hide the page, which saves).
+EMSCRIPTEN_KEEPALIVE void game_set_pref_int(const char* key, int value) {
+    engine::subsystem<engine::PrefStore>().setInt(key, value);
 }
 
 // Sets and saves one value; 1 when the save landed.

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/gl.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/window/window.h"
@@ -53,15 +54,21 @@ bool isGreen(const unsigned char* p) {
     return p[1] > 200 && p[0] < 60 && p[2] < 60;
 }
 
-TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
+// The same frame through an OpenGL 3.3 core context and an OpenGL ES 3.0 one (the browser's WebGL
+// 2): one shader source serves both.
+class OffscreenContexts : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     test::keepGlDriversLoaded();
     test::TestEngine t;
     t.live(kScene);
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
+    options.gles = GetParam();
     ASSERT_TRUE(window.open(options, t->runtime()))
         << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
+    ASSERT_EQ(engine::glesContext(), GetParam()) << "the context is not of the kind asked for";
     t.frames(1);
     window.render(t->runtime(), 16.0f);
     Frame f;
@@ -86,6 +93,11 @@ TEST(OffscreenRendering, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     EXPECT_EQ(filledLeft, (638 - 442) * (625 - 595)) << "the left half is filled";
     EXPECT_EQ(f.count(642, 595, 838, 625, isGreen), 0) << "the right half is empty";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rendering, OffscreenContexts, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OpenGLES3" : "OpenGL33Core";
+                         });
 
 // Two buttons of the same colour: the one under the pointer lights up, and darkens while held.
 TEST(OffscreenRendering, AButtonUnderThePointerIsDrawnBrighterAndDarkerWhilePressed) {

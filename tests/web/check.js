@@ -1,0 +1,122 @@
+// Automated checks of the web build, loaded by index.html when the page's address has ?check=NAME.
+// Each check drives the game as a player would (touch events on the canvas) and writes one line
+// into <pre id="check">: "NAME: ok ..." or "NAME: failed ...", which it also posts to the server.
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const name = params.get('check');
+  const out = document.createElement('pre');
+  out.id = 'check';
+  out.textContent = name + ': failed: the game drew no frame';
+  document.documentElement.appendChild(out);
+  // The result goes into the page and to the server that serves it (tests/web/run_checks.py).
+  const report = (ok, text) => {
+    out.textContent = name + ': ' + (ok ? 'ok ' : 'failed: ') + text;
+    fetch('check-result', { method: 'POST', body: out.textContent }).catch(() => {});
+  };
+
+  const call = (fn, type, types, args) => Module.ccall(fn, type, types, args);
+  const frames = (n) => new Promise((done) => {
+    const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
+    next();
+  });
+  async function until(test, limitFrames) {
+    for (let i = 0; i < limitFrames; i++) {
+      if (test()) return true;
+      await frames(1);
+    }
+    return test();
+  }
+
+  // A finger down on the canvas at page point (x, y), held for a few frames, then lifted.
+  async function tap(x, y) {
+    const canvas = Module.canvas;
+    const r = canvas.getBoundingClientRect();
+    const touch = new Touch({ identifier: 1, target: canvas, clientX: r.left + x, clientY: r.top + y,
+                              pageX: r.left + x, pageY: r.top + y, radiusX: 4, radiusY: 4, force: 1 });
+    const send = (type, list) => canvas.dispatchEvent(new TouchEvent(type, {
+      touches: list, targetTouches: list, changedTouches: [touch], bubbles: true, cancelable: true }));
+    send('touchstart', [touch]);
+    await frames(3);
+    send('touchend', []);
+  }
+
+  const checks = {
+    // The front menu is on screen; the page reports how long it took.
+    async menu() {
+      report(true, 'first frame after ' + Math.round(Module.firstFrameMs) + ' ms, scene ' +
+             call('game_active_scene', 'string', [], []));
+    },
+
+    // A tap on a menu button goes through the touch input to the button, which changes the scene.
+    async tap() {
+      const path = params.get('button') || 'Canvas/DryMap';
+      const before = call('game_active_scene', 'string', [], []);
+      const where = call('game_locate', 'string', ['string'], [path]);
+      if (!where) return report(false, path + ' is not on screen in ' + before);
+      const [x, y] = where.split(' ').map(Number);
+      await tap(x, y);
+      const changed = await until(() => call('game_active_scene', 'string', [], []) !== before, 600);
+      const after = call('game_active_scene', 'string', [], []);
+      report(changed, 'tapped ' + path + ' at ' + Math.round(x) + ',' + Math.round(y) + ': ' + before +
+             ' -> ' + after);
+    },
+
+    // A value saved before a reload is there after it: saved, written to IndexedDB, page reloaded.
+    async reload() {
+      const key = 'coins';
+      const phase = sessionStorage.getItem('check-reload');
+      if (!phase) {
+        const value = 1000 + Math.floor(Math.random() * 9000);
+        sessionStorage.setItem('check-reload', String(value));
+        const landed = new Promise((done) => { Module.onSavesPersisted = done; });
+        if (!call('game_save_pref_int', 'number', ['string', 'number'], [key, value]))
+          return report(false, 'the store did not save ' + key);
+        if (!(await landed)) return report(false, 'the save did not reach IndexedDB');
+        location.reload();
+        return;
+      }
+      sessionStorage.removeItem('check-reload');
+      const seen = call('game_pref_int', 'number', ['string', 'number'], [key, -1]);
+      report(seen === Number(phase), key + ' saved as ' + phase + ' before the reload, ' + seen + ' after it');
+    },
+
+    // A page sent to the background saves what was not saved yet, and pauses.
+    async hidden() {
+      const value = 1000 + Math.floor(Math.random() * 9000);
+      call('game_set_pref_int', null, ['string', 'number'], ['coins', value]);
+      const landed = new Promise((done) => { Module.onSavesPersisted = done; });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      const saved = await Promise.race([landed, new Promise((done) => setTimeout(() => done(null), 5000))]);
+      const [before] = call('game_frame_cost', 'string', [], []).split(' ').map(Number);
+      await new Promise((done) => setTimeout(done, 500));
+      const [after] = call('game_frame_cost', 'string', [], []).split(' ').map(Number);
+      const paused = Module.log.some((line) => line.includes('saved and paused'));
+      report(saved === true && paused && after === before,
+             'coins ' + value + (saved ? ' reached IndexedDB' : ' did not reach IndexedDB') + ', ' +
+             (paused ? 'paused' : 'not paused') + ', ' + (after - before) + ' frames drawn while hidden');
+    },
+
+    // A value saved in an earlier visit (another browser run on the same profile) is still there.
+    async load() {
+      const seen = call('game_pref_int', 'number', ['string', 'number'], ['coins', -1]);
+      report(String(seen) === params.get('expect'), 'coins ' + seen + ', expected ' + params.get('expect'));
+    },
+
+    // The mean cost of a frame of the running scene, over some seconds of play.
+    async frames() {
+      await frames(Number(params.get('frames') || 300));
+      const [count, ms] = call('game_frame_cost', 'string', [], []).split(' ').map(Number);
+      report(count > 0, count + ' frames, ' + ms.toFixed(2) + ' ms per frame in ' +
+             call('game_active_scene', 'string', [], []));
+    },
+  };
+
+  document.addEventListener('game-first-frame', () => {
+    const check = checks[name];
+    if (!check) return report(false, 'no check named ' + name);
+    check().catch((e) => report(false, String(e && e.stack || e)));
+  });
+})();

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Checks the web build (build/web) in headless Chromium, served from 127.0.0.1.
+
+  tests/web/run_checks.py [--web build/web] [--out DIR] [--measure]
+
+- menu:   the front menu draws: a screenshot that is not blank (several colours, text-bright pixels);
+- tap:    a touch on a menu button reaches it and the scene changes;
+- reload: a value saved before a reload of the page is there after it (IndexedDB);
+- closed: that value is still there in the next browser run on the same profile;
+- hidden: a page sent to the background saves an unsaved value and pauses; the next run has it.
+--measure adds, in real time: the load time to the first menu frame, a screenshot and the frame
+cost of the play scene "Dry". Prints one line per check and ends with "N passed, N failed".
+"""
+import argparse
+import functools
+import http.server
+import os
+import queue
+import re
+import shutil
+import socketserver
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+
+
+def chromium_command():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    sys.exit("run_checks: no chromium on PATH (apt-get install -y chromium)")
+
+
+RESULTS = queue.Queue()  # lines the page posts in real-time runs
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+
+    def do_POST(self):
+        if self.path.split("?")[0] != "/check-result":
+            self.send_error(404)
+            return
+        length = min(int(self.headers.get("Content-Length", 0)), 4096)
+        RESULTS.put(self.rfile.read(length).decode("utf-8", "replace"))
+        self.send_response(204)
+        self.end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser_command(url, profile, extra):
+    cmd = [chromium_command(), "--headless=new", "--use-gl=angle", "--use-angle=swiftshader",
+           "--enable-unsafe-swiftshader", "--window-size=1280,720", "--user-data-dir=" + profile]
+    # Chromium's sandbox cannot start as root (CI runs as root); as anyone else it stays on.
+    if os.geteuid() == 0:
+        cmd.append("--no-sandbox")
+    return cmd + extra + [url]
+
+
+def run_browser(url, profile, extra, timeout_s=120):
+    done = subprocess.run(browser_command(url, profile, extra), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, timeout=timeout_s)
+    return done.stdout, done.stderr
+
+
+def run_real_time(name, url, profile, timeout_s):
+    """(ok, line): the page runs in real time until it posts its result or the time is up."""
+    while not RESULTS.empty():
+        RESULTS.get()
+    browser = subprocess.Popen(browser_command(url, profile, []), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        line = RESULTS.get(timeout=timeout_s)
+    except queue.Empty:
+        line = "%s: failed: no result within %d s" % (name, timeout_s)
+    finally:
+        browser.terminate()
+        try:
+            browser.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            browser.kill()
+    return line.startswith(name + ": ok"), line
+
+
+def png_pixels(path):
+    """RGB(A) rows of an 8-bit truecolour PNG, decoded with the standard library."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is not a PNG file")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(path + ": only 8-bit RGB or RGBA PNG files are read")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def not_blank(path):
+    """(ok, text): the screenshot shows a drawn frame, not one flat colour."""
+    width, height, channels, rows = png_pixels(path)
+    colours, bright = set(), 0
+    for y in range(0, height, 2):
+        row = rows[y]
+        for x in range(0, width, 2):
+            px = row[x * channels:x * channels + 3]
+            colours.add(px)
+            bright += all(v > 200 for v in px)
+    ok = len(colours) > 16 and bright > 100
+    return ok, "%dx%d, %d colours, %d bright pixels (every other pixel)" % (width, height, len(colours), bright)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--web", default=os.path.join(TOP, "build", "web"))
+    parser.add_argument("--out", default=None, help="keep screenshots here (default: a temporary folder)")
+    parser.add_argument("--measure", action="store_true")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.web, "game.wasm")):
+        sys.exit("run_checks: %s has no game.wasm; build it with tools/web-build" % args.web)
+
+    work = tempfile.mkdtemp(prefix="web-checks-")
+    out = args.out or work
+    os.makedirs(out, exist_ok=True)
+    site = os.path.join(work, "site")
+    shutil.copytree(args.web, site)
+    shutil.copy(os.path.join(HERE, "check.js"), site)
+    server = serve(site)
+    base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    virtual = ["--virtual-time-budget=20000"]
+    passed = failed = 0
+
+    def result(name, ok, text):
+        nonlocal passed, failed
+        passed += ok
+        failed += not ok
+        print("%s %s: %s" % ("PASS" if ok else "FAIL", name, text), flush=True)
+
+    try:
+        # The screenshots use virtual time: the page runs as fast as it can until the budget is
+        # spent. Everything else runs in real time and the page posts its result to this server
+        # (under virtual time a page reloaded never gets its IndexedDB read back).
+        shot = os.path.join(out, "web-menu.png")
+        run_browser(base, os.path.join(work, "p-menu"), virtual + ["--screenshot=" + shot])
+        if os.path.isfile(shot):
+            result("menu", *not_blank(shot))
+        else:
+            result("menu", False, "chromium wrote no screenshot")
+        result("tap", *run_real_time("tap", base + "?check=tap", os.path.join(work, "p-tap"), 90))
+        profile = os.path.join(work, "p-saves")
+        ok, line = run_real_time("reload", base + "?check=reload", profile, 90)
+        result("reload", ok, line)
+        # Then the browser is closed; another one on the same profile reads the value back.
+        if ok:
+            value = re.search(r"saved as (\d+)", line).group(1)
+            ok, line = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
+        result("closed", ok, line)
+        # A page hidden with an unsaved value saves it on the way out; the next visit has it.
+        profile = os.path.join(work, "p-hidden")
+        ok, line = run_real_time("hidden", base + "?check=hidden", profile, 90)
+        if ok:
+            value = re.search(r"coins (\d+)", line).group(1)
+            ok, again = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
+            line += "; then " + again
+        result("hidden", ok, line)
+
+        if args.measure:
+            result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
+            result("Dry frame cost", *run_real_time("frames", base + "?check=frames&frames=600&scene=Dry",
+                                                    os.path.join(work, "p-m2"), 120))
+            dry = os.path.join(out, "web-dry.png")
+            run_browser(base + "?scene=Dry", os.path.join(work, "p-m3"), virtual + ["--screenshot=" + dry])
+            result("Dry screenshot", *not_blank(dry))
+    finally:
+        server.shutdown()
+        if not args.out:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            shutil.rmtree(site, ignore_errors=True)
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
