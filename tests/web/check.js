@@ -110,7 +110,8 @@
       await frames(Number(params.get('frames') || 300));
       const [count, ms] = call('game_frame_cost', 'string', [], []).split(' ').map(Number);
       report(count > 0, count + ' frames, ' + ms.toFixed(2) + ' ms per frame in ' +
-             call('game_active_scene', 'string', [], []));
+             call('game_active_scene', 'string', [], []) + ' at ' + Module.canvas.width + 'x' +
+             Module.canvas.height);
     },
   };
 
