@@ -42,6 +42,24 @@
   }
 
   const checks = {
+    // The canvas as the game drew it some frames after the first, posted to the server as a PNG
+    // (read inside the frame, before the browser shows and clears it).
+    async shot() {
+      const wanted = Number(params.get('frames') || 30);
+      let seen = 0;
+      const png = await new Promise((done) => {
+        Module.onFrame = () => {
+          if (++seen < wanted) return;
+          Module.onFrame = null;
+          done(Module.canvas.toDataURL('image/png'));
+        };
+      });
+      const file = params.get('file') || 'shot.png';
+      const answer = await fetch('check-shot?file=' + encodeURIComponent(file), { method: 'POST', body: png });
+      report(answer.ok, file + ' after ' + wanted + ' frames of ' + call('game_active_scene', 'string', [], []) +
+             ', ' + Module.canvas.width + 'x' + Module.canvas.height);
+    },
+
     // The front menu is on screen; the page reports how long it took.
     async menu() {
       report(true, 'first frame after ' + Math.round(Module.firstFrameMs) + ' ms, scene ' +

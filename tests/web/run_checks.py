@@ -3,15 +3,18 @@
 
   tests/web/run_checks.py [--web build/web] [--out DIR] [--measure]
 
-- menu:   the front menu draws: a screenshot that is not blank (several colours, text-bright pixels);
+- menu:   the front menu draws: a picture of the canvas that is not blank (many colours, bright
+          text pixels);
 - tap:    a touch on a menu button reaches it and the scene changes;
 - reload: a value saved before a reload of the page is there after it (IndexedDB);
 - closed: that value is still there in the next browser run on the same profile;
 - hidden: a page sent to the background saves an unsaved value and pauses; the next run has it.
---measure adds, in real time: the load time to the first menu frame, a screenshot and the frame
-cost of the play scene "Dry". Prints one line per check and ends with "N passed, N failed".
+--measure adds the load time to the first menu frame, the frame cost of the play scene "Dry" and
+a picture of it. Everything runs in real time; the page posts its results to the server. Prints
+one line per check and ends with "N passed, N failed".
 """
 import argparse
+import base64
 import functools
 import http.server
 import os
@@ -24,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.parse
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,6 +43,7 @@ def chromium_command():
 
 
 RESULTS = queue.Queue()  # lines the page posts in real-time runs
+SHOTS = {"dir": None}    # where the canvas pictures the page posts are written
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -46,11 +51,22 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
 
     def do_POST(self):
-        if self.path.split("?")[0] != "/check-result":
+        path, _, query = self.path.partition("?")
+        length = int(self.headers.get("Content-Length", 0))
+        if path == "/check-result" and length <= 4096:
+            RESULTS.put(self.rfile.read(length).decode("utf-8", "replace"))
+        elif path == "/check-shot" and length <= 64 << 20:
+            # A data: URL of a PNG; the file name is a plain name inside the output folder.
+            name = os.path.basename(urllib.parse.parse_qs(query).get("file", ["shot.png"])[0])
+            body = self.rfile.read(length).decode("ascii", "replace")
+            if not name.endswith(".png") or not body.startswith("data:image/png;base64,"):
+                self.send_error(400)
+                return
+            with open(os.path.join(SHOTS["dir"], name), "wb") as f:
+                f.write(base64.b64decode(body.split(",", 1)[1]))
+        else:
             self.send_error(404)
             return
-        length = min(int(self.headers.get("Content-Length", 0)), 4096)
-        RESULTS.put(self.rfile.read(length).decode("utf-8", "replace"))
         self.send_response(204)
         self.end_headers()
 
@@ -171,7 +187,6 @@ def main():
     shutil.copy(os.path.join(HERE, "check.js"), site)
     server = serve(site)
     base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-    virtual = ["--virtual-time-budget=20000"]
     passed = failed = 0
 
     def result(name, ok, text):
@@ -181,15 +196,21 @@ def main():
         print("%s %s: %s" % ("PASS" if ok else "FAIL", name, text), flush=True)
 
     try:
-        # The screenshots use virtual time: the page runs as fast as it can until the budget is
-        # spent. Everything else runs in real time and the page posts its result to this server
-        # (under virtual time a page reloaded never gets its IndexedDB read back).
-        shot = os.path.join(out, "web-menu.png")
-        run_browser(base, os.path.join(work, "p-menu"), virtual + ["--screenshot=" + shot])
-        if os.path.isfile(shot):
-            result("menu", *not_blank(shot))
-        else:
-            result("menu", False, "chromium wrote no screenshot")
+        # The page runs in real time and posts its results (and the canvas pictures) to this
+        # server: under virtual time the page often never gets its IndexedDB read back before the
+        # budget is spent, and then shows nothing but its loading bar.
+        SHOTS["dir"] = out
+
+        def shot(name, query, frames):
+            ok, line = run_real_time("shot", base + "?check=shot&file=%s&frames=%d%s" % (name, frames, query),
+                                     os.path.join(work, "p-" + name), 90)
+            path = os.path.join(out, name)
+            if not ok or not os.path.isfile(path):
+                return False, line
+            drawn, text = not_blank(path)
+            return drawn, line + "; " + text
+
+        result("menu", *shot("web-menu.png", "", 30))
         result("tap", *run_real_time("tap", base + "?check=tap", os.path.join(work, "p-tap"), 90))
         profile = os.path.join(work, "p-saves")
         ok, line = run_real_time("reload", base + "?check=reload", profile, 90)
@@ -212,9 +233,7 @@ def main():
             result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
             result("Dry frame cost", *run_real_time("frames", base + "?check=frames&frames=600&scene=Dry",
                                                     os.path.join(work, "p-m2"), 120))
-            dry = os.path.join(out, "web-dry.png")
-            run_browser(base + "?scene=Dry", os.path.join(work, "p-m3"), virtual + ["--screenshot=" + dry])
-            result("Dry screenshot", *not_blank(dry))
+            result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 400))
     finally:
         server.shutdown()
         if not args.out:

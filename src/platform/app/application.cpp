@@ -1,7 +1,11 @@
 #include "platform/app/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -70,6 +74,12 @@ bool Application::openUrl(std::string_view url) {
         return true;
     }
     std::string target(url);
+#ifdef __EMSCRIPTEN__
+    // In a page the link opens in a new tab; the page itself keeps playing.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, target.c_str());
+    Log::info("opening link: " + target);
+    return true;
+#else
     char arg0[] = "xdg-open";
     char* argv[] = {arg0, target.data(), nullptr};
     pid_t pid = 0;
@@ -86,6 +96,7 @@ bool Application::openUrl(std::string_view url) {
     }).detach();
     Log::info("opening link: " + target);
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // - frames: one per animation frame of the page, through emscripten's main loop;
 // - a hidden page (another tab, the phone's home screen, a closed tab) saves and pauses at once,
 //   inside the browser's event, since a hidden page gets no more frames to do it in;
-// - the page is told when the first frame is on screen (it takes its loading bar away);
+// - the page is told when the first frame is on screen (it takes its loading bar away), and of
+//   every frame if it asks (the checks read the canvas there);
 // - a few calls by name for the page's automated checks: the active scene, where a UI object is
 //   on the canvas, a preference value to set, save and read, and the frame cost.
 #include <chrono>
@@ -91,9 +92,14 @@ void Window::watchPage() {
 #endif
 }
 
-void Window::firstFramePresented() {
+void Window::framePresented([[maybe_unused]] bool first) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM(if (Module['onFirstFrame']) Module['onFirstFrame'](););
+    // Still inside the frame: a listener can read the canvas before the browser shows and clears
+    // it.
+    EM_ASM({
+        if ($0 && Module['onFirstFrame']) Module['onFirstFrame']();
+        if (Module['onFrame']) Module['onFrame']();
+    }, first);
 #endif
 }
 

@@ -260,10 +260,8 @@ void Window::render(Runtime& engine, float frameMs) {
 
 void Window::present() {
     SDL_GL_SwapWindow(window_);
-    if (!presented_) {
-        presented_ = true;
-        firstFramePresented();
-    }
+    framePresented(!presented_);
+    presented_ = true;
 }
 
 bool Window::readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const {

@@ -60,7 +60,7 @@ public:
 
 private:
     void watchPage();            // the page's events in the browser (browser.cpp)
-    void firstFramePresented();      // tells the page its first frame is on screen
+    void framePresented(bool first);  // tells the page a frame is drawn (browser.cpp)
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
