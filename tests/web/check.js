@@ -5,6 +5,13 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const name = params.get('check');
+  // A script's tap is not a trusted gesture, so the browser keeps the sound held whatever the page
+  // does; what the check can see is that the first tap asks for the sound to start.
+  let resumes = 0;
+  if (window.AudioContext) {
+    const resume = AudioContext.prototype.resume;
+    AudioContext.prototype.resume = function () { resumes++; return resume.call(this); };
+  }
   const out = document.createElement('pre');
   out.id = 'check';
   out.textContent = name + ': failed: the game drew no frame';
@@ -70,14 +77,18 @@
     async tap() {
       const path = params.get('button') || 'Canvas/DryMap';
       const before = call('game_active_scene', 'string', [], []);
+      const soundBefore = Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';
+      resumes = 0;
       const where = call('game_locate', 'string', ['string'], [path]);
       if (!where) return report(false, path + ' is not on screen in ' + before);
       const [x, y] = where.split(' ').map(Number);
       await tap(x, y);
       const changed = await until(() => call('game_active_scene', 'string', [], []) !== before, 600);
       const after = call('game_active_scene', 'string', [], []);
-      report(changed, 'tapped ' + path + ' at ' + Math.round(x) + ',' + Math.round(y) + ': ' + before +
-             ' -> ' + after);
+      // Browsers hold a page's sound until the first tap; SDL asks for it to start on that tap.
+      report(changed && soundBefore === 'suspended' && resumes > 0, 'tapped ' + path + ' at ' +
+             Math.round(x) + ',' + Math.round(y) + ': ' + before + ' -> ' + after + '; sound ' +
+             soundBefore + ' before it, ' + resumes + ' request(s) to start it on the tap');
     },
 
     // A value saved before a reload is there after it: saved, written to IndexedDB, page reloaded.
