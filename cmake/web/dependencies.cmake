@@ -53,8 +53,9 @@ set(IMGUI_BACKENDS_DIR ${GAME_WEB_IMGUI}/backends)
 # stb: Debian's libstb holds the implementations of its headers; here one file compiles the one
 # the game uses (the PNG writer for screenshots).
 set(STB_INCLUDE_DIR ${GAME_WEB_STB})
-file(WRITE ${CMAKE_BINARY_DIR}/stb_image_write.cpp
-     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+# (CONFIGURE writes only when the text changed, so a new configure does not rebuild it.)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb_image_write.cpp
+     CONTENT "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 add_library(web_stb STATIC ${CMAKE_BINARY_DIR}/stb_image_write.cpp)
 target_include_directories(web_stb SYSTEM PUBLIC ${GAME_WEB_STB})
 target_compile_options(web_stb PRIVATE -w)

@@ -21,7 +21,8 @@ target_link_options(game PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   # The UI renderer looks for its font where Debian puts it; the page has the same file there.
   "SHELL:--preload-file ${font}@${font}")
-file(WRITE ${CMAKE_BINARY_DIR}/runtime_functions.json [=[["$autoResumeAudioContext", "$dynCall"]]=])
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/runtime_functions.json
+     CONTENT [=[["$autoResumeAudioContext", "$dynCall"]]=] @ONLY)
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/src/platform/store/web_saves.js)
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

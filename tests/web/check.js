@@ -128,6 +128,18 @@
              (paused ? 'paused' : 'not paused') + ', ' + (after - before) + ' frames drawn while hidden');
     },
 
+    // The service worker has kept every file of the build for the next visit.
+    async offline() {
+      await navigator.serviceWorker.ready;
+      let kept = null;
+      for (let i = 0; i < 100 && !kept; i++) {
+        const names = (await caches.keys()).filter((n) => n.startsWith('mission-strike-'));
+        if (names.length && (await (await caches.open(names[0])).match('game.wasm'))) kept = names[0];
+        else await new Promise((done) => setTimeout(done, 100));
+      }
+      report(Boolean(kept), kept ? 'the files are kept in ' + kept : 'no copy of the files was kept');
+    },
+
     // A value saved in an earlier visit (another browser run on the same profile) is still there.
     async load() {
       const seen = call('game_pref_int', 'number', ['string', 'number'], ['coins', -1]);

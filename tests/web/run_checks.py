@@ -8,7 +8,8 @@
 - tap:    a touch on a menu button reaches it and the scene changes;
 - reload: a value saved before a reload of the page is there after it (IndexedDB);
 - closed: that value is still there in the next browser run on the same profile;
-- hidden: a page sent to the background saves an unsaved value and pauses; the next run has it.
+- hidden: a page sent to the background saves an unsaved value and pauses; the next run has it;
+- offline: the service worker keeps the build, and a second visit plays with no files served.
 --measure adds the load time to the first menu frame, the frame cost of the play scene "Dry" and
 a picture of it. Everything runs in real time; the page posts its results to the server. Prints
 one line per check and ends with "N passed, N failed".
@@ -44,11 +45,18 @@ def chromium_command():
 
 RESULTS = queue.Queue()  # lines the page posts in real-time runs
 SHOTS = {"dir": None}    # where the canvas pictures the page posts are written
+OFFLINE = threading.Event()  # set: the server answers no file but the checks' own script
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+
+    def do_GET(self):
+        if OFFLINE.is_set() and self.path.split("?")[0] != "/check.js":
+            self.send_error(503, "offline")
+            return
+        super().do_GET()
 
     def do_POST(self):
         path, _, query = self.path.partition("?")
@@ -228,6 +236,17 @@ def main():
             ok, again = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
             line += "; then " + again
         result("hidden", ok, line)
+        # A second visit plays with the server gone: the service worker serves the kept copy.
+        profile = os.path.join(work, "p-offline")
+        ok, line = run_real_time("offline", base + "?check=offline", profile, 90)
+        if ok:
+            OFFLINE.set()
+            try:
+                ok, again = run_real_time("menu", base + "?check=menu", profile, 90)
+            finally:
+                OFFLINE.clear()
+            line += "; then, with no files served: " + again
+        result("offline", ok, line)
 
         if args.measure:
             result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
