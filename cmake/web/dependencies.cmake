@@ -3,24 +3,23 @@
 # Debian's source packages and passes where they are:
 #   GAME_WEB_PREFIX  SDL2, SDL2_mixer, Bullet and SQLite built for the web (lib/, include/)
 #   GAME_WEB_BULLET  Bullet's headers (src/ of its source tree)
+#   GAME_WEB_MIXER   SDL2_mixer's header (include/ of its source tree, what it installs)
 #   GAME_WEB_JSON, GAME_WEB_GLM, GAME_WEB_STB, GAME_WEB_IMGUI  the unpacked source trees
-foreach(var GAME_WEB_PREFIX GAME_WEB_BULLET GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
+foreach(var GAME_WEB_PREFIX GAME_WEB_BULLET GAME_WEB_MIXER GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "the web build needs ${var} (a folder); build it with tools/web-build")
   endif()
 endforeach()
 
+# The library files themselves may still be building: only the link needs them.
 function(web_static_library target file)
-  if(NOT EXISTS "${GAME_WEB_PREFIX}/lib/${file}")
-    message(FATAL_ERROR "${GAME_WEB_PREFIX}/lib/${file} is missing; run tools/web-build again")
-  endif()
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${GAME_WEB_PREFIX}/lib/${file}")
   target_include_directories(${target} SYSTEM INTERFACE ${ARGN})
 endfunction()
 
 web_static_library(SDL2::SDL2 libSDL2.a "${GAME_WEB_PREFIX}/include/SDL2")
-web_static_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${GAME_WEB_PREFIX}/include/SDL2")
+web_static_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${GAME_WEB_MIXER}")
 web_static_library(SQLite::SQLite3 libsqlite3.a "${GAME_WEB_PREFIX}/include")
 # Bullet's libraries depend on each other in this order; the linker needs them so.
 web_static_library(web_bullet_math libLinearMath.a "${GAME_WEB_BULLET}")
