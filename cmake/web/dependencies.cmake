@@ -2,13 +2,20 @@
 # system, so the rest of the build does not care which one it is. tools/web-build builds them from
 # Debian's source packages and passes where they are:
 #   GAME_WEB_PREFIX  SDL2, SDL2_mixer, Bullet and SQLite built for the web (lib/, include/)
+#   GAME_WEB_SDL     SDL2's headers: its generated config, then its source tree's include/ (what it
+#                    installs; there before SDL2 has finished building)
 #   GAME_WEB_BULLET  Bullet's headers (src/ of its source tree)
 #   GAME_WEB_MIXER   SDL2_mixer's header (include/ of its source tree, what it installs)
 #   GAME_WEB_JSON, GAME_WEB_GLM, GAME_WEB_STB, GAME_WEB_IMGUI  the unpacked source trees
-foreach(var GAME_WEB_PREFIX GAME_WEB_BULLET GAME_WEB_MIXER GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
-  if(NOT IS_DIRECTORY "${${var}}")
-    message(FATAL_ERROR "the web build needs ${var} (a folder); build it with tools/web-build")
+foreach(var GAME_WEB_PREFIX GAME_WEB_SDL GAME_WEB_BULLET GAME_WEB_MIXER GAME_WEB_JSON GAME_WEB_GLM GAME_WEB_STB GAME_WEB_IMGUI)
+  if(NOT ${var})
+    message(FATAL_ERROR "the web build needs ${var}; build it with tools/web-build")
   endif()
+  foreach(dir ${${var}})
+    if(NOT IS_DIRECTORY "${dir}")
+      message(FATAL_ERROR "the web build needs ${var} (${dir} is no folder); build it with tools/web-build")
+    endif()
+  endforeach()
 endforeach()
 
 # The library files themselves may still be building: only the link needs them.
@@ -18,7 +25,7 @@ function(web_static_library target file)
   target_include_directories(${target} SYSTEM INTERFACE ${ARGN})
 endfunction()
 
-web_static_library(SDL2::SDL2 libSDL2.a "${GAME_WEB_PREFIX}/include/SDL2")
+web_static_library(SDL2::SDL2 libSDL2.a ${GAME_WEB_SDL})
 web_static_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${GAME_WEB_MIXER}")
 web_static_library(SQLite::SQLite3 libsqlite3.a "${GAME_WEB_PREFIX}/include")
 # Bullet's libraries depend on each other in this order; the linker needs them so.

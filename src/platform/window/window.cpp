@@ -86,11 +86,12 @@ Window::~Window() {
 
 bool Window::displayAvailable() {
 #ifdef __EMSCRIPTEN__
-    return true;
-#endif
+    return true;  // the page's canvas
+#else
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+#endif
 }
 
 bool Window::open(const WindowOptions& options, Runtime&) {
