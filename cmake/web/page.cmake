@@ -28,6 +28,17 @@ set_property(TARGET game APPEND PROPERTY LINK_DEPENDS
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${web_assets})
 
+# Every static library of the game, as one goal: tools/web-build compiles them while the last
+# libraries from Debian's sources are still building, and links once those are there.
+get_property(top_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+add_custom_target(web_libraries)
+foreach(t ${top_targets})
+  get_target_property(type ${t} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    add_dependencies(web_libraries ${t})
+  endif()
+endforeach()
+
 file(GLOB web_files CONFIGURE_DEPENDS ${web}/*)
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -DOUT=${GAME_WEB_OUT} -DWEB=${web} -DBIN=${CMAKE_BINARY_DIR}
