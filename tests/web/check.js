@@ -63,8 +63,10 @@
       });
       const file = params.get('file') || 'shot.png';
       const answer = await fetch('check-shot?file=' + encodeURIComponent(file), { method: 'POST', body: png });
+      const css = Module.canvas.getBoundingClientRect();
       report(answer.ok, file + ' after ' + wanted + ' frames of ' + call('game_active_scene', 'string', [], []) +
-             ', ' + Module.canvas.width + 'x' + Module.canvas.height);
+             ', ' + Module.canvas.width + 'x' + Module.canvas.height + ' pixels on ' + Math.round(css.width) +
+             'x' + Math.round(css.height) + ' at pixel ratio ' + devicePixelRatio);
     },
 
     // The front menu is on screen; the page reports how long it took.
@@ -156,6 +158,7 @@
     },
   };
 
+  document.addEventListener('game-failed', (event) => report(false, 'the page says: ' + event.detail));
   document.addEventListener('game-first-frame', () => {
     const check = checks[name];
     if (!check) return report(false, 'no check named ' + name);

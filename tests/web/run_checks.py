@@ -5,6 +5,7 @@
 
 - menu:   the front menu draws: a picture of the canvas that is not blank (many colours, bright
           text pixels);
+- pixel ratio: on a screen of pixel ratio 2 the canvas has twice the pixels of its page size;
 - tap:    a touch on a menu button reaches it and the scene changes;
 - reload: a value saved before a reload of the page is there after it (IndexedDB);
 - closed: that value is still there in the next browser run on the same profile;
@@ -105,11 +106,11 @@ def run_browser(url, profile, extra, timeout_s=120):
     return done.stdout, done.stderr
 
 
-def run_real_time(name, url, profile, timeout_s):
+def run_real_time(name, url, profile, timeout_s, flags=()):
     """(ok, line): the page runs in real time until it posts its result or the time is up."""
     while not RESULTS.empty():
         RESULTS.get()
-    browser = subprocess.Popen(browser_command(url, profile, []), stdout=subprocess.DEVNULL,
+    browser = subprocess.Popen(browser_command(url, profile, list(flags)), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         line = RESULTS.get(timeout=timeout_s)
@@ -209,9 +210,9 @@ def main():
         # budget is spent, and then shows nothing but its loading bar.
         SHOTS["dir"] = out
 
-        def shot(name, query, frames):
+        def shot(name, query, frames, flags=()):
             ok, line = run_real_time("shot", base + "?check=shot&file=%s&frames=%d%s" % (name, frames, query),
-                                     os.path.join(work, "p-" + name), 90)
+                                     os.path.join(work, "p-" + name), 90, flags)
             path = os.path.join(out, name)
             if not ok or not os.path.isfile(path):
                 return False, line
@@ -219,6 +220,12 @@ def main():
             return drawn, line + "; " + text
 
         result("menu", *shot("web-menu.png", "", 30))
+        # On a screen of pixel ratio 2 the canvas has twice the pixels of its page size each way.
+        ok, line = shot("web-menu-2x.png", "", 10, ["--force-device-scale-factor=2"])
+        m = re.search(r"(\d+)x(\d+) pixels on (\d+)x(\d+) at pixel ratio 2\b", line)
+        sharp = bool(m) and abs(int(m.group(1)) - 2 * int(m.group(3))) <= 2 and \
+            abs(int(m.group(2)) - 2 * int(m.group(4))) <= 2
+        result("pixel ratio", ok and sharp, line)
         result("tap", *run_real_time("tap", base + "?check=tap", os.path.join(work, "p-tap"), 90))
         profile = os.path.join(work, "p-saves")
         ok, line = run_real_time("reload", base + "?check=reload", profile, 90)
