@@ -262,10 +262,8 @@ def main():
             result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 400))
     finally:
         server.shutdown()
-        if not args.out:
-            shutil.rmtree(work, ignore_errors=True)
-        else:
-            shutil.rmtree(site, ignore_errors=True)
+        # The browser profiles and the served copy go; pictures stay only in --out.
+        shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
 
