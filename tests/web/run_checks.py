@@ -259,7 +259,7 @@ def main():
             result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
             result("Dry frame cost", *run_real_time("frames", base + "?check=frames&frames=600&scene=Dry",
                                                     os.path.join(work, "p-m2"), 120))
-            result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 400))
+            result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 60))
     finally:
         server.shutdown()
         # The browser profiles and the served copy go; pictures stay only in --out.
