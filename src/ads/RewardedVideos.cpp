@@ -1,9 +1,8 @@
 #include "ads/RewardedVideos.h"
 
-#include <charconv>
-
 #include "platform/ads/ad_service.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -34,11 +33,7 @@ void pay(uint64_t show) {
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".
-std::string general(double value) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
+std::string general(double value) { return engine::shortestNumberText(value); }
 
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "platform/ads/ad_settings.h"
 
-#include <charconv>
 #include <functional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/number_text.h"
 
 namespace engine {
 namespace {
@@ -16,11 +17,7 @@ struct Key {
     std::function<void(AdSettings&, const json&)> read;  // throws std::invalid_argument
 };
 
-std::string shortest(double d) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(d);
-}
+std::string shortest(double d) { return shortestNumberText(d); }
 
 double number(const json& v, double min, double max) {
     if (!v.is_number()) throw std::invalid_argument("expected a number");
