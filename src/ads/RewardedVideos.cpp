@@ -60,7 +60,7 @@ void RewardedVideos::started() {
 
     adUnitId = Pellar_RewardedId;
     rewardedAd = subsystem<engine::RewardedAdNetwork>().createRewardedAd(adUnitId);
-    auto bind = [this, self](auto method) {
+    auto bind = [self](auto method) {
         return [self, method](engine::AdHandle& sender, const auto& args) { (self.get()->*method)(sender, args); };
     };
     rewardedAd->loaded.subscribe(*this, bind(&RewardedVideos::HandleRewardedAdLoaded));

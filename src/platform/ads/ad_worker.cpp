@@ -2,6 +2,34 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// A web page has one thread: the worker's jobs run on it, in order, when the main thread ticks the
+// ads' clock or waits for the worker, never inside the call that posts them. Results still go back
+// through the MainThreadQueue, so the networks behave as with a thread of their own.
+AdWorker::AdWorker(std::string name) : name_(std::move(name)) {}
+
+AdWorker::~AdWorker() {
+    stopping_ = true;
+    inbox_.clear();
+}
+
+void AdWorker::post(std::function<void()> job) {
+    if (!stopping_) inbox_.push_back(std::move(job));
+}
+
+void AdWorker::runPosted() {
+    if (busy_) return;  // a job that waits for the worker is already on it
+    busy_ = true;
+    while (!inbox_.empty() && !stopping_) {
+        auto job = std::move(inbox_.front());
+        inbox_.pop_front();
+        job();
+    }
+    busy_ = false;
+}
+
+void AdWorker::waitIdle() { runPosted(); }
+#else
 AdWorker::AdWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {}
 
 AdWorker::~AdWorker() {
@@ -21,25 +49,6 @@ void AdWorker::post(std::function<void()> job) {
         inbox_.push_back(std::move(job));
     }
     wake_.notify_one();
-}
-
-void AdWorker::tick(double time) {
-    post([this, time] {
-        const double target = time > now_ ? time : now_;
-        // Each timer runs at its own due time, so what it starts is timed from then; a timer it
-        // sets that is already due fires in this same tick, in its turn.
-        while (!timers_.empty() && timers_.begin()->first <= target + 1e-9) {
-            if (timers_.begin()->first > now_) now_ = timers_.begin()->first;
-            auto job = std::move(timers_.begin()->second);
-            timers_.erase(timers_.begin());
-            job();
-        }
-        now_ = target;
-    });
-}
-
-void AdWorker::after(double seconds, std::function<void()> job) {
-    timers_.emplace(now_ + (seconds > 0 ? seconds : 0.0), std::move(job));
 }
 
 void AdWorker::waitIdle() {
@@ -63,6 +72,30 @@ void AdWorker::run() {
     }
     busy_ = false;
     idle_.notify_all();
+}
+
+#endif
+
+void AdWorker::tick(double time) {
+    post([this, time] {
+        const double target = time > now_ ? time : now_;
+        // Each timer runs at its own due time, so what it starts is timed from then; a timer it
+        // sets that is already due fires in this same tick, in its turn.
+        while (!timers_.empty() && timers_.begin()->first <= target + 1e-9) {
+            if (timers_.begin()->first > now_) now_ = timers_.begin()->first;
+            auto job = std::move(timers_.begin()->second);
+            timers_.erase(timers_.begin());
+            job();
+        }
+        now_ = target;
+    });
+#ifdef __EMSCRIPTEN__
+    runPosted();
+#endif
+}
+
+void AdWorker::after(double seconds, std::function<void()> job) {
+    timers_.emplace(now_ + (seconds > 0 ? seconds : 0.0), std::move(job));
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // game is paused and a headless run at a fixed frame time sees the same timings every time.
 //
 // Everything a job touches on the worker side belongs to the worker; results go back to the
-// main thread only through the MainThreadQueue.
+// main thread only through the MainThreadQueue. In the browser, which has one thread, the jobs run
+// on the main thread at each tick instead.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,10 +34,15 @@ public:
     // Worker thread only.
     double now() const { return now_; }
     void after(double seconds, std::function<void()> job);
+#ifdef __EMSCRIPTEN__
+    bool onWorker() const { return busy_; }
+#else
     bool onWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+#endif
 
 private:
     void run();
+    void runPosted();  // the browser's one thread carries out what was posted (ad_worker.cpp)
 
     std::string name_;
     std::mutex mutex_;
