@@ -77,20 +77,26 @@
 
     // A tap on a menu button goes through the touch input to the button, which changes the scene.
     async tap() {
-      const path = params.get('button') || 'Canvas/DryMap';
+      // The front menu's Play opens the map panel; its Dry card loads the next scene.
+      const paths = (params.get('buttons') || 'Canvas/Main/Play,Canvas/Scenes/Card/Dry').split(',');
       const before = call('game_active_scene', 'string', [], []);
       const soundBefore = Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';
       resumes = 0;
-      const where = call('game_locate', 'string', ['string'], [path]);
-      if (!where) return report(false, path + ' is not on screen in ' + before);
-      const [x, y] = where.split(' ').map(Number);
-      await tap(x, y);
+      const taps = [];
+      for (const path of paths) {
+        const onScreen = await until(() => call('game_locate', 'string', ['string'], [path]) !== '', 300);
+        if (!onScreen) return report(false, path + ' is not on screen in ' + before + ' after ' + taps.join(', '));
+        const [x, y] = call('game_locate', 'string', ['string'], [path]).split(' ').map(Number);
+        await tap(x, y);
+        taps.push(path + ' at ' + Math.round(x) + ',' + Math.round(y));
+        await frames(20);  // panels animate in
+      }
       const changed = await until(() => call('game_active_scene', 'string', [], []) !== before, 600);
       const after = call('game_active_scene', 'string', [], []);
       // Browsers hold a page's sound until the first tap; SDL asks for it to start on that tap.
-      report(changed && soundBefore === 'suspended' && resumes > 0, 'tapped ' + path + ' at ' +
-             Math.round(x) + ',' + Math.round(y) + ': ' + before + ' -> ' + after + '; sound ' +
-             soundBefore + ' before it, ' + resumes + ' request(s) to start it on the tap');
+      report(changed && soundBefore === 'suspended' && resumes > 0, 'tapped ' + taps.join(', ') + ': ' +
+             before + ' -> ' + after + '; sound ' + soundBefore + ' before, ' + resumes +
+             ' request(s) to start it on the taps');
     },
 
     // A value saved before a reload is there after it: saved, written to IndexedDB, page reloaded.
