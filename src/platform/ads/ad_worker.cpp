@@ -11,6 +11,7 @@ AdWorker::AdWorker(std::string name) : name_(std::move(name)) {}
 AdWorker::~AdWorker() {
     stopping_ = true;
     inbox_.clear();
+    next_ = 0;
 }
 
 void AdWorker::post(std::function<void()> job) {
@@ -20,9 +21,8 @@ void AdWorker::post(std::function<void()> job) {
 void AdWorker::runPosted() {
     if (busy_) return;  // a job that waits for the worker is already on it
     busy_ = true;
-    while (!inbox_.empty() && !stopping_) {
-        auto job = std::move(inbox_.front());
-        inbox_.pop_front();
+    while (!inboxEmpty() && !stopping_) {
+        auto job = takeNext();
         job();
     }
     busy_ = false;
@@ -37,6 +37,7 @@ AdWorker::~AdWorker() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         inbox_.clear();
+        next_ = 0;
     }
     wake_.notify_all();
     thread_.join();
@@ -53,22 +54,21 @@ void AdWorker::post(std::function<void()> job) {
 
 void AdWorker::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return (inbox_.empty() && !busy_) || stopping_; });
+    idle_.wait(lock, [this] { return (inboxEmpty() && !busy_) || stopping_; });
 }
 
 void AdWorker::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !inbox_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !inboxEmpty(); });
         if (stopping_) break;
-        auto job = std::move(inbox_.front());
-        inbox_.pop_front();
+        auto job = takeNext();
         busy_ = true;
         lock.unlock();
         job();
         lock.lock();
         busy_ = false;
-        if (inbox_.empty()) idle_.notify_all();
+        if (inboxEmpty()) idle_.notify_all();
     }
     busy_ = false;
     idle_.notify_all();

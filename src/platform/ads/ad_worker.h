@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -47,7 +48,19 @@ private:
     std::string name_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> inbox_;
+    // A list taken from the front by index and cleared once used up, so it keeps its room: the
+    // tick posted every frame allocates nothing.
+    std::vector<std::function<void()>> inbox_;
+    size_t next_ = 0;
+    bool inboxEmpty() const { return next_ == inbox_.size(); }
+    std::function<void()> takeNext() {
+        std::function<void()> job = std::move(inbox_[next_++]);
+        if (next_ == inbox_.size()) {
+            inbox_.clear();
+            next_ = 0;
+        }
+        return job;
+    }
     bool stopping_ = false;
     bool busy_ = false;
     // Worker-side state.
