@@ -73,6 +73,19 @@ void weaponSelection::showOwnership(bool owned) {
     animatePanel(Equiped_weapon, owned);
 }
 
+void weaponSelection::fieldsApplied() {
+    // The carousel shows weapons_objects[0 .. total_weapons - 1] and sells ids 1 to 7 at
+    // NeedScore[id]. A scene that gives less still runs (a missing model is skipped, a weapon without
+    // a price is not sold) but says so.
+    const std::string where = "weaponSelection on '" + object().path() + "': ";
+    if (total_weapons > static_cast<int>(weapons_objects.size()))
+        engine::Log::warning(where + "total_weapons is " + std::to_string(total_weapons) + " but weapons_objects holds " +
+                             std::to_string(weapons_objects.size()));
+    if (NeedScore.size() < 8)
+        engine::Log::warning(where + "NeedScore holds " + std::to_string(NeedScore.size()) +
+                             " prices; weapons 1 to 7 need 8 entries");
+}
+
 void weaponSelection::started() {
     if (engine::Text* t = currnt_coins.get()) t->text = std::to_string(keys::coins.get());
     animatePanel(Equiped_weapon, true);
@@ -105,7 +118,8 @@ void weaponSelection::show(int id) {
         if (!carouselSells(id) || weapon->ownership.owned()) {
             showOwnership(true);
         } else {
-            if (engine::Text* t = scoreNeedTxt.get()) t->text = std::to_string(price(id));
+            const int cost = price(id);
+            if (engine::Text* t = scoreNeedTxt.get()) t->text = cost < 0 ? "" : std::to_string(cost);
             showOwnership(false);
         }
         if (engine::Text* t = Weapons_names.get()) t->text = weapon->name;

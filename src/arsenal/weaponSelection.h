@@ -55,6 +55,7 @@ public:
 
 protected:
     void started() override;
+    void fieldsApplied() override;
 
 private:
     void weaponSpecs(float damage, float Force, float Range, float fireRate);

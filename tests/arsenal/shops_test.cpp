@@ -123,6 +123,24 @@ TEST_F(Shops, ACarouselPurchaseOneShortEqualAndAbove) {
     EXPECT_EQ(text("Coins"), "0") << "the balance text keeps what it showed when the shop opened";
 }
 
+TEST_F(Shops, ACarouselSceneShortOfPricesOrModelsSaysSoAndSellsNothingWithoutAPrice) {
+    std::string scene = kCarousel;
+    scene.replace(scene.find("[0, 100, 200, 300, 400, 500, 600, 700, 0]"), 41, "[0, 100]");
+    scene.replace(scene.find("\"total_weapons\": 9"), 18, "\"total_weapons\": 10");
+    t.live(scene);
+    t.frames(1);
+    EXPECT_TRUE(engine::Log::contains("weaponSelection on 'Shop': total_weapons is 10 but weapons_objects holds 9"));
+    EXPECT_TRUE(engine::Log::contains("weaponSelection on 'Shop': NeedScore holds 2 prices; weapons 1 to 7 need 8 entries"));
+    auto& shop = get<arsenal::weaponSelection>("Shop");
+    shop.Next();
+    shop.Next();  // the M4 has no price
+    EXPECT_EQ(text("Price"), "");
+    t->prefs().setInt("coins", 1000);
+    shop.BuyWeapon();
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_FALSE(t->prefs().hasKey("IsM4"));
+}
+
 TEST_F(Shops, OwnershipValuesAreExactAndEveryShopKeepsItsOwn) {
     t->prefs().setString("Isshotgun", "true");   // the carousel's shotgun is owned only as "EQUIPED"
     t->prefs().setString("IsM4", "True");        // the carousel's others only as "true"
