@@ -75,11 +75,12 @@ void weaponSelection::showOwnership(bool owned) {
 
 void weaponSelection::fieldsApplied() {
     // The carousel shows weapons_objects[0 .. total_weapons - 1] and sells ids 1 to 7 at
-    // NeedScore[id]. A scene that gives less still runs (a missing model is skipped, a weapon without
-    // a price is not sold) but says so.
+    // NeedScore[id]. A scene that gives less still runs (a missing model is skipped, a weapon
+    // without a price is not sold) but says so.
     const std::string where = "weaponSelection on '" + object().path() + "': ";
     if (total_weapons > static_cast<int>(weapons_objects.size()))
-        engine::Log::warning(where + "total_weapons is " + std::to_string(total_weapons) + " but weapons_objects holds " +
+        engine::Log::warning(where + "total_weapons is " + std::to_string(total_weapons) +
+                             " but weapons_objects holds " +
                              std::to_string(weapons_objects.size()));
     if (NeedScore.size() < 8)
         engine::Log::warning(where + "NeedScore holds " + std::to_string(NeedScore.size()) +
@@ -119,7 +120,8 @@ void weaponSelection::show(int id) {
             showOwnership(true);
         } else {
             const int cost = price(id);
-            if (engine::Text* t = scoreNeedTxt.get()) t->text = cost < 0 ? "" : std::to_string(cost);
+            if (engine::Text* t = scoreNeedTxt.get())
+                t->text = cost < 0 ? "" : std::to_string(cost);
             showOwnership(false);
         }
         if (engine::Text* t = Weapons_names.get()) t->text = weapon->name;

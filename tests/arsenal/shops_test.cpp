@@ -129,8 +129,10 @@ TEST_F(Shops, ACarouselSceneShortOfPricesOrModelsSaysSoAndSellsNothingWithoutAPr
     scene.replace(scene.find("\"total_weapons\": 9"), 18, "\"total_weapons\": 10");
     t.live(scene);
     t.frames(1);
-    EXPECT_TRUE(engine::Log::contains("weaponSelection on 'Shop': total_weapons is 10 but weapons_objects holds 9"));
-    EXPECT_TRUE(engine::Log::contains("weaponSelection on 'Shop': NeedScore holds 2 prices; weapons 1 to 7 need 8 entries"));
+    EXPECT_TRUE(engine::Log::contains(
+        "weaponSelection on 'Shop': total_weapons is 10 but weapons_objects holds 9"));
+    EXPECT_TRUE(engine::Log::contains(
+        "weaponSelection on 'Shop': NeedScore holds 2 prices; weapons 1 to 7 need 8 entries"));
     auto& shop = get<arsenal::weaponSelection>("Shop");
     shop.Next();
     shop.Next();  // the M4 has no price
