@@ -117,7 +117,8 @@ TEST(EveryPlayAndLoadingScene, HoldsOneAdController) {
         EXPECT_EQ(controllers, 1);
         ++checked;
     }
-    EXPECT_GE(checked, 12) << "the maps, the mission-mode scenes and every scene with a loading screen";
+    // The weapon carousel has no loading screen of its own (its loads show no progress).
+    EXPECT_GE(checked, 11) << "the maps, the mission-mode scenes and every scene with a loading screen";
 }
 
 }  // namespace
