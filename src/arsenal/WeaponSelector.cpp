@@ -8,6 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite_field.h"
 #include "state/keys.h"
 
 namespace arsenal {

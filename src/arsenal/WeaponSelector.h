@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
 namespace arsenal {
@@ -32,7 +33,7 @@ public:
     engine::Ref<engine::Text> not_enough_coins;
     engine::Ref<engine::Text> weapon_name;
     engine::ObjectRef m4_image, mp5_image, sniper_image, m1911_image, shotgun_image, ak47_image;
-    std::string _equiped, _Not_equiped;  // sprite names
+    engine::SpriteName _equiped, _Not_equiped;  // stock sprites, checked as the scene loads
     engine::ObjectRef eq_not;
     engine::ObjectRef borderMenu, mainPaneel;
     engine::Ref<engine::AudioSource> audio_source;

@@ -165,7 +165,7 @@ const char* kWindow = R"({"objects": [
      "Get_btn_sniper": "GetSniper", "get_btn_m4": "GetM4", "get_btn_shotgun": "GetShotgun", "current_coins": "Coins",
      "sniper_coins": 300, "shotgun_coins": 200, "m4_coins": 100, "not_enough_coins": "Short", "weapon_name": "Name",
      "m4_image": "M4", "mp5_image": "Mp5", "sniper_image": "Sniper", "m1911_image": "M1911", "shotgun_image": "Shotgun",
-     "ak47_image": "Ak", "_equiped": "equipped", "_Not_equiped": "locked", "eq_not": "Mark",
+     "ak47_image": "Ak", "_equiped": "check", "_Not_equiped": "lock", "eq_not": "Mark",
      "Weapons_Dialog": "WeaponsDialog", "AdsURL": "https://example.com/ad", "brackwellLink": "https://example.com/game"}]},
   {"name": "Need", "components": [{"type": "Text"}]}, {"name": "Coins", "components": [{"type": "Text"}]},
   {"name": "Short", "components": [{"type": "Text"}]}, {"name": "Name", "components": [{"type": "Text"}]},
@@ -191,7 +191,7 @@ TEST_F(Shops, TheWindowGivesTheMp5AndM1911AndOpensOnTheShotgun) {
     EXPECT_FALSE(t.at("GetM4").activeSelf());
     window.M4();
     EXPECT_EQ(text("Need"), "REQUIRED COINS: 100");
-    EXPECT_EQ(get<engine::Image>("Mark").sprite, "locked");
+    EXPECT_EQ(get<engine::Image>("Mark").sprite, "lock");
     window.OpenURl();
     window.Brackwell();
     EXPECT_EQ(t->application().openedLinks(), (std::vector<std::string>{"https://example.com/ad", "https://example.com/game"}));
@@ -216,7 +216,7 @@ TEST_F(Shops, AWindowPurchaseOneShortShowsTheLineForTwoSecondsAndEqualLeavesNoth
     EXPECT_EQ(coins(), 0) << "paid once";
     EXPECT_EQ(t->prefs().getString("M4"), "Eqm4");
     EXPECT_FALSE(t.at("GetM4").activeSelf());
-    EXPECT_EQ(get<engine::Image>("Mark").sprite, "equipped");
+    EXPECT_EQ(get<engine::Image>("Mark").sprite, "check");
     t.frames(1);
     EXPECT_EQ(text("Coins"), "0") << "the window's balance follows a purchase within a frame";
     EXPECT_EQ(t->prefs().getInt("Shotgun"), 0) << "a window purchase never grants a play-scene weapon";
