@@ -53,6 +53,7 @@ namespace {
 const engine::Camera* mainCamera() { return engine::Camera::main(); }
 float dt() { return engine::runtime().clock().deltaTime(); }
 glm::quat yawOnly(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- the motor

@@ -131,14 +131,44 @@ std::string slope(float degrees) {
          {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})";
 }
 
-TEST(ThirdPerson, WalksUpASlopeGentlerThanItsLimit) {
-    test::TestEngine t;
-    t.live(slope(25.0f));
-    t.frames(90);  // fall onto the ramp
-    const float startY = t.at("Walker").transform().position().y;
-    t->input().setAxis("Vertical", 1.0f);  // up the ramp, away from the camera
-    t.frames(60);
-    EXPECT_GT(t.at("Walker").transform().position().y, startY + 0.5f);
+// Pushing up a ramp. One gentler than the capsule's slope limit (45 degrees) is walked up. One
+// between that and the motor's slide threshold (about 53 degrees) is a wall: no step-up climbs
+// it and the motor does not slide on it. One steeper slides the character down at the slide
+// speed whatever the input.
+TEST(ThirdPerson, WalksUpAGentleSlopeAndSlidesDownASteepOne) {
+    enum Outcome { Climbs, Holds, Slides };
+    struct Case {
+        float degrees;
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{25.0f, Climbs}, Case{40.0f, Climbs}, Case{50.0f, Holds}, Case{60.0f, Slides}}) {
+        SCOPED_TRACE(std::to_string(c.degrees) + " degrees");
+        test::TestEngine t;
+        t.live(slope(c.degrees));
+        t.frames(90);  // fall onto the ramp
+        const glm::vec3 start = t.at("Walker").transform().position();
+        t->input().setAxis("Vertical", 1.0f);  // up the ramp, away from the camera
+        t.frames(60);
+        const glm::vec3 end = t.at("Walker").transform().position();
+        switch (c.outcome) {
+        case Climbs:
+            EXPECT_GT(end.y, start.y + 0.5f) << "walked up";
+            EXPECT_GT(end.z, start.z + 1.0f);
+            break;
+        case Holds:
+            EXPECT_NEAR(end.y, start.y, 0.05f) << "neither climbed nor slid";
+            EXPECT_NEAR(end.z, start.z, 0.05f);
+            break;
+        case Slides:
+            // 10 units a second along the slope, less the frames it takes to start.
+            EXPECT_LT(glm::distance(end, start), 10.5f);
+            EXPECT_GT(glm::distance(end, start), 8.0f) << "slid at the slide speed";
+            EXPECT_LT(end.z, start.z - 4.0f) << "down towards the foot of the ramp";
+            break;
+        }
+        EXPECT_TRUE(t.at("Walker").getComponent<engine::CharacterBody>()->isGrounded())
+            << "standing on the ramp, steep or not";
+    }
 }
 
 TEST(ThirdPerson, SmallAxisValuesAreTheDeadZoneAndNothingMovesWithoutACamera) {

@@ -160,6 +160,87 @@ Sweep advance(const MoveContext& ctx, glm::vec3& position, const glm::vec3& moti
     return s;
 }
 
+// Is there walkable ground just past `contact`, a little further along `direction`? Where a
+// stepped-up capsule lands on the rounded edge of a ledge, the contact's normal leans like a
+// slope's; the face beyond the edge says whether it is a top to stand on or a slope to stay off.
+bool walkableBeyond(const btCollisionWorld& world, const btCollisionObject* self,
+                    const glm::vec3& contact, const glm::vec3& direction, float minGroundY,
+                    const CapsuleMove& settings) {
+    const float reach = settings.stepOffset + settings.skinWidth;
+    const glm::vec3 at = contact + direction * std::max(2.0f * settings.skinWidth, 0.05f);
+    const btVector3 from = bt(at + glm::vec3(0.0f, reach, 0.0f));
+    const btVector3 to = bt(at - glm::vec3(0.0f, reach, 0.0f));
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self,
+            const CapsuleMove& settings)
+            : ClosestRayResultCallback(a, b), self_(self), settings_(settings) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == self_ ||
+                (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                return false;
+            return !settings_.blocks || settings_.blocks(*other);
+        }
+        const btCollisionObject* self_;
+        const CapsuleMove& settings_;
+    } ray(from, to, self, settings);
+    world.rayTest(from, to, ray);
+    return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minGroundY;
+}
+
+// The level part of a move and the settling after it.
+struct LevelMove {
+    glm::vec3 position{0.0f};
+    float raised = 0.0f;  // the step height taken, 0 when none was
+    int flags = 0;
+    Sweep down;         // the settling sweep
+    float drop = 0.0f;  // its length
+};
+
+// Slides along what it meets, a few times round corners. With `mayStep`, something low in the
+// way (its contact no higher than the step height above the feet) is a ledge: the capsule rises
+// by the step height once and carries on from there. Only blocked moves pay for the step. Then
+// it settles: down by the step height, the displacement's drop and a skin's probe for ground,
+// and as far again as the ground snap reaches.
+LevelMove slideAndSettle(const MoveContext& ctx, const glm::vec3& from, const glm::vec3& horizontal,
+                         float fall, float snap, float minGroundY, bool mayStep) {
+    const CapsuleMove& settings = ctx.settings;
+    LevelMove m;
+    glm::vec3& p = m.position;
+    p = from;
+    btVector3 lowest, highest;
+    boxOf(ctx, glm::vec3(0.0f), lowest, highest);
+    const float feet = lowest.y();  // from the middle
+    glm::vec3 remaining = horizontal;
+    for (int i = 0; i < 5 && glm::dot(remaining, remaining) > 1e-10f; ++i) {
+        const glm::vec3 start = p;
+        const Sweep s = advance(ctx, p, remaining);
+        if (!s.hit) break;
+        remaining -= p - start;
+        if (mayStep && m.raised == 0.0f && settings.stepOffset > 0.0f && s.normal.y < minGroundY &&
+            s.point.y - (p.y + feet) <= settings.stepOffset + settings.skinWidth) {
+            const float before = p.y;
+            advance(ctx, p, {0.0f, settings.stepOffset, 0.0f});
+            m.raised = p.y - before;
+            if (m.raised > 0.0f) continue;
+        }
+        if (s.normal.y >= minGroundY) {
+            // Walkable: a ramp, or the rounded bottom riding onto an edge. Carry on up its face.
+            remaining -= s.normal * glm::dot(remaining, s.normal);
+            continue;
+        }
+        m.flags |= kCollidedSides;
+        // Slide along the wall's face, kept level so a wall never lifts the capsule.
+        glm::vec3 n(s.normal.x, 0.0f, s.normal.z);
+        if (glm::dot(n, n) < 1e-8f) break;
+        n = glm::normalize(n);
+        remaining -= n * glm::dot(remaining, n);
+    }
+    m.drop = m.raised + fall + settings.skinWidth * 2.0f + snap;
+    m.down = sweep(ctx, p, {0.0f, -m.drop, 0.0f});
+    return m;
+}
+
 }  // namespace
 
 CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionObject* self,
@@ -171,10 +252,12 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
     const float skin = settings.skinWidth;
     const float rise = std::max(0.0f, displacement.y), fall = std::max(0.0f, -displacement.y);
+    // A rise leaves the ground: only a level or falling move keeps to it.
+    const float snap = displacement.y > 0.0f ? 0.0f : std::max(0.0f, settings.groundSnap);
 
     // One broadphase walk for the whole move. Every sweep stays inside this box: a jump's rise, a
     // step's height and the level path (no longer than the level displacement, and only ever
-    // lifted by ramps), each a skin further, and the drop below the start.
+    // lifted by ramps), each a skin further, and the drop below the start with the ground snap.
     static thread_local std::vector<Nearby> nearby;
     nearby.clear();
     MoveContext ctx{shape, settings, nearby};
@@ -192,7 +275,7 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
         const btVector3 grow(level + slack, 0.0f, level + slack);
         lowest -= grow;
         highest += grow;
-        lowest.setY(lowest.y() - fall - 2.0f * skin - slack);
+        lowest.setY(lowest.y() - fall - 2.0f * skin - snap - slack);
         highest.setY(highest.y() + rise + skin + std::max(0.0f, settings.stepOffset) + skin +
                      level + slack);
         Gather gather(self, settings, nearby);
@@ -204,54 +287,28 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
         if (advance(ctx, p, {0.0f, displacement.y, 0.0f}).hit) r.flags |= kCollidedAbove;
     }
 
-    // Sideways: slide along walls, a few times round corners. Something low in the way (its
-    // contact no higher than the step height above the feet) is a ledge: the capsule rises by the
-    // step height once and carries on from there. Only blocked moves pay for the step.
-    btVector3 lowest, highest;
-    boxOf(ctx, glm::vec3(0.0f), lowest, highest);
-    const float feet = lowest.y();  // from the middle
-    float raised = 0.0f;
-    glm::vec3 remaining = horizontal;
-    for (int i = 0; i < 5 && glm::dot(remaining, remaining) > 1e-10f; ++i) {
-        const glm::vec3 start = p;
-        const Sweep s = advance(ctx, p, remaining);
-        if (!s.hit) break;
-        remaining -= p - start;
-        if (raised == 0.0f && settings.stepOffset > 0.0f && s.normal.y < minGroundY &&
-            s.point.y - (p.y + feet) <= settings.stepOffset + settings.skinWidth) {
-            const float before = p.y;
-            advance(ctx, p, {0.0f, settings.stepOffset, 0.0f});
-            raised = p.y - before;
-            if (raised > 0.0f) continue;
-        }
-        if (s.normal.y >= minGroundY) {
-            // Walkable: a ramp, or the rounded bottom riding onto an edge. Carry on up its face.
-            remaining -= s.normal * glm::dot(remaining, s.normal);
-            continue;
-        }
-        r.flags |= kCollidedSides;
-        // Slide along the wall's face, kept level so a wall never lifts the capsule.
-        glm::vec3 n(s.normal.x, 0.0f, s.normal.z);
-        if (glm::dot(n, n) < 1e-8f) break;
-        n = glm::normalize(n);
-        remaining -= n * glm::dot(remaining, n);
-    }
+    // Sideways, then down. A step lands only on a walkable top: one that lands on ground too
+    // steep to stand on (a slope beyond the limit, met low enough to look like a ledge) is taken
+    // back, and the slope is a wall for this move. Otherwise the capsule would climb any slope a
+    // step height at a time.
+    LevelMove m = slideAndSettle(ctx, p, horizontal, fall, snap, minGroundY, true);
+    if (m.raised > 0.0f && m.down.hit && m.down.normal.y < minGroundY &&
+        !walkableBeyond(world, self, m.down.point, glm::normalize(horizontal), minGroundY, settings))
+        m = slideAndSettle(ctx, p, horizontal, fall, snap, minGroundY, false);
+    r.flags |= m.flags;
+    p = m.position;
 
-    // Down: undo the step height, then fall by the displacement's drop, then a skin's probe for
-    // ground.
-    const float drop = raised + fall + skin * 2.0f;
-    const Sweep down = sweep(ctx, p, {0.0f, -drop, 0.0f});
-    if (down.hit) {
-        const float travel = std::max(0.0f, down.fraction * drop - skin);
-        p.y -= travel;
-        if (down.normal.y >= minGroundY) {
+    if (m.down.hit) {
+        p.y -= std::max(0.0f, m.down.fraction * m.drop - skin);
+        // Standing on anything below counts, however steep, as character controllers report
+        // it: whoever moves the capsule decides what a slope too steep to stand on does to it
+        // (the third-person motor slides it down).
+        if (m.down.normal.y > 0.0f) {
             r.grounded = true;
             r.flags |= kCollidedBelow;
-        } else if (down.normal.y > 0.0f) {
-            r.flags |= kCollidedSides;
         }
     } else {
-        p.y -= raised + fall;
+        p.y -= m.raised + fall;
     }
     r.position = p;
     return r;

@@ -16,6 +16,10 @@ struct CapsuleMove {
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;  // degrees
     float skinWidth = 0.02f;
+    // How far below the end of a level or falling move the capsule looks for ground to keep to,
+    // as one that stood on ground follows it down a ramp or a stair instead of leaving it at
+    // every step; 0 for none (a jump, or a capsule in the air).
+    float groundSnap = 0.0f;
     // Exact casts (exact_casts.h) for an upright capsule's drops and level moves against upright
     // boxes and capsules instead of Bullet's general one; off only to compare the two.
     bool exactCasts = true;

@@ -636,6 +636,7 @@ CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::ve
     settings.stepOffset = body.stepOffset;
     settings.slopeLimit = body.slopeLimit;
     settings.skinWidth = body.skinWidth;
+    if (body.isGrounded()) settings.groundSnap = std::max(0.0f, body.stepOffset);
     // Everything in the world is an entry, so a mover that collides with every layer needs no
     // test per body.
     const LayerMask mask = static_cast<LayerMask>(body.collideWith) & settings_.collides[e->layer];

@@ -273,6 +273,57 @@ TEST(Physics, TheCapsuleMoverStandsOnGroundSlidesAlongWallsAndStepsOverLedges) {
     EXPECT_NEAR(tr.position().y, 9.9f, 1e-4f);
 }
 
+// Ground too steep to walk on still holds the capsule up: it stands on it (grounded, the below
+// flag), as character controllers report, and leaves what that means to whoever moves it. What
+// it never does is climb it a step height at a time: a step is kept only where it lands on a top
+// it can stand on. Going down a ramp or off a low stair it keeps to the ground.
+TEST(Physics, TheCapsuleMoverStandsOnSteepGroundNeverStepsUpItAndKeepsToGroundGoingDown) {
+    PhysicsEngine t;
+    t.live(scene(R"(
+      {"name": "Steep", "position": [0, 0, 10], "rotation": [-60, 0, 0], "components": [{"type": "BoxCollider", "size": [6, 1, 20]}]},
+      {"name": "Gentle", "position": [12, 0, 10], "rotation": [-20, 0, 0], "components": [{"type": "BoxCollider", "size": [6, 1, 20]}]},
+      {"name": "Stair", "position": [-12, 0.125, 10], "components": [{"type": "BoxCollider", "size": [6, 0.25, 6]}]},
+      {"name": "Hero", "position": [0, 1.05, 0], "components": [{"type": "CharacterBody", "radius": 0.5, "height": 2}]}
+    )"));
+    t.frames(1, kStep);
+    auto& hero = get<engine::CharacterBody>(t, "Hero");
+    engine::Transform& tr = t.at("Hero").transform();
+
+    // Walked into the foot of the steep ramp for 3 s: it meets the slope low, where a step
+    // would lift it, and stays at the bottom standing on it.
+    for (int i = 0; i < 150; ++i) hero.Move({0, -0.02f, 0.1f});
+    EXPECT_LT(tr.position().y, 1.3f) << "not stepped up the 60-degree slope";
+    EXPECT_TRUE(hero.isGrounded());
+
+    // Set down on the steep face: grounded there, with the below flag.
+    tr.setPosition({0, 10, 10});
+    for (int i = 0; i < 100; ++i)
+        if (hero.Move({0, -0.1f, 0}) & engine::kCollidedBelow) break;
+    EXPECT_TRUE(hero.isGrounded());
+    EXPECT_TRUE(hero.collisionFlags() & engine::kCollidedBelow);
+    EXPECT_NEAR(tr.position().y, 2.52f, 0.02f) << "held up on the face (the surface is at 1 here)";
+
+    // The 0.25 stair (beyond what the rounded bottom rides over) is still stepped onto.
+    tr.setPosition({-12, 1.02f, 5});
+    for (int i = 0; i < 30; ++i) hero.Move({0, -0.02f, 0.1f});
+    EXPECT_NEAR(tr.position().y, 1.27f, 0.02f) << "standing on the stair";
+
+    // Down the gentle ramp (20 degrees) and off the stair: grounded after every move.
+    tr.setPosition({12, 10, 14});
+    for (int i = 0; i < 100; ++i)
+        if (hero.Move({0, -0.1f, 0}) & engine::kCollidedBelow) break;
+    ASSERT_TRUE(hero.isGrounded());
+    int airborne = 0;
+    for (int i = 0; i < 40; ++i) airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
+    EXPECT_EQ(airborne, 0) << "kept to the ramp on the way down";
+    tr.setPosition({-12, 1.27f, 10});
+    hero.Move({0, -0.02f, 0});
+    airborne = 0;
+    for (int i = 0; i < 40; ++i) airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
+    EXPECT_EQ(airborne, 0) << "stepped down off the stair";
+    EXPECT_NEAR(tr.position().y, 1.02f, 0.02f);
+}
+
 TEST(Physics, ALayerPairSwitchedOffInTheSceneSettingsPassesThrough) {
     PhysicsEngine t;
     t.live(R"({"settings": {"physics": {"gravity": [0, -20, 0], "ignoreCollisions": [[0, 9]]}},
