@@ -16,7 +16,7 @@ struct EnumNames<AnimatedProperty> {
 };
 
 // A clip in a scene file: {"name": "walk", "length": 0.8, "loop": true,
-//   "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0], [0.4, 20, 0, 0], [0.8, 0, 0, 0]]}]}
+//   "curves": [{"path": "LegL", "property": "rotation", "keys": [[0, 0, 0, 0], [0.4, 20, 0, 0], [0.8, 0, 0, 0]]}]}
 template <>
 struct FieldCodec<AnimationClip> : PlainCopy<AnimationClip> {
     static void read(const nlohmann::json& j, AnimationClip& clip, LoadContext& ctx) {
@@ -35,6 +35,13 @@ struct FieldCodec<AnimationClip> : PlainCopy<AnimationClip> {
         for (const auto& cj : j["curves"]) {
             AnimationCurve curve;
             if (!cj.is_object() || !cj.contains("keys")) ctx.fail("a curve {\"property\": ..., \"keys\": [[t, x, y, z], ...]}", cj);
+            for (auto k = cj.begin(); k != cj.end(); ++k)
+                if (k.key() != "path" && k.key() != "property" && k.key() != "keys")
+                    ctx.fail("unknown key '" + k.key() + "' (a curve has path, property, keys)");
+            if (cj.contains("path")) {
+                if (!cj["path"].is_string()) ctx.fail("a path to a part below the animated object", cj["path"]);
+                curve.path = cj["path"].get<std::string>();
+            }
             if (cj.contains("property")) FieldCodec<AnimatedProperty>::read(cj["property"], curve.property, ctx);
             for (const auto& k : cj["keys"]) {
                 float v[4];
@@ -78,6 +85,12 @@ float AnimationPlayer::clipLength(const std::string& name) const {
 }
 
 void AnimationPlayer::started() {
+    // A part a curve names that is not there is the scene's mistake: said once, then left alone.
+    for (const AnimationClip& c : clips)
+        for (const AnimationCurve& curve : c.curves)
+            if (!curve.path.empty() && !object().findChild(curve.path))
+                Log::warning("animation on '" + object().path() + "', clip '" + c.name + "': no part '" +
+                             curve.path + "'");
     if (!playOnStart.empty()) Play(playOnStart);
 }
 
@@ -136,23 +149,40 @@ void AnimationPlayer::update() {
 }
 
 void AnimationPlayer::applyPose() {
-    // Weighted sum of the curves of every playing clip, per property that some clip drives.
-    glm::vec3 sums[3] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
-    float weights[3] = {0, 0, 0};
+    // Weighted sum of the curves of every playing clip, per part and property that some clip
+    // drives; what no playing clip drives keeps its pose.
+    struct Sum {
+        const std::string* path;
+        int property;
+        glm::vec3 value{0.0f};
+        float weight = 0.0f;
+    };
+    std::vector<Sum> sums;
     for (const Track& t : tracks_) {
         const AnimationClip* c = clip(t.clip);
         if (!c) continue;
         const float local = c->loop ? std::fmod(t.time, c->length) : std::min(t.time, c->length);
         for (const AnimationCurve& curve : c->curves) {
             const int p = static_cast<int>(curve.property);
-            sums[p] += curve.sample(local) * t.weight;
-            weights[p] += t.weight;
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const Sum& s) { return s.property == p && *s.path == curve.path; });
+            if (it == sums.end()) it = sums.insert(sums.end(), Sum{&curve.path, p});
+            it->value += curve.sample(local) * t.weight;
+            it->weight += t.weight;
         }
     }
-    Transform& tr = transform();
-    if (weights[0] > 0) tr.setLocalPosition(sums[0] / weights[0]);
-    if (weights[1] > 0) tr.setLocalEulerAngles(sums[1] / weights[1]);
-    if (weights[2] > 0) tr.setLocalScale(sums[2] / weights[2]);
+    for (const Sum& s : sums) {
+        if (s.weight <= 0.0f) continue;
+        SceneObject* part = s.path->empty() ? &object() : object().findChild(*s.path);
+        if (!part) continue;
+        Transform& tr = part->transform();
+        const glm::vec3 v = s.value / s.weight;
+        switch (static_cast<AnimatedProperty>(s.property)) {
+        case AnimatedProperty::Position: tr.setLocalPosition(v); break;
+        case AnimatedProperty::Rotation: tr.setLocalEulerAngles(v); break;
+        case AnimatedProperty::Scale: tr.setLocalScale(v); break;
+        }
+    }
 }
 
 void Animator::describe(Describe<Animator>& d) {

@@ -1,7 +1,8 @@
 #pragma once
 // Animation: named clips with lengths, set in the scene, that may drive simple transform curves of
-// their object (so characters visibly walk, swing and fall); play and cross-fade by name. An
-// animator holds the parameters (bool, int, float, trigger) that state logic reads.
+// their object or of its parts (so characters visibly walk, swing and fall: a curve's path names
+// a child, "ArmR/Hand"); play and cross-fade by name. An animator holds the parameters (bool,
+// int, float, trigger) that state logic reads.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct AnimationKey {
 enum class AnimatedProperty { Position, Rotation, Scale };  // local; rotation in euler degrees
 
 struct AnimationCurve {
+    std::string path;  // the part it moves, below the player's object; empty for the object itself
     AnimatedProperty property = AnimatedProperty::Position;
     std::vector<AnimationKey> keys;  // in time order
     glm::vec3 sample(float time) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animation_player.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "support/test_engine.h"
 
@@ -43,4 +44,31 @@ TEST(Animation, AnimatorParametersAndTriggers) {
     EXPECT_FALSE(a.GetBool("walk"));
     EXPECT_TRUE(a.ConsumeTrigger("attack"));
     EXPECT_FALSE(a.ConsumeTrigger("attack")) << "a trigger is used up once read";
+}
+
+// A character's clips move its parts: each curve names the part below the player's object, and a
+// part no playing clip drives keeps its pose.
+TEST(Animation, CurvesWithAPathMoveThePartsTheyName) {
+    test::TestEngine t;
+    t.live(R"({"objects": [{"name": "Hero", "children": [{"name": "ArmR", "children": [{"name": "Hand"}]}, {"name": "LegL"}],
+      "components": [{"type": "AnimationPlayer", "clips": [
+        {"name": "swing", "length": 1.0, "curves": [
+          {"path": "ArmR", "property": "rotation", "keys": [[0, 0, 0, 0], [1, -90, 0, 0]]},
+          {"path": "ArmR/Hand", "property": "scale", "keys": [[0, 1, 1, 1], [1, 2, 2, 2]]}]},
+        {"name": "step", "length": 1.0, "curves": [
+          {"path": "LegL", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 0, 1]]},
+          {"path": "Knee", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 0, 1]]}]}]}]}]})");
+    auto& anim = *t.at("Hero").getComponent<engine::AnimationPlayer>();
+    engine::Log::clear();
+    t.frames(1);
+    EXPECT_TRUE(engine::Log::contains("animation on 'Hero', clip 'step': no part 'Knee'"));
+    ASSERT_TRUE(anim.Play("swing"));
+    t.seconds(0.5);
+    EXPECT_NEAR(t.at("Hero/ArmR").transform().localEulerAngles().x, 315.0f, 1.0f);
+    EXPECT_NEAR(t.at("Hero/ArmR/Hand").transform().localScale().x, 1.5f, 0.02f);
+    EXPECT_EQ(t.at("Hero").transform().localPosition(), glm::vec3(0.0f)) << "the object itself is not driven";
+    ASSERT_TRUE(anim.Play("step"));
+    t.seconds(0.5);
+    EXPECT_NEAR(t.at("Hero/LegL").transform().localPosition().z, 0.5f, 0.02f);
+    EXPECT_NEAR(t.at("Hero/ArmR").transform().localEulerAngles().x, 315.0f, 1.0f) << "left where the swing put it";
 }
