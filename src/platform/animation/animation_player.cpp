@@ -69,7 +69,10 @@ glm::vec3 AnimationCurve::sample(float time) const {
 }
 
 void AnimationPlayer::describe(Describe<AnimationPlayer>& d) {
-    d.field("clips", &AnimationPlayer::clips).field("playOnStart", &AnimationPlayer::playOnStart);
+    d.field("clips", &AnimationPlayer::clips)
+        .field("playOnStart", &AnimationPlayer::playOnStart)
+        .handler("Play", &AnimationPlayer::playNamed)
+        .handler("CrossFade", &AnimationPlayer::crossFadeNamed);
 }
 DEFINE_COMPONENT(AnimationPlayer)
 

@@ -45,6 +45,9 @@ public:
     // Blends from what plays now into the clip over `fade` seconds of game time.
     bool CrossFade(const std::string& name, float fade = 0.3f);
     void Stop();
+    // The same, as handlers that events and scenarios call by name.
+    void playNamed(const std::string& name) { Play(name); }
+    void crossFadeNamed(const std::string& name) { CrossFade(name); }
     bool isPlaying(const std::string& name) const;
     bool isPlaying() const;
     const AnimationClip* clip(const std::string& name) const;

@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""Writes the characters a player chooses, buys and steers, from the table below: for each one a
+model prefab (assets/prefabs/char_NAME.json: the figure built from primitives and the shared
+materials, with its idle, walk, run, jump, attack and hit clips on one animation player), the
+melee character that fights in the zombies levels (melee_NAME.json: the model on a physics body
+with the melee controller, its weapon's hit volumes and footsteps) and the third-person walker
+(tp_NAME.json: the model on a capsule mover with the third-person controller and motor).
+
+Run from the top of a checkout; it rewrites those files and is safe to run again.
+
+The figure stands on its feet at the origin facing +z. Parts turn about their joints: Body at the
+hips (it carries the torso, head, arms and gear), ArmL / ArmR at the shoulders (the right hand
+holds the weapon), LegL / LegR at the hips. Every clip keys every joint, so a cross-fade between
+any two blends the whole pose.
+"""
+import json
+
+PREFABS = "assets/prefabs/"
+
+
+def part(name, mesh, position, scale, look, rotation=None, children=None):
+    o = {"name": name, "position": position, "scale": scale,
+         "components": [dict({"type": "MeshRenderer", "mesh": mesh}, **look)]}
+    if rotation:
+        o["rotation"] = rotation
+    if children:
+        o["children"] = children
+    return o
+
+
+def joint(name, position, children):
+    return {"name": name, "position": position, "children": children}
+
+
+def mat(name):
+    return {"material": name}
+
+
+def col(r, g, b):
+    return {"color": [r, g, b, 1]}
+
+
+# ---------------------------------------------------------------- what each character wears
+
+def headgear(kind, h, c):
+    top = 0.86 * h
+    if kind == "cap":  # the recruit's helmet
+        return [part("Helmet", "Sphere", [0, top + 0.07, 0], [0.4, 0.26, 0.42], c["gear"]),
+                part("Brim", "Box", [0, top + 0.02, 0.17], [0.34, 0.03, 0.12], c["gear"])]
+    if kind == "hood":
+        return [part("Hood", "Sphere", [0, top + 0.05, -0.09], [0.41, 0.43, 0.38], c["gear"]),
+                part("Goggles", "Box", [0, top + 0.12, 0.13], [0.26, 0.06, 0.05], mat("Gunmetal"))]
+    if kind == "mask":
+        return [part("Wrap", "Sphere", [0, top + 0.02, -0.01], [0.39, 0.39, 0.39], c["gear"]),
+                part("Eyes", "Box", [0, top + 0.03, 0.17], [0.24, 0.05, 0.04], col(0.9, 0.85, 0.7)),
+                part("Tail", "Box", [0.05, top + 0.02, -0.24], [0.05, 0.04, 0.22], c["accent"], [20, 10, 0])]
+    if kind == "bald":
+        return [part("Beard", "Box", [0, top - 0.1, 0.12], [0.26, 0.16, 0.14], col(0.3, 0.2, 0.12)),
+                part("Band", "Cylinder", [0, top + 0.08, 0], [0.38, 0.025, 0.38], c["accent"])]
+    if kind == "helm":
+        return [part("Helm", "Cylinder", [0, top + 0.02, 0], [0.42, 0.2, 0.42], mat("Steel")),
+                part("Visor", "Box", [0, top + 0.02, 0.2], [0.3, 0.05, 0.03], mat("Gunmetal")),
+                part("Plume", "Box", [0, top + 0.28, -0.02], [0.05, 0.16, 0.3], c["accent"])]
+    raise ValueError(kind)
+
+
+def gear(kind, h, w, c):
+    if kind == "pack":
+        return [part("Pack", "Box", [0, 0.4 * h, -0.24 * w], [0.42 * w, 0.42 * h, 0.18], mat("Gear"))]
+    if kind == "quiver":
+        return [part("Roll", "Cylinder", [0, 0.62 * h, -0.2 * w], [0.14, 0.22, 0.14], mat("Leather"), [0, 0, 90]),
+                part("Satchel", "Box", [0.2 * w, 0.05 * h, 0.12], [0.16, 0.16, 0.1], mat("Leather"))]
+    if kind == "sash":
+        return [part("Sash", "Box", [0, 0.04 * h, 0], [0.58 * w, 0.08, 0.36 * w], c["accent"]),
+                part("Scabbard", "Box", [-0.22 * w, 0.38 * h, -0.2 * w], [0.05, 0.05, 0.8], mat("Gunmetal"), [-50, 0, 30])]
+    if kind == "pads":
+        return [part("PadL", "Sphere", [-0.36 * w, 0.66 * h, 0], [0.3, 0.22, 0.3], mat("Leather")),
+                part("PadR", "Sphere", [0.36 * w, 0.66 * h, 0], [0.3, 0.22, 0.3], mat("Leather")),
+                part("Belt", "Cylinder", [0, 0.04 * h, 0], [0.6 * w, 0.05, 0.4 * w], mat("Leather"))]
+    if kind == "cape":
+        return [part("Cape", "Box", [0, 0.3 * h, -0.22 * w], [0.5 * w, 0.7 * h, 0.03], c["accent"], [-6, 0, 0]),
+                part("Tabard", "Box", [0, 0.24 * h, 0.18 * w], [0.34 * w, 0.5 * h, 0.02], c["accent"])]
+    raise ValueError(kind)
+
+
+# A weapon held in the right hand, pointing forward when the arm hangs. Its hit volume (the melee
+# character's) lies along the blade or the head: where the swing strikes. Returns the parts and
+# the hit volume's box (centre, size) in the weapon's space.
+def weapon(kind):
+    steel, grip = mat("Steel"), mat("Leather")
+    if kind == "knife":
+        return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.14], grip),
+                part("Blade", "Box", [0, 0, 0.25], [0.025, 0.07, 0.28], steel)], ([0, 0, 0.3], [0.5, 0.7, 0.9])
+    if kind == "machete":
+        return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.16], grip),
+                part("Blade", "Box", [0, 0.02, 0.42], [0.025, 0.11, 0.6], steel)], ([0, 0, 0.45], [0.5, 0.7, 1.2])
+    if kind == "katana":
+        return [part("Grip", "Box", [0, 0, 0.08], [0.04, 0.04, 0.22], col(0.5, 0.1, 0.1)),
+                part("Guard", "Cylinder", [0, 0, 0.2], [0.12, 0.01, 0.12], mat("Gunmetal"), [90, 0, 0]),
+                part("Blade", "Box", [0, 0, 0.65], [0.018, 0.05, 0.9], steel)], ([0, 0, 0.65], [0.5, 0.7, 1.5])
+    if kind == "hammer":
+        return [part("Haft", "Cylinder", [0, 0, 0.35], [0.06, 0.45, 0.06], mat("Bark"), [90, 0, 0]),
+                part("Head", "Box", [0, 0, 0.8], [0.34, 0.26, 0.24], mat("Gunmetal"))], ([0, 0, 0.75], [0.9, 0.9, 0.9])
+    if kind == "sword":
+        return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.16], grip),
+                part("Guard", "Box", [0, 0, 0.15], [0.28, 0.04, 0.04], mat("Gunmetal")),
+                part("Blade", "Box", [0, 0, 0.55], [0.03, 0.09, 0.75], steel)], ([0, 0, 0.55], [0.5, 0.7, 1.3])
+    raise ValueError(kind)
+
+
+def offhand(kind, c):
+    if kind == "shield":
+        return [part("Shield", "Cylinder", [-0.1, 0, 0.1], [0.6, 0.04, 0.6], mat("Steel"), [0, 0, 90],
+                     [part("Boss", "Sphere", [0, 1.2, 0], [0.3, 0.6, 0.3], c["accent"])])]
+    if kind == "torch":
+        return [part("Torch", "Cylinder", [0, 0, 0.1], [0.06, 0.12, 0.06], mat("Bark"), [90, 0, 0]),
+                part("Lamp", "Sphere", [0, 0, 0.24], [0.1, 0.1, 0.1], col(1.0, 0.85, 0.4))]
+    return []
+
+
+# ---------------------------------------------------------------- the roster
+
+CHARACTERS = [
+    {"name": "Recruit", "file": "recruit", "price": 0, "height": 1.0, "width": 1.0, "limb": 1.0,
+     "look": {"torso": mat("PlayerUniform"), "legs": mat("Gear"), "arms": mat("PlayerUniform"),
+              "skin": mat("Skin"), "gear": mat("Gear"), "accent": col(0.85, 0.7, 0.2)},
+     "head": "cap", "gear": "pack", "weapon": "knife", "offhand": None, "tempo": 1.0,
+     "attacks": ["slash", "stab"], "damage": [5, 10]},
+    {"name": "Ranger", "file": "ranger", "price": 1500, "height": 1.04, "width": 0.9, "limb": 0.9,
+     "look": {"torso": mat("ScoutUniform"), "legs": mat("DesertUniform"), "arms": mat("ScoutUniform"),
+              "skin": col(0.62, 0.45, 0.32), "gear": mat("ScoutUniform"), "accent": col(0.6, 0.4, 0.2)},
+     "head": "hood", "gear": "quiver", "weapon": "machete", "offhand": "torch", "tempo": 0.9,
+     "attacks": ["slash", "sweep"], "damage": [7, 12]},
+    {"name": "Shadow", "file": "shadow", "price": 2700, "height": 0.97, "width": 0.85, "limb": 0.85,
+     "look": {"torso": mat("ShadowCloth"), "legs": mat("ShadowCloth"), "arms": mat("ShadowCloth"),
+              "skin": mat("Skin"), "gear": mat("ShadowCloth"), "accent": mat("Crimson")},
+     "head": "mask", "gear": "sash", "weapon": "katana", "offhand": None, "tempo": 0.8,
+     "attacks": ["slash", "stab", "sweep"], "damage": [8, 13]},
+    {"name": "Brute", "file": "brute", "price": 4200, "height": 1.12, "width": 1.45, "limb": 1.5,
+     "look": {"torso": mat("HeavyUniform"), "legs": mat("Gunmetal"), "arms": mat("Skin"),
+              "skin": mat("Skin"), "gear": mat("Leather"), "accent": mat("Crimson")},
+     "head": "bald", "gear": "pads", "weapon": "hammer", "offhand": None, "tempo": 1.25,
+     "attacks": ["smash", "sweep"], "damage": [12, 18]},
+    {"name": "Warden", "file": "warden", "price": 6000, "height": 1.06, "width": 1.15, "limb": 1.15,
+     "look": {"torso": mat("Steel"), "legs": mat("Steel"), "arms": mat("Steel"),
+              "skin": mat("Skin"), "gear": mat("Steel"), "accent": col(0.15, 0.3, 0.7)},
+     "head": "helm", "gear": "cape", "weapon": "sword", "offhand": "shield", "tempo": 1.1,
+     "attacks": ["slash", "bash"], "damage": [9, 15]},
+]
+
+
+def figure(c):
+    h, w, t = c["height"], c["width"], c["limb"]
+    lk = c["look"]
+    weapon_parts, _ = weapon(c["weapon"])
+    hand = -0.62 * h
+    arm = lambda side, x, extra: joint(side, [x * w, 0.62 * h, 0], [
+        part("Upper", "Capsule", [0, -0.3 * h, 0], [0.15 * t, 0.3 * h, 0.15 * t], lk["arms"]),
+        part("Hand", "Sphere", [0, hand, 0], [0.13 * t, 0.13 * t, 0.13 * t], lk["skin"]),
+    ] + extra)
+    body = joint("Body", [0, 0.95 * h, 0], [
+        part("Torso", "Capsule", [0, 0.33 * h, 0], [0.56 * w, 0.36 * h, 0.34 * w], lk["torso"]),
+        part("Head", "Sphere", [0, 0.86 * h, 0], [0.35, 0.37, 0.35], lk["skin"]),
+    ] + headgear(c["head"], h, lk) + gear(c["gear"], h, w, lk) + [
+        arm("ArmL", -0.36, [joint("Offhand", [0, hand, 0], offhand(c["offhand"], lk))] if c["offhand"] else []),
+        arm("ArmR", 0.36, [joint("Weapon", [0, hand, 0.02], weapon_parts)]),
+    ])
+    leg = lambda side, x: joint(side, [x * w, 0.95 * h, 0], [
+        part("Thigh", "Capsule", [0, -0.44 * h, 0], [0.2 * t, 0.44 * h, 0.2 * t], lk["legs"]),
+        part("Boot", "Box", [0, -0.9 * h, 0.06], [0.19 * t, 0.1, 0.3], mat("Gunmetal")),
+    ])
+    return [body, leg("LegL", -0.14), leg("LegR", 0.14)]
+
+
+# ---------------------------------------------------------------- the clips
+
+def keys(times, values):
+    return [[round(tm, 3)] + v for tm, v in zip(times, values)]
+
+
+def curve(path, prop, times, values):
+    return {"path": path, "property": prop, "keys": keys(times, values)}
+
+
+def clips(c):
+    h, s = c["height"], c["tempo"]
+    hip = [0, 0.95 * h, 0]
+    up = lambda dy: [0, round(0.95 * h + dy, 3), 0]
+    out = []
+
+    def clip(name, length, loop, body_pos, body_rot, arm_l, arm_r, leg_l, leg_r, times):
+        out.append({"name": name, "length": round(length, 3), "loop": loop, "curves": [
+            curve("Body", "position", times, body_pos),
+            curve("Body", "rotation", times, body_rot),
+            curve("Body/ArmL", "rotation", times, arm_l),
+            curve("Body/ArmR", "rotation", times, arm_r),
+            curve("LegL", "rotation", times, leg_l),
+            curve("LegR", "rotation", times, leg_r),
+        ]})
+
+    def cycle(name, length, stride, swing, bob, lean, hold):
+        # A gait: the legs swing opposite, the arms against them; the body rises twice a stride.
+        q = [length * i / 4 for i in range(5)]
+        clip(name, length, True,
+             [up(0), up(bob), up(0), up(bob), up(0)],
+             [[lean, 0, 0]] * 5,
+             [[-swing, 0, 0], [0, 0, 0], [swing, 0, 0], [0, 0, 0], [-swing, 0, 0]],
+             [[hold + swing, 0, 0], [hold, 0, 0], [hold - swing, 0, 0], [hold, 0, 0], [hold + swing, 0, 0]],
+             [[stride, 0, 0], [0, 0, 0], [-stride, 0, 0], [0, 0, 0], [stride, 0, 0]],
+             [[-stride, 0, 0], [0, 0, 0], [stride, 0, 0], [0, 0, 0], [-stride, 0, 0]], q)
+
+    hold = -20  # the weapon arm is carried a little forward
+    n = [0, 1.0 * s, 2.0 * s]
+    clip("idle", 2.0 * s, True, [hip, up(0.015), hip], [[0, 0, 0], [2, 0, 0], [0, 0, 0]],
+         [[0, 0, -4], [3, 0, -6], [0, 0, -4]], [[hold, 0, 4], [hold - 4, 0, 6], [hold, 0, 4]],
+         [[0, 0, 0]] * 3, [[0, 0, 0]] * 3, n)
+    cycle("walk", 0.9 * s, 28, 22, 0.035, 4, hold)
+    cycle("run", 0.55 * s, 50, 45, 0.07, 14, hold - 25)
+    j = [0, 0.15 * s, 0.6 * s]
+    clip("falling", 0.6 * s, False, [hip, up(0.05), up(0.03)], [[0, 0, 0], [-8, 0, 0], [-4, 0, 0]],
+         [[0, 0, 0], [-150, 0, -20], [-120, 0, -20]], [[hold, 0, 0], [-150, 0, 20], [-120, 0, 20]],
+         [[0, 0, 0], [-60, 0, 0], [-45, 0, 0]], [[0, 0, 0], [25, 0, 0], [15, 0, 0]], j)
+    # Attacks: a wind-up, the strike, the recovery.
+    a = lambda length: [0, 0.3 * length, 0.6 * length, length]
+    attacks = {
+        "slash": (0.6, [hip, hip, up(-0.04), hip], [[0, 0, 0], [0, -30, 0], [8, 35, 0], [0, 0, 0]],
+                  [[0, 0, 0], [-30, 0, -20], [10, 0, -10], [0, 0, 0]],
+                  [[hold, 0, 0], [-160, 0, 30], [15, 0, -25], [hold, 0, 0]]),
+        "stab": (0.5, [hip, hip, up(-0.03), hip], [[0, 0, 0], [-4, 15, 0], [14, -10, 0], [0, 0, 0]],
+                 [[0, 0, 0], [-20, 0, 0], [15, 0, 0], [0, 0, 0]],
+                 [[hold, 0, 0], [-40, 0, 0], [-95, 0, 0], [hold, 0, 0]]),
+        "sweep": (0.7, [hip, up(-0.05), up(-0.08), hip], [[0, 0, 0], [4, -60, 0], [10, 70, 0], [0, 0, 0]],
+                  [[0, 0, 0], [-40, 0, -30], [-20, 0, -60], [0, 0, 0]],
+                  [[hold, 0, 0], [-90, 0, 60], [-90, 0, -60], [hold, 0, 0]]),
+        "smash": (0.9, [hip, up(0.04), up(-0.12), hip], [[0, 0, 0], [-14, 0, 0], [25, 0, 0], [0, 0, 0]],
+                  [[0, 0, 0], [-170, 0, 10], [-40, 0, 10], [0, 0, 0]],
+                  [[hold, 0, 0], [-175, 0, -10], [-40, 0, -10], [hold, 0, 0]]),
+        "bash": (0.6, [hip, hip, up(-0.03), hip], [[0, 0, 0], [0, 25, 0], [12, -30, 0], [0, 0, 0]],
+                 [[0, 0, 0], [-60, 0, -30], [-90, 0, 10], [0, 0, 0]],
+                 [[hold, 0, 0], [-30, 0, 0], [-10, 0, 0], [hold, 0, 0]]),
+    }
+    for name in c["attacks"]:
+        length, bp, br, al, ar = attacks[name]
+        length *= s
+        clip(name, length, False, bp, br, al, ar,
+             [[0, 0, 0], [-15, 0, 0], [-30, 0, 0], [0, 0, 0]], [[0, 0, 0], [10, 0, 0], [20, 0, 0], [0, 0, 0]],
+             a(length))
+    r = [0, 0.15, 0.5]
+    clip("hit", 0.5, False, [hip, up(-0.05), hip], [[0, 0, 0], [-22, 10, 0], [0, 0, 0]],
+         [[0, 0, 0], [-50, 0, -40], [0, 0, 0]], [[hold, 0, 0], [-50, 0, 40], [hold, 0, 0]],
+         [[0, 0, 0], [15, 0, 0], [0, 0, 0]], [[0, 0, 0], [-10, 0, 0], [0, 0, 0]], r)
+    return out
+
+
+def model(c):
+    return {"name": c["name"], "components": [{"type": "AnimationPlayer", "clips": clips(c), "playOnStart": "idle"}],
+            "children": figure(c)}
+
+
+def with_hit_volume(tree, c):
+    # The melee character's weapon carries its hit volume (shown only while an attack plays).
+    _, (centre, size) = weapon(c["weapon"])
+    lo, hi = c["damage"]
+    for o in tree["children"]:
+        if o["name"] == "Body":
+            for arm in o["children"]:
+                if arm["name"] == "ArmR":
+                    for w in arm["children"]:
+                        if w["name"] == "Weapon":
+                            w["children"].append({"name": "Hit", "components": [
+                                {"type": "BoxCollider", "isTrigger": True, "center": centre, "size": size},
+                                {"type": "PlayerAttack", "TargetBehaviour": "Aggressive", "MinDamage": lo,
+                                 "MaxDamage": hi}]})
+    return tree
+
+
+def melee(c):
+    h = c["height"]
+    radius = round(0.3 + 0.1 * c["width"], 3)
+    tree = with_hit_volume(model(c), c)
+    tree["components"][0]["playOnStart"] = ""
+    tree["name"] = "Model"
+    return {"name": c["name"], "tag": "Player", "layer": 11, "components": [
+        {"type": "CapsuleCollider", "radius": radius, "height": round(1.9 * h, 3), "center": [0, round(0.95 * h, 3), 0]},
+        {"type": "RigidBody", "mass": round(70 * c["width"], 1)},
+        {"type": "AudioSource"},
+        {"type": "PlayerHealth"},
+        {"type": "MeleeCharacterController",
+         "attackingObjects": ["./Model/Body/ArmR/Weapon/Hit"],
+         "AttackAnimations": c["attacks"], "HittedPlayerAnim": "hit",
+         "run": "run", "walk": "walk", "idle": "idle", "falling": "falling",
+         "walkSpeed": round(6 / c["tempo"] ** 0.5, 2), "runSpeed": round(12 / c["tempo"] ** 0.5, 2),
+         "AttackSounds": ["click"], "footStepSound": "footstep",
+         "walkFootStepSeconds": round(0.45 * c["tempo"], 3), "runFootStepSeconds": round(0.28 * c["tempo"], 3)}],
+        "children": [tree]}
+
+
+def third_person(c):
+    h = c["height"]
+    tree = model(c)
+    tree["name"] = "Model"
+    tree["components"][0]["playOnStart"] = ""
+    tree["position"] = [0, round(-0.95 * h, 3), 0]  # the mover's middle is the object's place
+    return {"name": c["name"], "tag": "Player", "layer": 11, "components": [
+        {"type": "CharacterBody", "radius": round(0.3 + 0.1 * c["width"], 3), "height": round(1.9 * h, 3)},
+        {"type": "TP_Controller", "PlayerAnimation": "./Model", "run": "run", "left": "walk", "right": "walk",
+         "idle": "idle", "jump": "falling"},
+        {"type": "TP_Motor"}],
+        "children": [tree]}
+
+
+def flat(v):
+    return not isinstance(v, (dict, list)) or (isinstance(v, list) and all(flat(x) and not isinstance(x, dict) for x in v))
+
+
+def dump(v, indent=0):
+    # Objects one key a line; lists of numbers (and of short lists of numbers, as keys are) on
+    # one line, so a clip reads as a table.
+    pad = "  " * indent
+    if isinstance(v, dict):
+        if all(flat(x) for x in v.values()) and len(json.dumps(v)) < 100:
+            return json.dumps(v)
+        items = [pad + "  " + json.dumps(k) + ": " + dump(x, indent + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if flat(v):
+            return json.dumps(v)
+        return "[\n" + ",\n".join(pad + "  " + dump(x, indent + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
+def save(name, obj, comment):
+    with open(PREFABS + name + ".json", "w") as f:
+        f.write("// " + comment + " Written by tools/character_assets.py.\n")
+        f.write(dump(obj) + "\n")
+
+
+if __name__ == "__main__":
+    for c in CHARACTERS:
+        save("char_" + c["file"], model(c), "%s, as the character screens show it." % c["name"])
+        save("melee_" + c["file"], melee(c), "%s as the melee character of the zombies levels." % c["name"])
+        save("tp_" + c["file"], third_person(c), "%s as the third-person walker." % c["name"])
