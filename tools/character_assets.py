@@ -340,3 +340,199 @@ if __name__ == "__main__":
         save("char_" + c["file"], model(c), "%s, as the character screens show it." % c["name"])
         save("melee_" + c["file"], melee(c), "%s as the melee character of the zombies levels." % c["name"])
         save("tp_" + c["file"], third_person(c), "%s as the third-person walker." % c["name"])
+
+
+# ---------------------------------------------------------------- the character screen
+
+SCENES = "assets/scenes/"
+
+
+def materials():
+    text = open("assets/materials.json").read()
+    return json.loads("\n".join(l for l in text.splitlines() if not l.lstrip().startswith("//")))
+
+
+def colour(look, table):
+    return look["color"] if "color" in look else table[look["material"]]["color"]
+
+
+def rect(pos=(0, 0), size=(100, 30), anchor="MiddleCenter", pivot=None):
+    r = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if anchor != "MiddleCenter":
+        r["anchorMin"] = r["anchorMax"] = anchor
+        r["pivot"] = pivot or anchor
+    elif pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": "LowerLeft", "anchorMax": "UpperRight", "sizeDelta": [0, 0]}
+
+
+def label(name, text, size, pos=(0, 0), box=(300, 40), anchor="MiddleCenter", color=None):
+    t = {"type": "Text", "text": text, "fontSize": size}
+    if color:
+        t["color"] = color
+    return {"name": name, "components": [rect(pos, box, anchor), t]}
+
+
+def button(name, text, pos, size, anchor, calls, font=22, active=True):
+    b = {"prefab": "menu_button", "name": name, "overrides": {
+        "": {"RectTransform": rect(pos, size, anchor), "Button": {"onClick": calls}},
+        "Label": {"Text": {"text": text, "fontSize": font}}}}
+    del b["overrides"][""]["RectTransform"]["type"]
+    if not active:
+        b["active"] = False
+    return b
+
+
+def call(target, what, arg=None):
+    c = {"target": target, "call": what}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def tile(c, i, x, table):
+    # A tile of the flat strip: its image is tinted white when the character is unlocked and
+    # black when not; a small figure in the character's colours and its name lie on it, placed by
+    # fractions of the tile so they grow with it when it is the chosen one.
+    lk = c["look"]
+    w = c["width"]
+
+    def box(name, x0, y0, x1, y1, extra):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [round(x0, 3), round(y0, 3)], "anchorMax": [round(x1, 3), round(y1, 3)],
+             "sizeDelta": [0, 0]}] + extra}
+
+    part_image = lambda name, half, y0, y1, look: box(
+        name, 0.5 - half, y0, 0.5 + half, y1, [{"type": "Image", "color": colour(look, table), "raycastTarget": False}])
+    return {"name": "Tile%d" % i, "components": [
+        rect((x, 0), (90, 110)), {"type": "Image", "raycastTarget": False},
+        {"type": "SelectableCharacter", "m_CharacterName": c["name"]}], "children": [
+        part_image("Head", 0.11, 0.7, 0.88, lk["skin"]),
+        part_image("Torso", 0.17 * w, 0.45, 0.7, lk["torso"]),
+        part_image("Legs", 0.12 * w, 0.25, 0.45, lk["legs"]),
+        box("Name", 0.0, 0.02, 1.0, 0.22, [{"type": "Text", "text": c["name"].upper(), "fontSize": 16,
+                                            "color": [0.55, 0.55, 0.55, 1]}])]}
+
+
+def selection_scene():
+    table = materials()
+    names = [c["name"] for c in CHARACTERS]
+    stage = "Stage/CharacterSelector"
+    flat = "FlatStage/FlatSelector"
+    row = lambda scale: [{"prefab": "char_" + c["file"], "rotation": [0, 180, 0], "scale": scale} for c in CHARACTERS]
+    shop = "Canvas/Carousel/Selector/Shop"
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "rotation": [14, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 45, "clearColor": [0.16, 0.19, 0.26, 1], "fog": False},
+            {"type": "AudioSource", "clip": "click"}]},
+        {"name": "Directional Light", "rotation": [40, 150, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        {"name": "Loader", "components": [{"type": "LevelLoader", "Loading_Gameobject": "Canvas/Loading",
+                                           "sliderBar": "Canvas/Loading/Bar", "loadingText": "Canvas/Loading/Percent"}]},
+        {"name": "PlayLoader", "components": [{"type": "weaponSelection"}]},
+        # The 3D stage: the carousel, the preview on its plinth while the carousel is closed.
+        {"name": "Stage", "children": [
+            {"name": "Floor", "position": [0, -0.25, -2], "scale": [40, 0.5, 22],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "Stone"}]},
+            {"name": "Backdrop", "position": [0, 4, 9], "scale": [40, 10, 0.5],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.22, 0.26, 0.34, 1]}]},
+            {"name": "CharacterSelector", "components": [{"type": "CharacterSelectionController",
+                "m_CharacterViewCamera": "Main Camera", "m_CameraDistance": -12.5, "m_CameraYPosition": 3.2,
+                "m_Characters": [stage + "/" + n for n in names]}],
+             "children": row([1, 1, 1])},
+            {"name": "Plinth", "position": [0, 0.05, -4], "scale": [1.6, 0.05, 1.6],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "Steel"}]},
+            {"name": "Preview", "position": [0, 0.1, -4], "rotation": [0, 180, 0],
+             "components": [{"type": "AnimationPlayer"}]},
+        ]},
+        # The flat roster: the flat carousel of cut-outs before its own camera.
+        {"name": "FlatStage", "active": False, "children": [
+            {"name": "FlatCamera", "components": [{"type": "Camera", "fieldOfView": 50, "depth": 1,
+                                                   "clearColor": [0.3, 0.22, 0.18, 1], "fog": False}]},
+            {"name": "Wall", "position": [0, 2, 3], "scale": [40, 12, 0.2],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "Sandstone"}]},
+            {"name": "FlatSelector", "components": [{"type": "CharacterSelectionController2D",
+                "m_CharacterViewCamera": "FlatStage/FlatCamera", "m_CameraDistance": -14,
+                "m_Characters": [flat + "/" + n for n in names]}],
+             "children": row([1, 1, 0.05])},
+        ]},
+        {"name": "Screens", "components": [{"type": "ScreenSwitch", "screens": [
+            {"objects": ["Stage", "Canvas/Carousel"]}, {"objects": ["FlatStage", "Canvas/Flat"]}]}]},
+        {"name": "PreviewSwitch", "components": [{"type": "ScreenSwitch", "screens": [
+            {"objects": ["Stage/Preview", "Stage/Plinth"]}, {"objects": []}]}]},
+        {"name": "Opener", "components": [{"type": "ExampleOpenSelector", "m_CharacterSelector": stage,
+            "m_SelectedCharacter": "Stage/Preview", "m_SelectionController": stage,
+            "m_ToggleText": "Canvas/Carousel/Toggle/Label", "m_SelectButton": "Canvas/Carousel/Selector"}]},
+    ]
+    open_close = [call("Opener", "ExampleOpenSelector.ToggleView"), call("PreviewSwitch", "ScreenSwitch.Next")]
+    play = [call("PlayLoader", "weaponSelection.StartGameNow")]
+    carousel_ui = {"name": "Carousel", "components": [stretch()], "children": [
+        label("Title", "CHOOSE YOUR SOLDIER", 34, (0, -28), (520, 56), "UpperCenter"),
+        button("Roster", "ROSTER", (24, -24), (180, 56), "UpperLeft", [call("Screens", "ScreenSwitch.Show", 1)]),
+        button("Toggle", "CLOSE", (-24, -24), (180, 56), "UpperRight", open_close),
+        {"name": "Selector", "components": [stretch()], "children": [
+            label("MoneyLabel", "MONEY", 20, (-140, -96), (110, 34), "UpperRight"),
+            label("Money", "0", 26, (-24, -96), (110, 34), "UpperRight", [1.0, 0.85, 0.3, 1]),
+            button("Left", "<", (24, 40), (80, 110), "MiddleLeft", [call(stage, "CharacterSelectionController.ScrollLeft")], 40),
+            button("Right", ">", (-24, 40), (80, 110), "MiddleRight", [call(stage, "CharacterSelectionController.ScrollRight")], 40),
+            {"name": "Shop", "components": [rect((0, 100), (440, 170), "LowerCenter"),
+                {"type": "Image", "color": [0.05, 0.07, 0.1, 0.75]},
+                {"type": "ExampleShopController", "m_BuyButton": shop + "/Buy", "m_StartButton": shop + "/Start",
+                 "m_MoneyText": "Canvas/Carousel/Selector/Money", "m_CoinPriceText": shop + "/Price", "m_NameText": shop + "/Name",
+                 "m_CharacterSelector": stage,
+                 "m_ShopItems": [{"keyName": c["name"], "m_Name": c["name"].upper(), "costToUnlock": c["price"]}
+                                 for c in CHARACTERS]}],
+             "children": [
+                label("Name", "", 34, (0, -8), (400, 46), "UpperCenter"),
+                label("Price", "", 24, (0, -56), (400, 30), "UpperCenter", [1.0, 0.85, 0.3, 1]),
+                button("Buy", "BUY", (-105, 14), (190, 52), "LowerCenter", [call(shop, "ExampleShopController.BuyItem")]),
+                button("Start", "START", (105, 14), (190, 52), "LowerCenter",
+                       [call(shop, "ExampleShopController.BuyItem")] + play),
+             ]},
+            button("Select", "SELECT", (0, 32), (220, 60), "LowerCenter",
+                   [call("Opener", "ExampleOpenSelector.GetSelectedCharacter"),
+                    call(stage, "CharacterSelectionController.SaveSelection")] + open_close),
+        ]},
+        button("Play", "PLAY", (-32, 32), (260, 64), "LowerRight", play),
+        button("Back", "BACK", (32, 32), (220, 64), "LowerLeft", [call("Loader", "LevelLoader.laod_scen", 0)]),
+    ]}
+    spacing = 150
+    first = -spacing * (len(CHARACTERS) - 1) / 2
+    strip = "Canvas/Flat/Strip"
+    flat_ui = {"name": "Flat", "active": False, "components": [stretch()], "children": [
+        label("Title", "ROSTER", 40, (0, -28), (400, 56), "UpperCenter"),
+        button("Left", "<", (24, 120), (80, 110), "MiddleLeft", [call(flat, "CharacterSelectionController2D.ScrollLeft")], 40),
+        button("Right", ">", (-24, 120), (80, 110), "MiddleRight", [call(flat, "CharacterSelectionController2D.ScrollRight")], 40),
+        button("Save", "SAVE", (-24, -24), (180, 56), "UpperRight", [call(flat, "CharacterSelectionController2D.SaveSelection")]),
+        {"name": "Strip", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+             "anchoredPosition": [0, 96], "sizeDelta": [0, 250]},
+            {"type": "Image", "color": [0.05, 0.05, 0.07, 0.8]},
+            {"type": "ScrollRect", "content": strip + "/Panel",
+             "onBeginDrag": [call(strip, "CharacterSelector_2D_Drag.StartDrag")],
+             "onEndDrag": [call(strip, "CharacterSelector_2D_Drag.EndDrag")]},
+            {"type": "CharacterSelector_2D_Drag", "m_ScrollPanel": strip + "/Panel",
+             "m_Characters": [strip + "/Panel/Tile%d" % i for i in range(len(CHARACTERS))],
+             "m_Center": strip + "/Centre", "m_CharacterNameText": "Canvas/Flat/ChosenName"}],
+         "children": [
+            {"name": "Centre", "components": [rect((0, 0), (4, 4))]},
+            {"name": "Panel", "components": [rect((0, 0), (spacing * len(CHARACTERS), 120))],
+             "children": [tile(c, i, first + spacing * i, table) for i, c in enumerate(CHARACTERS)]},
+        ]},
+        label("ChosenName", "", 30, (0, -92), (400, 42), "UpperCenter", [1.0, 0.85, 0.3, 1]),
+        button("Unlock", "UNLOCK", (0, 24), (220, 60), "LowerCenter", [call(strip, "CharacterSelector_2D_Drag.SelectCurrentCharacter")]),
+        button("Back", "BACK", (32, 24), (220, 60), "LowerLeft", [call("Screens", "ScreenSwitch.Show", 0)]),
+    ]}
+    objects.append({"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+                    "children": [carousel_ui, flat_ui, {"prefab": "loading_panel"}]})
+    return {"objects": objects}
+
+
+if __name__ == "__main__":
+    with open(SCENES + "selection charcter.json", "w") as f:
+        f.write("// The character screen, written by tools/character_assets.py: the 3D carousel with the character\n"
+                "// shop and the open-selector preview, and the flat roster (the flat carousel and the drag strip).\n")
+        f.write(dump(selection_scene()) + "\n")

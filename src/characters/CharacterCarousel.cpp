@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -69,6 +70,16 @@ void CharacterCarousel::started() {
     maxLeft = -(m_Spacing * count);
     maxRight = m_Spacing * count;
     savedIndex = engine::subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
+    // An index saved when the row was longer (or a bad value in the store) would put nobody at
+    // the centre and leave the carousel with no choice at all: the nearest end of the row stands
+    // there instead.
+    if (!m_Characters.empty() && (savedIndex < 0 || savedIndex >= static_cast<int>(m_Characters.size()))) {
+        const int kept = std::clamp(savedIndex, 0, static_cast<int>(m_Characters.size()) - 1);
+        engine::Log::warning("carousel on '" + object().path() + "': saved index " + std::to_string(savedIndex) +
+                             " is outside its " + std::to_string(m_Characters.size()) + " characters; showing " +
+                             std::to_string(kept));
+        savedIndex = kept;
+    }
     PlaceCharacters();
     currentIndex = indexOf(selectedObject.get());
 }
@@ -143,14 +154,17 @@ void CharacterCarousel::ScrollRight() {
 }
 
 engine::Task CharacterCarousel::StartMoveLeft() {
-    for (const engine::ObjectRef& c : m_Characters) startSequence(MoveCharacter(c, moveLeft));
+    for (const engine::ObjectRef& c : m_Characters) startSequence(MoveCharacterLeft(c));
     co_await engine::nextFrame();
 }
 
 engine::Task CharacterCarousel::StartMoveRight() {
-    for (const engine::ObjectRef& c : m_Characters) startSequence(MoveCharacter(c, moveRight));
+    for (const engine::ObjectRef& c : m_Characters) startSequence(MoveCharacterRight(c));
     co_await engine::nextFrame();
 }
+
+engine::Task CharacterCarousel::MoveCharacterLeft(engine::ObjectRef go) { return MoveCharacter(go, moveLeft); }
+engine::Task CharacterCarousel::MoveCharacterRight(engine::ObjectRef go) { return MoveCharacter(go, moveRight); }
 
 engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 step) {
     engine::SceneObject* o = go.get();

@@ -57,6 +57,9 @@ private:
     int indexOf(const engine::SceneObject* character) const;
     engine::Task StartMoveLeft();
     engine::Task StartMoveRight();
+    engine::Task MoveCharacterLeft(engine::ObjectRef go);
+    engine::Task MoveCharacterRight(engine::ObjectRef go);
+    // One character's slide by `step`, the two above in one.
     engine::Task MoveCharacter(engine::ObjectRef go, glm::vec3 step);
 };
 

@@ -1,5 +1,7 @@
 #include "characters/ExampleOpenSelector.h"
 
+#include <algorithm>
+
 #include "characters/CharacterCarousel.h"
 #include "menus/menu_helpers.h"
 #include "platform/core/runtime.h"
@@ -28,7 +30,11 @@ DEFINE_COMPONENT(ExampleOpenSelector)
 void ExampleOpenSelector::started() {
     ToggleView();  // it starts open, so this closes it
     savedIndex = engine::subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
-    if (CharacterSelectionController* c = m_SelectionController.get()) wearLookOf(c->GetObjectAtIndex(savedIndex));
+    if (CharacterSelectionController* c = m_SelectionController.get()) {
+        // As the carousel does, an index beyond a row that has since shrunk shows its nearest end.
+        const int count = static_cast<int>(c->m_Characters.size());
+        wearLookOf(c->GetObjectAtIndex(count > 0 ? std::clamp(savedIndex, 0, count - 1) : savedIndex));
+    }
 }
 
 void ExampleOpenSelector::ToggleView() {

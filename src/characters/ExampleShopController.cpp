@@ -2,6 +2,7 @@
 
 #include "characters/CharacterCarousel.h"
 #include "menus/menu_helpers.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/store/pref_store.h"
@@ -62,12 +63,30 @@ ExampleShopItem* ExampleShopController::currentItem() {
     return &m_ShopItems[static_cast<size_t>(currentSelectedCharacterIndex)];
 }
 
+void ExampleShopController::fieldsApplied() {
+    // A price below 0 would pay the player for buying and, far enough below, wrap the money
+    // round: it is the scene's mistake, and the character is sold for nothing instead.
+    for (ExampleShopItem& item : m_ShopItems)
+        if (item.costToUnlock < 0) {
+            engine::Log::error("shop on '" + object().path() + "': '" + item.m_Name + "' costs " +
+                               std::to_string(item.costToUnlock) + ", below 0; it is sold for 0");
+            item.costToUnlock = 0;
+        }
+}
+
 void ExampleShopController::onEnabled() { setShown(m_CharacterSelector, true); }
 void ExampleShopController::onDisabled() { setShown(m_CharacterSelector, false); }
 
 void ExampleShopController::started() {
     keys::one.set(1);
     m_MoneyLeft = store().getInt(moneyKeyName, m_MoneyLeft);
+    if (m_MoneyLeft < 0) {
+        // No purchase leaves less than nothing; a balance below 0 came from elsewhere (an edited
+        // store, a shop that once sold below 0). It counts as none; what is saved stays as it was.
+        engine::Log::warning("shop on '" + object().path() + "': saved money " + std::to_string(m_MoneyLeft) +
+                             " is below 0; counted as 0");
+        m_MoneyLeft = 0;
+    }
     setText(m_MoneyText, std::to_string(m_MoneyLeft));
     for (ExampleShopItem& item : m_ShopItems) item.lockState = store().getInt(item.keyName, 0);
     UpdateItems();
@@ -127,6 +146,8 @@ void ExampleShopController::ResetPurchases() {
         item.lockState = 0;
         store().setInt(item.keyName, 0);
     }
+    // Saved at once, as a purchase is: a game closed or killed now keeps the characters locked.
+    store().save();
     UpdateTotalMoney();
 }
 

@@ -50,6 +50,8 @@ public:
     void UpdateSelectedItemInfo();
     void UpdateItems();
 
+    void fieldsApplied() override;
+
 protected:
     void started() override;
     void update() override;

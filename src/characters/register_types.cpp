@@ -4,6 +4,7 @@
 #include "characters/CharacterSelector_2D_Drag.h"
 #include "characters/ExampleOpenSelector.h"
 #include "characters/ExampleShopController.h"
+#include "characters/ScreenSwitch.h"
 #include "characters/SelectableCharacter.h"
 #include "platform/core/type_info.h"
 
@@ -17,6 +18,7 @@ void registerTypes() {
     R::add<ExampleOpenSelector>();
     R::add<SelectableCharacter>();
     R::add<CharacterSelector_2D_Drag>();
+    R::add<ScreenSwitch>();
 }
 
 }  // namespace characters

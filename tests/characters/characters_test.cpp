@@ -7,6 +7,7 @@
 #include "characters/ExampleOpenSelector.h"
 #include "characters/ExampleShopController.h"
 #include "characters/SelectableCharacter.h"
+#include "platform/core/log.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -58,6 +59,31 @@ TEST_F(Characters, TheSavedIndexStandsAtTheCentreBroughtForward) {
     EXPECT_FLOAT_EQ(at(2).z, -4.0f);
     EXPECT_FLOAT_EQ(at(1).z, 0.0f);
     EXPECT_EQ(get<CharacterSelectionController>("Carousel").GetSelectedObjectIndex(), 2);
+}
+
+// A saved index that the row no longer reaches (it was saved when the row was longer, or the
+// store holds a bad value) would choose nobody; the nearest end of the row is chosen instead, and
+// the preview wears that character too.
+TEST_F(Characters, ASavedIndexBeyondTheRowChoosesTheNearestEnd) {
+    struct Case {
+        int saved, chosen;
+    };
+    for (const Case& c : {Case{3, 2}, Case{7, 2}, Case{-1, 0}}) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved));
+        engine::Log::clear();
+        t->prefs().setInt("SelectedIndex", c.saved);
+        t.live(carouselScene("CharacterSelectionController", 3));
+        t.frames(1);
+        auto& carousel = get<CharacterSelectionController>("Carousel");
+        EXPECT_EQ(carousel.GetSelectedObjectIndex(), c.chosen);
+        EXPECT_FLOAT_EQ(at(c.chosen).x, 0.0f);
+        EXPECT_FLOAT_EQ(at(c.chosen).z, -4.0f) << "brought forward";
+        EXPECT_TRUE(engine::Log::contains("carousel on 'Carousel': saved index " + std::to_string(c.saved) +
+                                          " is outside its 3 characters; showing " + std::to_string(c.chosen)));
+        carousel.ScrollRight();
+        t.seconds(2.1);
+        EXPECT_EQ(carousel.GetSelectedObjectIndex(), std::min(c.chosen + 1, 2)) << "and it scrolls from there";
+    }
 }
 
 TEST_F(Characters, ASlideLastsItsTimeIgnoresAnotherRequestAndChoosesTheArrivingCharacterAtOnce) {
@@ -147,6 +173,47 @@ TEST_F(Characters, TheShopSpendsItsOwnMoneyAndShowsWhatIsBought) {
     shop.ResetPurchases();
     EXPECT_EQ(text("Money"), "77");
     EXPECT_EQ(t->prefs().getInt("Ranger"), 0);
+}
+
+// What the shop writes is saved at once: a purchase (the lock state and the money with it) and a
+// reset alike survive the game being killed the moment after.
+TEST_F(Characters, ThePurchaseAndTheResetAreSavedAtOnce) {
+    t->prefs().setInt("Money", 600);
+    t.live(kShop);
+    t.frames(1);
+    auto& shop = get<characters::ExampleShopController>("Shop");
+    shop.currentSelectedCharacterIndex = 1;  // the Medic, 500
+    shop.BuyItem();
+    EXPECT_FALSE(t->prefs().hasUnsavedChanges()) << "nothing of the purchase waits for a save";
+    EXPECT_EQ(t->prefs().getInt("Medic"), 1);
+    EXPECT_EQ(t->prefs().getInt("Money"), 100);
+    shop.ResetPurchases();
+    EXPECT_FALSE(t->prefs().hasUnsavedChanges()) << "nor of the reset";
+    EXPECT_EQ(t->prefs().getInt("Medic"), 0);
+}
+
+// The balance never goes below 0: a price below 0 in the scene is an error and sells for nothing,
+// and a saved balance below 0 counts as none.
+TEST_F(Characters, NoPriceOrBalanceBelowZero) {
+    std::string scene = kShop;
+    scene.replace(scene.find("\"costToUnlock\": 500"), 19, "\"costToUnlock\": -2147483648");
+    t->prefs().setInt("Money", -40);
+    engine::Log::clear();
+    t.live(scene);
+    t.frames(1);
+    EXPECT_TRUE(engine::Log::contains("shop on 'Shop': 'Medic' costs -2147483648, below 0; it is sold for 0"));
+    EXPECT_TRUE(engine::Log::contains("shop on 'Shop': saved money -40 is below 0; counted as 0"));
+    auto& shop = get<characters::ExampleShopController>("Shop");
+    EXPECT_EQ(shop.m_MoneyLeft, 0);
+    EXPECT_EQ(text("Money"), "0");
+    shop.currentSelectedCharacterIndex = 1;
+    shop.BuyItem();
+    EXPECT_EQ(t->prefs().getInt("Medic"), 1) << "bought for nothing";
+    EXPECT_EQ(shop.m_MoneyLeft, 0) << "and paid nothing for it";
+    shop.currentSelectedCharacterIndex = 0;
+    shop.BuyItem();
+    EXPECT_EQ(t->prefs().getInt("Ranger"), 0) << "nothing else is affordable";
+    EXPECT_EQ(t->prefs().getInt("Money"), 0);
 }
 
 TEST_F(Characters, TheOpenSelectorStartsClosedAndSpinsThePreviewOnlyWhileClosed) {
