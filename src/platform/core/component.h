@@ -4,8 +4,9 @@
 // objects in the running scene.
 //
 // Hook order for one component: created (once, when its object is first active) -> enabled ->
-// started (once, before its first update or fixed update) -> fixedUpdate / update / lateUpdate
-// each frame -> disabled (when it or its object is switched off) -> destroyed.
+// started (once, before its first update, fixed update or trigger or contact event) ->
+// fixedUpdate / update / lateUpdate each frame -> disabled (when it or its object is switched
+// off) -> destroyed.
 #include <string>
 #include <string_view>
 

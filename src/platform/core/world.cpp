@@ -385,6 +385,13 @@ void World::sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const Trigg
         const TypeInfo& type = c.type();
         if (kind == PhysicsEvent::ContactStay ? !type.hasContactStay : !type.hasTriggerHooks)
             continue;
+        // Switched on during this fixed step (a weapon's hit volume shown by an attack), it has
+        // not started yet: it starts now, so its first event finds it set up as a start sets it.
+        if (!c.started_) {
+            c.started_ = true;
+            runHook(c, "started", [&] { c.started(); });
+            if (!c.running_ || c.dying_ || !object.activeInHierarchy_) continue;
+        }
         switch (kind) {
             case PhysicsEvent::TriggerEnter:
                 runHook(c, "triggerEnter", [&] { c.triggerEnter(event); });

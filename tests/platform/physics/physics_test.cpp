@@ -25,13 +25,18 @@ namespace test {
 class Contacts : public engine::Component {
     COMPONENT(Contacts)
 public:
-    std::vector<std::string> log;  // "enter:Tag", "exit:Tag"
+    std::vector<std::string> log;  // "start", "enter:Tag", "exit:Tag"
     int stays = 0;
     std::string stayTag;
     int steps = 0;
+    engine::ObjectRef show;  // switched on in this component's first fixed step
 
 protected:
-    void fixedUpdate() override { ++steps; }
+    void started() override { log.emplace_back("start"); }
+    void fixedUpdate() override {
+        if (++steps == 1)
+            if (engine::SceneObject* o = show.get()) o->setActive(true);
+    }
     void triggerEnter(const engine::TriggerEvent& e) override { record("enter:", e); }
     void triggerExit(const engine::TriggerEvent& e) override { record("exit:", e); }
     void record(const char* what, const engine::TriggerEvent& e) {
@@ -42,7 +47,7 @@ protected:
         stayTag = std::string(e.tag);
     }
 };
-void Contacts::describe(engine::Describe<Contacts>&) {}
+void Contacts::describe(engine::Describe<Contacts>& d) { d.field("show", &Contacts::show); }
 DEFINE_COMPONENT(Contacts)
 
 namespace {
@@ -80,9 +85,9 @@ TEST(Physics, TriggerEnterExitAndContactStayReachTheRightComponentsWithTheOtherT
     t.frames(150, kStep);
     auto& zone = get<Contacts>(t, "Zone");
     auto& ball = get<Contacts>(t, "Ball");
-    EXPECT_EQ(zone.log, (std::vector<std::string>{"enter:Ball", "exit:Ball"}))
+    EXPECT_EQ(zone.log, (std::vector<std::string>{"start", "enter:Ball", "exit:Ball"}))
         << "the falling ball passed through";
-    EXPECT_EQ(ball.log, (std::vector<std::string>{"enter:Untagged", "exit:Untagged"}));
+    EXPECT_EQ(ball.log, (std::vector<std::string>{"start", "enter:Untagged", "exit:Untagged"}));
     EXPECT_NEAR(t.at("Ball").transform().position().y, 0.5f, 0.02f) << "it rests on the floor";
     EXPECT_EQ(ball.stayTag, "Floor");
     // Resting, it reports the floor on every step; the trigger, untouched, reports nothing more.
@@ -102,11 +107,28 @@ TEST(Physics, EventsForADestroyedObjectAreNotDelivered) {
     )"));
     t.frames(2, kStep);
     auto& zone = get<Contacts>(t, "Zone");
-    ASSERT_EQ(zone.log, (std::vector<std::string>{"enter:Ball"}));
+    ASSERT_EQ(zone.log, (std::vector<std::string>{"start", "enter:Ball"}));
     t->world().destroy(t.at("Ball"));
     t.frames(60, kStep);
-    EXPECT_EQ(zone.log, (std::vector<std::string>{"enter:Ball"}))
+    EXPECT_EQ(zone.log, (std::vector<std::string>{"start", "enter:Ball"}))
         << "no exit from a body that is gone";
+}
+
+// A trigger volume switched on during a fixed step (as an attack shows a weapon's hit volume)
+// meets what is already inside it in that step's physics: its component starts first.
+TEST(Physics, AVolumeShownDuringAFixedStepStartsBeforeItsFirstReport) {
+    PhysicsEngine t;
+    t.live(scene(R"(
+      {"name": "Ball", "tag": "Ball", "position": [0, 3, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "isKinematic": true}]},
+      {"name": "Zone", "active": false, "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "Contacts"}]},
+      {"name": "Switch", "components": [{"type": "Contacts", "show": "Zone"}]}
+    )"));
+    t.frames(1, kStep);
+    EXPECT_EQ(get<Contacts>(t, "Zone").log, (std::vector<std::string>{"start", "enter:Ball"}));
+    t.frames(1, kStep);
+    EXPECT_EQ(get<Contacts>(t, "Zone").log, (std::vector<std::string>{"start", "enter:Ball"})) << "started once";
 }
 
 TEST(Physics, AFrozenBodyWithItsGravityOffMovesOnlyUnderAnAppliedForce) {
