@@ -71,6 +71,7 @@ void registerPlatformTypes() {
     R::add<MoveTween>();
     R::add<TouchJoystick>();
     R::add<TouchButton>();
+    R::add<TouchSwipe>();
     // The enemy-AI layer.
     R::add<EnemyBehaviour>();
     R::add<PlayerHealth>();

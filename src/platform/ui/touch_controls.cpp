@@ -60,4 +60,26 @@ void TouchButton::setHeld(bool held) {
     if (mouseButton >= 0) input.setMouseButton(mouseButton, held);
 }
 
+void TouchSwipe::describe(Describe<TouchSwipe>& d) {
+    d.field("axis", &TouchSwipe::axis).field("axisPerUnit", &TouchSwipe::axisPerUnit);
+}
+DEFINE_COMPONENT(TouchSwipe)
+
+void TouchSwipe::drag(const PointerEvent& e) { moved_ += e.delta.x; }
+
+// The pointer is stepped before every update, so a frame's movement is in by now; it counts for
+// this frame only.
+void TouchSwipe::update() {
+    if (moved_ == 0.0f && !driving_) return;
+    runtime().input().setAxis(axis, moved_ * axisPerUnit);
+    driving_ = moved_ != 0.0f;
+    moved_ = 0.0f;
+}
+
+void TouchSwipe::onDisabled() {
+    moved_ = 0.0f;
+    if (driving_) runtime().input().setAxis(axis, 0.0f);
+    driving_ = false;
+}
+
 }  // namespace engine

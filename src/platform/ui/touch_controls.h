@@ -1,7 +1,8 @@
 #pragma once
-// Virtual touch controls: an on-screen joystick that drives two named axes, and on-screen buttons
-// that hold a named button, a key or a mouse button while pressed. The input model sees them as
-// it sees a keyboard, a mouse or a stick.
+// Virtual touch controls: an on-screen joystick that drives two named axes, on-screen buttons
+// that hold a named button, a key or a mouse button while pressed, and a swipe area whose finger
+// movement drives an axis as the mouse drives "Mouse X". The input model sees them as it sees a
+// keyboard, a mouse or a stick.
 #include <string>
 
 #include "platform/core/component.h"
@@ -52,6 +53,28 @@ protected:
 private:
     void setHeld(bool held);
     bool held_ = false;
+};
+
+// A finger dragged across the area moves the axis by its movement per frame, in the mouse's
+// measure (axis units per canvas unit, as the mouse gives per pixel); the axis is 0 in a frame the
+// finger does not move.
+class TouchSwipe : public Component, public PointerTarget {
+    COMPONENT(TouchSwipe)
+public:
+    std::string axis = "Mouse X";
+    float axisPerUnit = 0.1f;
+
+    bool acceptsPointer() const override { return true; }
+    void drag(const PointerEvent& e) override;
+    void pointerUp(const PointerEvent&) override { moved_ = 0.0f; }
+
+protected:
+    void update() override;
+    void onDisabled() override;
+
+private:
+    float moved_ = 0.0f;  // canvas units since the last update
+    bool driving_ = false;
 };
 
 }  // namespace engine
