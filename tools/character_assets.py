@@ -83,28 +83,26 @@ def gear(kind, h, w, c):
     raise ValueError(kind)
 
 
-# A weapon held in the right hand, pointing forward when the arm hangs. Its hit volume (the melee
-# character's) lies along the blade or the head: where the swing strikes. Returns the parts and
-# the hit volume's box (centre, size) in the weapon's space.
+# A weapon held in the right hand, pointing forward when the arm hangs.
 def weapon(kind):
     steel, grip = mat("Steel"), mat("Leather")
     if kind == "knife":
         return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.14], grip),
-                part("Blade", "Box", [0, 0, 0.25], [0.025, 0.07, 0.28], steel)], ([0, 0, 0.3], [0.5, 0.7, 0.9])
+                part("Blade", "Box", [0, 0, 0.25], [0.025, 0.07, 0.28], steel)]
     if kind == "machete":
         return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.16], grip),
-                part("Blade", "Box", [0, 0.02, 0.42], [0.025, 0.11, 0.6], steel)], ([0, 0, 0.45], [0.5, 0.7, 1.2])
+                part("Blade", "Box", [0, 0.02, 0.42], [0.025, 0.11, 0.6], steel)]
     if kind == "katana":
         return [part("Grip", "Box", [0, 0, 0.08], [0.04, 0.04, 0.22], col(0.5, 0.1, 0.1)),
                 part("Guard", "Cylinder", [0, 0, 0.2], [0.12, 0.01, 0.12], mat("Gunmetal"), [90, 0, 0]),
-                part("Blade", "Box", [0, 0, 0.65], [0.018, 0.05, 0.9], steel)], ([0, 0, 0.65], [0.5, 0.7, 1.5])
+                part("Blade", "Box", [0, 0, 0.65], [0.018, 0.05, 0.9], steel)]
     if kind == "hammer":
         return [part("Haft", "Cylinder", [0, 0, 0.35], [0.06, 0.45, 0.06], mat("Bark"), [90, 0, 0]),
-                part("Head", "Box", [0, 0, 0.8], [0.34, 0.26, 0.24], mat("Gunmetal"))], ([0, 0, 0.75], [0.9, 0.9, 0.9])
+                part("Head", "Box", [0, 0, 0.8], [0.34, 0.26, 0.24], mat("Gunmetal"))]
     if kind == "sword":
         return [part("Grip", "Box", [0, 0, 0.05], [0.05, 0.05, 0.16], grip),
                 part("Guard", "Box", [0, 0, 0.15], [0.28, 0.04, 0.04], mat("Gunmetal")),
-                part("Blade", "Box", [0, 0, 0.55], [0.03, 0.09, 0.75], steel)], ([0, 0, 0.55], [0.5, 0.7, 1.3])
+                part("Blade", "Box", [0, 0, 0.55], [0.03, 0.09, 0.75], steel)]
     raise ValueError(kind)
 
 
@@ -152,7 +150,7 @@ CHARACTERS = [
 def figure(c):
     h, w, t = c["height"], c["width"], c["limb"]
     lk = c["look"]
-    weapon_parts, _ = weapon(c["weapon"])
+    weapon_parts = weapon(c["weapon"])
     hand = -0.62 * h
     arm = lambda side, x, extra: joint(side, [x * w, 0.62 * h, 0], [
         part("Upper", "Capsule", [0, -0.3 * h, 0], [0.15 * t, 0.3 * h, 0.15 * t], lk["arms"]),
@@ -258,19 +256,18 @@ def model(c):
 
 
 def with_hit_volume(tree, c):
-    # The melee character's weapon carries its hit volume (shown only while an attack plays).
-    _, (centre, size) = weapon(c["weapon"])
+    # The melee character's weapon reach: a hit volume in front of it, as deep and wide as its
+    # weapon strikes, shown only while an attack plays. It stays put while the weapon swings, so an
+    # enemy in reach is entered once per attack.
+    reach = {"knife": (1.0, 1.1), "machete": (1.3, 1.3), "katana": (1.6, 1.5), "hammer": (1.5, 1.9),
+             "sword": (1.5, 1.5)}[c["weapon"]]
+    depth, width = reach
     lo, hi = c["damage"]
-    for o in tree["children"]:
-        if o["name"] == "Body":
-            for arm in o["children"]:
-                if arm["name"] == "ArmR":
-                    for w in arm["children"]:
-                        if w["name"] == "Weapon":
-                            w["children"].append({"name": "Hit", "components": [
-                                {"type": "BoxCollider", "isTrigger": True, "center": centre, "size": size},
-                                {"type": "PlayerAttack", "TargetBehaviour": "Aggressive", "MinDamage": lo,
-                                 "MaxDamage": hi}]})
+    h = c["height"]
+    tree["children"].append({"name": "Reach", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, round(1.0 * h, 3), round(0.25 + depth / 2, 3)],
+         "size": [width, round(1.4 * h, 3), depth]},
+        {"type": "PlayerAttack", "TargetBehaviour": "Aggressive", "MinDamage": lo, "MaxDamage": hi}]})
     return tree
 
 
@@ -279,34 +276,33 @@ def melee(c):
     radius = round(0.3 + 0.1 * c["width"], 3)
     tree = with_hit_volume(model(c), c)
     tree["components"][0]["playOnStart"] = ""
-    tree["name"] = "Model"
-    return {"name": c["name"], "tag": "Player", "layer": 11, "components": [
+    tree.update({"tag": "Player", "layer": 11})
+    tree["components"] += [
         {"type": "CapsuleCollider", "radius": radius, "height": round(1.9 * h, 3), "center": [0, round(0.95 * h, 3), 0]},
         {"type": "RigidBody", "mass": round(70 * c["width"], 1)},
         {"type": "AudioSource"},
-        {"type": "PlayerHealth"},
+        {"type": "PlayerHealth", "onDamage": [{"target": "./", "call": "MeleeCharacterController.hittedPlyer"}]},
         {"type": "MeleeCharacterController",
-         "attackingObjects": ["./Model/Body/ArmR/Weapon/Hit"],
+         "attackingObjects": ["./Reach"],
          "AttackAnimations": c["attacks"], "HittedPlayerAnim": "hit",
          "run": "run", "walk": "walk", "idle": "idle", "falling": "falling",
          "walkSpeed": round(6 / c["tempo"] ** 0.5, 2), "runSpeed": round(12 / c["tempo"] ** 0.5, 2),
          "AttackSounds": ["click"], "footStepSound": "footstep",
-         "walkFootStepSeconds": round(0.45 * c["tempo"], 3), "runFootStepSeconds": round(0.28 * c["tempo"], 3)}],
-        "children": [tree]}
+         "walkFootStepSeconds": round(0.45 * c["tempo"], 3), "runFootStepSeconds": round(0.28 * c["tempo"], 3)}]
+    return tree
 
 
 def third_person(c):
     h = c["height"]
     tree = model(c)
-    tree["name"] = "Model"
     tree["components"][0]["playOnStart"] = ""
-    tree["position"] = [0, round(-0.95 * h, 3), 0]  # the mover's middle is the object's place
-    return {"name": c["name"], "tag": "Player", "layer": 11, "components": [
-        {"type": "CharacterBody", "radius": round(0.3 + 0.1 * c["width"], 3), "height": round(1.9 * h, 3)},
-        {"type": "TP_Controller", "PlayerAnimation": "./Model", "run": "run", "left": "walk", "right": "walk",
-         "idle": "idle", "jump": "falling"},
-        {"type": "TP_Motor"}],
-        "children": [tree]}
+    tree.update({"tag": "Player", "layer": 11})
+    tree["components"] += [
+        {"type": "CharacterBody", "radius": round(0.3 + 0.1 * c["width"], 3), "height": round(1.9 * h, 3),
+         "center": [0, round(0.95 * h, 3), 0]},
+        {"type": "TP_Controller", "run": "run", "left": "walk", "right": "walk", "idle": "idle", "jump": "falling"},
+        {"type": "TP_Motor"}]
+    return tree
 
 
 def flat(v):
@@ -536,3 +532,71 @@ if __name__ == "__main__":
         f.write("// The character screen, written by tools/character_assets.py: the 3D carousel with the character\n"
                 "// shop and the open-selector preview, and the flat roster (the flat carousel and the drag strip).\n")
         f.write(dump(selection_scene()) + "\n")
+
+
+# ---------------------------------------------------------------- the play scenes
+
+def controls(jump_only=False):
+    # The touch controls of a third-person character: the stick (lower left) moves, a swipe on the
+    # right half turns (as the mouse does), the buttons (lower right) attack, jump and run.
+    # The renderer draws the stick and the buttons as the circles a thumb expects.
+    def pad(name, text, pos, size, anchor, touch, font=22):
+        return {"name": name, "components": [rect(pos, size, anchor), dict({"type": "TouchButton"}, **touch)],
+                "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": text, "fontSize": font}]}]}
+    children = [
+        {"name": "Swipe", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "TouchSwipe"}]},
+        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"), {"type": "TouchJoystick", "radius": 90}]},
+        pad("Jump", "JUMP", (-190, 40), (110, 110), "LowerRight", {"button": "Jump"}),
+    ]
+    if not jump_only:
+        children += [pad("Attack", "ATTACK", (-40, 40), (130, 130), "LowerRight", {"mouseButton": 1}),
+                     pad("Run", "RUN", (-40, 190), (130, 70), "LowerRight", {"key": "LeftShift"})]
+    else:
+        children[-1]["components"][0] = rect((-40, 40), (130, 130), "LowerRight")
+    return {"name": "Controls", "components": [stretch()], "children": children}
+
+
+def played_character(kind, camera="Main Camera"):
+    # The player's start: it places the character picked and bought on the character screen.
+    return {"name": "PlayerStart", "components": [{"type": "PlayedCharacter",
+        "characters": ["template:" + c["name"] for c in CHARACTERS],
+        "lockKeys": [c["name"] for c in CHARACTERS], "follower": camera}]}
+
+
+def melee_player(scene):
+    """Makes the scene's player the melee character of the player's choice: the stand-in figure
+    named Player gives way to the start that places it, the main camera follows it, and the play
+    canvas gets the touch controls under its HUD."""
+    objects = scene["objects"]
+    start = next((o for o in objects if o.get("name") == "PlayerStart"), None)
+    if start is None:
+        # The first-person player (with its own camera and HUD) gives way to the start.
+        player = next(o for o in objects if o.get("name") == "Player")
+        at = player.get("position", [0, 0, 0])
+        start = played_character("melee")
+        start["position"] = [at[0], 0, at[2]]
+        objects[objects.index(player)] = start
+        looks = player.get("overrides", {}).get("Main Camera", {}).get("Camera", {})
+        if not any(o.get("name") == "Main Camera" for o in objects):
+            objects.insert(objects.index(start), {
+                "name": "Main Camera", "tag": "MainCamera", "rotation": [24, 0, 0],
+                "components": [dict({"type": "Camera", "fieldOfView": 55}, **looks),
+                               {"type": "AudioSource", "clip": "click"}]})
+    at = start.get("position", [0, 0, 0])
+    camera = next(o for o in objects if o.get("name") == "Main Camera")
+    camera["position"] = [at[0], 5, at[2] - 8]
+    if not any(c["type"] == "MyCamera" for c in camera["components"]):
+        camera["components"].append({"type": "MyCamera", "rotateSpeed": 2})
+    scene["templates"] = [t for t in scene.get("templates", []) if not t.get("prefab", "").startswith("melee_")]
+    scene["templates"] += [{"prefab": "melee_" + c["file"], "name": c["name"]} for c in CHARACTERS]
+    canvas = next(o for o in objects if o.get("prefab") == "play_canvas")
+    kids = canvas.setdefault("children", [])
+    kids[:] = [k for k in kids if k.get("prefab") != "melee_controls"]
+    kids.insert(0, {"prefab": "melee_controls"})
+    return scene
+
+
+if __name__ == "__main__":
+    save("melee_controls", controls(), "The touch controls of the melee character: stick, swipe to turn, attack, jump, run.")

@@ -11,6 +11,8 @@ the mission modes from them. Run from the top of a checkout; it rewrites assets/
 import copy
 import json
 
+import character_assets
+
 SCENES = "assets/scenes/"
 
 
@@ -102,9 +104,12 @@ canvas.setdefault("children", []).insert(0, {
     ]})
 save("Bomb Disposal", bomb)
 
-# Zombies: the snow map with shamblers only.
+# Zombies: the snow map with shamblers only, fought hand to hand by the character the player chose
+# on the character screen (tools/character_assets.py: its templates, its start, the follow camera
+# and the touch controls).
 zombies = copy.deepcopy(snow)
 zombies["templates"] = [{"prefab": "zombie", "name": "Zombie"}]
 find(zombies["objects"], "Spawner")["components"][0]["enemies"] = ["template:Zombie"]
+character_assets.melee_player(zombies)
 save("Zombies", zombies)
 

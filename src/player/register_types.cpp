@@ -5,6 +5,7 @@
 #include "player/Explosiverocket.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
+#include "player/PlayedCharacter.h"
 #include "player/PlayerAttack.h"
 #include "player/RocketObject.h"
 #include "player/TP_Motor.h"
@@ -24,6 +25,7 @@ void registerTypes() {
     // Rockets and explosive charges.
     R::add<Explosiverocket>();
     R::add<RocketObject>();
+    R::add<PlayedCharacter>();
 }
 
 }  // namespace player
