@@ -28,7 +28,9 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Stick", "components": [{"type": "RectTransform", "anchoredPosition": [-500, -250], "sizeDelta": [200, 200]},
        {"type": "TouchJoystick", "radius": 80, "deadZone": 0.1}]},
     {"name": "JumpButton", "components": [{"type": "RectTransform", "anchoredPosition": [500, -250], "sizeDelta": [100, 100]},
-       {"type": "TouchButton", "button": "Jump"}]}]}]})";
+       {"type": "TouchButton", "button": "Jump"}]},
+    {"name": "Swipe", "components": [{"type": "RectTransform", "anchoredPosition": [450, 200], "sizeDelta": [300, 200]},
+       {"type": "TouchSwipe"}]}]}]})";
 
 class Pointer : public ::testing::Test {
 protected:
@@ -186,6 +188,29 @@ TEST_F(Pointer, TheTouchJoystickReadsZeroAtItsCentreAndOneAtFullDeflection) {
     t->input().setMouseButton(0, false);
     t.frames(1);
     EXPECT_FALSE(t->input().getButton("Jump"));
+}
+
+// A swipe drives "Mouse X" by the finger's movement in each frame (0.1 a canvas unit, as the
+// mouse gives per pixel), and by nothing in a frame the finger rests.
+TEST_F(Pointer, ASwipeDrivesMouseXByEachFramesMovement) {
+    const glm::vec2 at{1090, 560};  // the swipe area's centre
+    t->input().setMousePosition(at);
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    EXPECT_EQ(t->input().getAxisRaw("Mouse X"), 0.0f) << "a press alone turns nothing";
+    struct Step {
+        float dx, axis;
+    };
+    glm::vec2 p = at;
+    for (const Step& s : {Step{20, 2.0f}, Step{-5, -0.5f}, Step{0, 0.0f}, Step{30, 3.0f}}) {
+        p.x += s.dx;
+        t->input().setMousePosition(p);
+        t.frames(1);
+        EXPECT_NEAR(t->input().getAxisRaw("Mouse X"), s.axis, 1e-4) << "moved " << s.dx;
+    }
+    t->input().setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_EQ(t->input().getAxisRaw("Mouse X"), 0.0f) << "lifted, it turns nothing";
 }
 
 }  // namespace
