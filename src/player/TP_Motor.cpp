@@ -87,10 +87,16 @@ void TP_Motor::RotateTowardsMoveDirection() {
     const glm::quat current = transform().rotation();
     const glm::quat towards = glm::dot(current, Rotation) < 0.0f ? -Rotation : Rotation;
     transform().setRotation(glm::normalize(current * 0.9f + towards * 0.1f));
-    // The height stands in for the vertical part until the motion replaces it, so it counts in
-    // the length limit: above or below height 1 the horizontal part shrinks.
+    // The height stands in for the vertical part until the motion replaces it. It is left out of
+    // the length limit: counted, it would slow the walker the higher it stood (to a tenth of its
+    // speed 10 units up), so a terrace or a hilltop would be crossed at a crawl.
     MoveVector.y = transform().position().y;
-    if (glm::length(MoveVector) > 1.0f) MoveVector = glm::normalize(MoveVector);
+    const glm::vec2 level(MoveVector.x, MoveVector.z);
+    if (glm::length(level) > 1.0f) {
+        const glm::vec2 unit = glm::normalize(level);
+        MoveVector.x = unit.x;
+        MoveVector.z = unit.y;
+    }
 }
 
 void TP_Motor::ProcessMotion() {

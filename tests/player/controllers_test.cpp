@@ -2,6 +2,8 @@
 // lock while an attack or hit plays, the third-person motor on slopes, and the follow cameras.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/rigid_body.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
@@ -53,18 +55,32 @@ TEST_F(Melee, TheStateAfterAStepFollowsTheInput) {
         float vertical, horizontal;
         bool attack, jump;
         CharacterState state;
+        bool canJump = true;
+        bool locked = false;  // an attack from the code path plays when the step comes
     };
     for (const Case& c : {Case{"nothing", false, 0, 0, false, false, CharacterState::Idle},
                           Case{"forward", false, 1, 0, false, false, CharacterState::Walking},
                           Case{"sideways", false, 0, 1, false, false, CharacterState::Walking},
                           Case{"shift and forward", true, 1, 0, false, false, CharacterState::Running},
                           Case{"shift alone", true, 0, 0, false, false, CharacterState::Idle},
+                          // Running looks at "Vertical" only: turning on the spot while shift is held is idle.
+                          Case{"shift and sideways", true, 0, 1, false, false, CharacterState::Idle},
                           Case{"jump", false, 0, 0, false, true, CharacterState::Jumping},
-                          Case{"attack button", false, 1, 0, true, false, CharacterState::Attacking}}) {
+                          // The jump comes after the walk in the step, and also after an attack started in it.
+                          Case{"forward and jump", false, 1, 0, false, true, CharacterState::Jumping},
+                          Case{"attack and jump", false, 0, 0, true, true, CharacterState::Jumping},
+                          Case{"jump not allowed", false, 0, 0, false, true, CharacterState::Idle, false},
+                          Case{"attack button", false, 1, 0, true, false, CharacterState::Attacking},
+                          Case{"locked, forward", false, 1, 0, false, false, CharacterState::Attacking, true, true},
+                          Case{"locked, shift and forward", true, 1, 0, false, false, CharacterState::Attacking, true, true},
+                          Case{"locked, jump", false, 0, 0, false, true, CharacterState::Jumping, true, true}}) {
         SCOPED_TRACE(c.name);
         release();
         t.frames(100, 0.02);  // back on the ground after a jump, any lock over
         ASSERT_TRUE(brute().grounded);
+        ASSERT_FALSE(MeleeCharacterController::isWater);
+        brute().canJump = c.canJump;
+        if (c.locked) brute().Attack();
         engine::Input& in = t->input();
         in.setKey(engine::Key::LeftShift, c.shift);
         in.setAxis("Vertical", c.vertical);
@@ -73,8 +89,9 @@ TEST_F(Melee, TheStateAfterAStepFollowsTheInput) {
         in.setButton("Jump", c.jump);
         t.frames(1, 0.02);
         EXPECT_EQ(brute()._characterState, c.state);
-        EXPECT_EQ(MeleeCharacterController::isWater, c.attack);
+        EXPECT_EQ(MeleeCharacterController::isWater, c.attack || c.locked);
         release();
+        brute().canJump = true;
     }
 }
 
@@ -171,6 +188,29 @@ TEST(ThirdPerson, WalksUpAGentleSlopeAndSlidesDownASteepOne) {
     }
 }
 
+// The walker's speed does not depend on how high it stands: on a terrace 10 up it covers the
+// ground it covers at the foot (the height stands in for the vertical part of the move, but
+// counted in the length limit it would cut the speed to a tenth up there).
+TEST(ThirdPerson, TheSpeedDoesNotDependOnTheHeight) {
+    std::vector<float> covered;
+    for (float height : {0.0f, 10.0f}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        test::TestEngine t;
+        t.live(R"({"objects": [
+          {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+          {"name": "Floor", "position": [0, )" + std::to_string(height - 0.5f) + R"(, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+          {"name": "Walker", "position": [0, )" + std::to_string(height + 0.92f) + R"(, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+             {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})");
+        t.frames(30);
+        const glm::vec3 at = t.at("Walker").transform().position();
+        t->input().setAxis("Vertical", 1.0f);
+        t.frames(30);
+        covered.push_back(t.at("Walker").transform().position().z - at.z);
+    }
+    EXPECT_GT(covered[0], 5.0f);
+    EXPECT_NEAR(covered[1], covered[0], 0.01f);
+}
+
 TEST(ThirdPerson, SmallAxisValuesAreTheDeadZoneAndNothingMovesWithoutACamera) {
     test::TestEngine t;
     t.live(R"({"objects": [
@@ -190,20 +230,32 @@ TEST(ThirdPerson, SmallAxisValuesAreTheDeadZoneAndNothingMovesWithoutACamera) {
 
 // ---------------------------------------------------------------- follow cameras
 
+// The camera stays at its starting offset behind the target's yaw however far the target turns
+// (a yaw past 90 degrees, read back from the rotation, comes out with pitch and roll of 180), and a
+// swipe ("Mouse X") turns the target by rotateSpeed a unit.
 TEST(FollowCameras, MyCameraKeepsItsOffsetBehindATurningTarget) {
     test::TestEngine t;
     t.live(R"({"objects": [{"name": "Hero", "position": [0, 0, 0]},
       {"name": "Cam", "position": [0, 2, -5], "components": [{"type": "MyCamera", "target": "Hero"}]}]})");
     t.frames(1);
-    t.at("Hero").transform().setEulerAngles({0, 90, 0});
-    t.at("Hero").transform().setPosition({3, 0, 0});
+    for (float yaw : {90.0f, 135.0f, 180.0f, -120.0f, 30.0f}) {
+        SCOPED_TRACE("yaw " + std::to_string(yaw));
+        t.at("Hero").transform().setEulerAngles({0, yaw, 0});
+        t.at("Hero").transform().setPosition({3, 0, 1});
+        t.frames(1);
+        const glm::vec3 cam = t.at("Cam").transform().position();
+        const glm::vec3 behind = glm::vec3(3, 0, 1) - glm::vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) * 5.0f;
+        EXPECT_NEAR(cam.x, behind.x, 1e-4f);
+        EXPECT_NEAR(cam.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(cam.z, behind.z, 1e-4f);
+        const glm::vec3 look = t.at("Cam").transform().forward();
+        EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(3, 0, 1) - cam)), 0.999f) << "and looks at it";
+    }
+    t->input().setAxis("Mouse X", 3.0f);
+    t.frames(2);
+    t->input().setAxis("Mouse X", 0.0f);
     t.frames(1);
-    const glm::vec3 cam = t.at("Cam").transform().position();
-    EXPECT_NEAR(cam.x, -2.0f, 1e-4f) << "behind a target that faces +X";
-    EXPECT_NEAR(cam.y, 2.0f, 1e-4f);
-    EXPECT_NEAR(cam.z, 0.0f, 1e-4f);
-    const glm::vec3 look = t.at("Cam").transform().forward();
-    EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(3, 0, 0) - cam)), 0.999f) << "and looks at it";
+    EXPECT_NEAR(t.at("Hero").transform().eulerAngles().y, 60.0f, 1e-3f) << "two frames of 3 x 5 degrees";
 }
 
 TEST(FollowCameras, ConstantDistanceKeepsItsWorldDirectionAndCountsTheTargetsScale) {
