@@ -341,6 +341,7 @@ if __name__ == "__main__":
 # ---------------------------------------------------------------- the character screen
 
 SCENES = "assets/scenes/"
+YARD_INDEX = 13  # "Training Yard" in assets/scenes/build.json
 
 
 def materials():
@@ -468,6 +469,7 @@ def selection_scene():
     carousel_ui = {"name": "Carousel", "components": [stretch()], "children": [
         label("Title", "CHOOSE YOUR SOLDIER", 34, (0, -28), (520, 56), "UpperCenter"),
         button("Roster", "ROSTER", (24, -24), (180, 56), "UpperLeft", [call("Screens", "ScreenSwitch.Show", 1)]),
+        button("Try", "TRY", (24, -96), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", YARD_INDEX)]),
         button("Toggle", "CLOSE", (-24, -24), (180, 56), "UpperRight", open_close),
         {"name": "Selector", "components": [stretch()], "children": [
             label("MoneyLabel", "MONEY", 20, (-140, -96), (110, 34), "UpperRight"),
@@ -600,3 +602,49 @@ def melee_player(scene):
 
 if __name__ == "__main__":
     save("melee_controls", controls(), "The touch controls of the melee character: stick, swipe to turn, attack, jump, run.")
+
+
+def yard_scene():
+    """A training yard where the player tries the character picked and bought with the third-person
+    motor: the walker heads straight for a gentle ramp (25 degrees, walked up) to a terrace, from
+    which a rock face steeper than it can stand on (60 degrees) rises; crates stand about."""
+    def block(name, pos, scale, look, rotation=None, collider=True):
+        o = {"name": name, "position": pos, "scale": scale,
+             "components": ([{"type": "BoxCollider"}] if collider else []) +
+                           [dict({"type": "MeshRenderer", "mesh": "Box"}, **look)]}
+        if rotation:
+            o["rotation"] = rotation
+        return o
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -7], "components": [
+            {"type": "Camera", "fieldOfView": 55, "clearColor": [0.55, 0.7, 0.9, 1], "fogStart": 60, "fogEnd": 200},
+            {"type": "AudioSource", "clip": "click"}, {"type": "MyCamera", "rotateSpeed": 2}]},
+        {"name": "Directional Light", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.0}]},
+        {"name": "Loader", "components": [{"type": "LevelLoader", "Loading_Gameobject": "Canvas/Loading",
+                                           "sliderBar": "Canvas/Loading/Bar", "loadingText": "Canvas/Loading/Percent"}]},
+        block("Ground", [0, -0.5, 20], [80, 1, 100], mat("Sand")),
+        # 25 degrees over 16 units of run: up 7.46 to the terrace.
+        block("Ramp", [0, 3.277, 16.211], [10, 1, 17.654], mat("Sandstone"), [-25, 0, 0]),
+        block("Terrace", [0, 3.73, 32], [24, 7.46, 16], mat("Sandstone")),
+        # 60 degrees from the terrace's far edge: 10 units of face, its middle 5 up the slope.
+        block("Rock", [0, 11.54, 42.933], [24, 1, 10], mat("Stone"), [-60, 0, 0]),
+        block("Crate1", [-8, 0.6, 6], [1.2, 1.2, 1.2], mat("Crate")),
+        block("Crate2", [7, 0.6, 4], [1.2, 1.2, 1.2], mat("Crate")),
+        block("Crate3", [7.6, 1.8, 4.2], [1.2, 1.2, 1.2], mat("Crate")),
+        dict(played_character("third person"), position=[0, 0, 0]),
+    ]
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+        controls(jump_only=True),
+        label("Title", "TRAINING YARD", 34, (0, -28), (520, 56), "UpperCenter"),
+        button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)]),
+        {"prefab": "loading_panel"}]}
+    objects.append(canvas)
+    return {"objects": objects,
+            "templates": [{"prefab": "tp_" + c["file"], "name": c["name"]} for c in CHARACTERS]}
+
+
+if __name__ == "__main__":
+    with open(SCENES + "Training Yard.json", "w") as f:
+        f.write("// The training yard, written by tools/character_assets.py: the picked character on the\n"
+                "// third-person motor with the follow camera, a gentle ramp to walk up and a steep rock face.\n")
+        f.write(dump(yard_scene()) + "\n")
