@@ -423,6 +423,7 @@ def selection_scene():
     row = lambda scale: [{"prefab": "char_" + c["file"], "rotation": [0, 180, 0], "scale": scale} for c in CHARACTERS]
     shop = "Canvas/Carousel/Selector/Shop"
     objects = [
+        {"prefab": "adds"},  # the ad controller the loading screen asks for its interstitial
         {"name": "Main Camera", "tag": "MainCamera", "rotation": [14, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 45, "clearColor": [0.16, 0.19, 0.26, 1], "fog": False},
             {"type": "AudioSource", "clip": "click"}]},
@@ -616,6 +617,7 @@ def yard_scene():
             o["rotation"] = rotation
         return o
     objects = [
+        {"prefab": "adds"},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -7], "components": [
             {"type": "Camera", "fieldOfView": 55, "clearColor": [0.55, 0.7, 0.9, 1], "fogStart": 60, "fogEnd": 200},
             {"type": "AudioSource", "clip": "click"}, {"type": "MyCamera", "rotateSpeed": 2}]},
