@@ -570,8 +570,8 @@ def played_character(kind, camera="Main Camera"):
 
 def melee_player(scene):
     """Makes the scene's player the melee character of the player's choice: the stand-in figure
-    named Player gives way to the start that places it, the main camera follows it, and the play
-    canvas gets the touch controls under its HUD."""
+    named Player gives way to the start that places it, the main camera follows it, and the touch
+    controls lie under the play canvas."""
     objects = scene["objects"]
     start = next((o for o in objects if o.get("name") == "PlayerStart"), None)
     if start is None:
@@ -594,10 +594,12 @@ def melee_player(scene):
         camera["components"].append({"type": "MyCamera", "rotateSpeed": 2})
     scene["templates"] = [t for t in scene.get("templates", []) if not t.get("prefab", "").startswith("melee_")]
     scene["templates"] += [{"prefab": "melee_" + c["file"], "name": c["name"]} for c in CHARACTERS]
-    canvas = next(o for o in objects if o.get("prefab") == "play_canvas")
-    kids = canvas.setdefault("children", [])
-    kids[:] = [k for k in kids if k.get("prefab") != "melee_controls"]
-    kids.insert(0, {"prefab": "melee_controls"})
+    # The controls on a canvas of their own under the play canvas: the HUD's buttons and the
+    # pause, game-over and cleared panels stay on top of the stick and the swipe area.
+    objects[:] = [o for o in objects if o.get("name") != "TouchControls"]
+    objects.append({"name": "TouchControls", "components": [
+        {"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": -1}],
+        "children": [{"prefab": "melee_controls"}]})
     return scene
 
 
