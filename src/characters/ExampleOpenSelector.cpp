@@ -4,6 +4,7 @@
 
 #include "characters/CharacterCarousel.h"
 #include "menus/menu_helpers.h"
+#include "platform/animation/animation_player.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/render/render_components.h"
@@ -80,6 +81,16 @@ void ExampleOpenSelector::wearLookOf(const engine::SceneObject* character) {
         copy.transform().setLocalPosition(part->transform().localPosition());
         copy.transform().setLocalRotation(part->transform().localRotation());
         copy.transform().setLocalScale(part->transform().localScale());
+    }
+    // Its motion is part of its look: a preview with an animation player takes the character's
+    // clips and plays what the character plays (its idle on the character screen).
+    auto* ownMotion = preview->getComponent<engine::AnimationPlayer>();
+    const auto* theirMotion = character->getComponent<engine::AnimationPlayer>();
+    if (ownMotion && theirMotion) {
+        ownMotion->clips = theirMotion->clips;
+        const std::string& playing =
+            theirMotion->current().empty() ? theirMotion->playOnStart : theirMotion->current();
+        if (!playing.empty()) ownMotion->Play(playing);
     }
 }
 

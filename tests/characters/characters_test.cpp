@@ -219,9 +219,11 @@ TEST_F(Characters, NoPriceOrBalanceBelowZero) {
 TEST_F(Characters, TheOpenSelectorStartsClosedAndSpinsThePreviewOnlyWhileClosed) {
     t.live(R"({"objects": [
       {"name": "Carousel", "components": [{"type": "CharacterSelectionController", "m_Characters": ["A"]}]},
-      {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Capsule", "color": "#ff0000"}],
+      {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Capsule", "color": "#ff0000"},
+         {"type": "AnimationPlayer", "playOnStart": "idle", "clips": [{"name": "idle", "length": 1, "loop": true,
+           "curves": [{"path": "Helmet", "property": "position", "keys": [[0, 0, 1, 0], [1, 0, 2, 0]]}]}]}],
        "children": [{"name": "Helmet", "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]}]},
-      {"name": "Preview", "components": [{"type": "MeshRenderer"}]}, {"name": "Select"},
+      {"name": "Preview", "components": [{"type": "MeshRenderer"}, {"type": "AnimationPlayer"}]}, {"name": "Select"},
       {"name": "Label", "components": [{"type": "Text"}]},
       {"name": "Opener", "components": [{"type": "ExampleOpenSelector", "m_CharacterSelector": "Carousel",
          "m_SelectedCharacter": "Preview", "m_SelectionController": "Carousel", "m_ToggleText": "Label",
@@ -234,7 +236,10 @@ TEST_F(Characters, TheOpenSelectorStartsClosedAndSpinsThePreviewOnlyWhileClosed)
     EXPECT_EQ(preview.color(), (engine::Color{1, 0, 0, 1}));
     ASSERT_NE(t.at("Preview").findChild("Helmet"), nullptr);
     const glm::quat before = t.at("Preview").transform().rotation();
-    t.seconds(1.0);
+    t.seconds(0.5);
+    EXPECT_NEAR(t.at("Preview").findChild("Helmet")->transform().localPosition().y, 1.5f, 0.05f)
+        << "and moves as the character does, to the character's clips";
+    t.seconds(0.5);
     EXPECT_LT(glm::dot(before, t.at("Preview").transform().rotation()), 0.999f) << "it spins while closed";
     get<characters::ExampleOpenSelector>("Opener").ToggleView();
     EXPECT_TRUE(t.at("Carousel").activeSelf());
