@@ -431,6 +431,7 @@ def selection_scene():
         {"name": "Loader", "components": [{"type": "LevelLoader", "Loading_Gameobject": "Canvas/Loading",
                                            "sliderBar": "Canvas/Loading/Bar", "loadingText": "Canvas/Loading/Percent"}]},
         {"name": "PlayLoader", "components": [{"type": "weaponSelection"}]},
+        {"name": "Clock", "components": [{"type": "MenuClock"}]},  # a paused level's MENU leads here
         # The 3D stage: the carousel, the preview on its plinth while the carousel is closed.
         {"name": "Stage", "children": [
             {"name": "Floor", "position": [0, -0.25, -2], "scale": [40, 0.5, 22],
@@ -542,15 +543,19 @@ if __name__ == "__main__":
 def controls(jump_only=False):
     # The touch controls of a third-person character: the stick (lower left) moves, a swipe on the
     # right half turns (as the mouse does), the buttons (lower right) attack, jump and run.
-    # The renderer draws the stick and the buttons as the circles a thumb expects.
+    # The renderer draws the stick and the buttons as the circles a thumb expects; a dark backing
+    # keeps them seen on snow and sand.
+    backing = {"type": "Image", "color": [0.04, 0.06, 0.1, 0.3]}
+
     def pad(name, text, pos, size, anchor, touch, font=22):
-        return {"name": name, "components": [rect(pos, size, anchor), dict({"type": "TouchButton"}, **touch)],
+        return {"name": name, "components": [rect(pos, size, anchor), backing, dict({"type": "TouchButton"}, **touch)],
                 "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": text, "fontSize": font}]}]}
     children = [
         {"name": "Swipe", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchSwipe"}]},
-        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"), {"type": "TouchJoystick", "radius": 90}]},
+        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"), backing,
+                                         {"type": "TouchJoystick", "radius": 90}]},
         pad("Jump", "JUMP", (-190, 40), (110, 110), "LowerRight", {"button": "Jump"}),
     ]
     if not jump_only:
@@ -626,6 +631,7 @@ def yard_scene():
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.0}]},
         {"name": "Loader", "components": [{"type": "LevelLoader", "Loading_Gameobject": "Canvas/Loading",
                                            "sliderBar": "Canvas/Loading/Bar", "loadingText": "Canvas/Loading/Percent"}]},
+        {"name": "Clock", "components": [{"type": "MenuClock"}]},
         block("Ground", [0, -0.5, 20], [80, 1, 100], mat("Sand")),
         # 25 degrees over 16 units of run: up 7.46 to the terrace.
         block("Ramp", [0, 3.277, 16.211], [10, 1, 17.654], mat("Sandstone"), [-25, 0, 0]),

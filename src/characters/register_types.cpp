@@ -4,6 +4,7 @@
 #include "characters/CharacterSelector_2D_Drag.h"
 #include "characters/ExampleOpenSelector.h"
 #include "characters/ExampleShopController.h"
+#include "characters/MenuClock.h"
 #include "characters/ScreenSwitch.h"
 #include "characters/SelectableCharacter.h"
 #include "platform/core/type_info.h"
@@ -19,6 +20,7 @@ void registerTypes() {
     R::add<SelectableCharacter>();
     R::add<CharacterSelector_2D_Drag>();
     R::add<ScreenSwitch>();
+    R::add<MenuClock>();
 }
 
 }  // namespace characters
