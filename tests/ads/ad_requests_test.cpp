@@ -92,6 +92,21 @@ TEST_F(PlaySceneAds, RestartReloadsTheSceneBehindTheAdAndTheNewSceneStartsWhenIt
     EXPECT_NE(t->world().find("adds"), nullptr) << "the reloaded scene has its own ad controller";
 }
 
+TEST_F(PlaySceneAds, TheFirstPersonLookLetsGoOfThePointerWhileAnAdShowsSoItsCloseCanBeClicked) {
+    play("Dry");
+    EXPECT_TRUE(t->input().cursorLocked()) << "the look holds the pointer in play";
+    controller().Restrat_levelMode();
+    t.seconds(1);
+    ASSERT_NE(onScreen(), nullptr);
+    EXPECT_FALSE(t->input().cursorLocked());
+    t->ads().waitForWorkers();
+    t.seconds(5);
+    t->ads().pressClose();
+    t.seconds(1);
+    ASSERT_EQ(onScreen(), nullptr);
+    EXPECT_TRUE(t->input().cursorLocked()) << "and takes it again when the game goes on";
+}
+
 TEST_F(PlaySceneAds, TheLoadingScreenOfALevelSelectorAsksForTheInterstitial) {
     play("LevelSelector 1");
     t.at("Loader").getComponent<state::LevelLoader>()->laod_scen(7);

@@ -52,7 +52,8 @@ void MouseLook::onDisabled() {
 void MouseLook::update() {
     Runtime& rt = runtime();
     Input& input = rt.input();
-    const bool running = rt.clock().timeScale() > 0.0f;
+    // A full-screen ad holds the clock without touching its scale; it needs the pointer to be closed.
+    const bool running = rt.clock().timeScale() > 0.0f && !rt.clock().held();
 
     if (lockCursor) {
         if (input.getKeyDown(Key::Escape)) freed_ = true;
