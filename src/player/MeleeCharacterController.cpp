@@ -266,13 +266,14 @@ void NewController::Move() {
     }
     engine::RigidBody* b = body.get();
     if (!b) return;
-    if (canJump && in.getButton("Jump") && grounded) {
-        b->addForce({0.0f, 100.0f, 0.0f}, engine::ForceMode::Impulse);
-        grounded = false;
-    }
+    const bool jump = canJump && in.getButton("Jump") && grounded;
+    if (jump) grounded = false;
     const engine::Camera* camera = engine::Camera::main();
     const glm::quat turn = camera ? camera->transform().rotation() : glm::quat(1, 0, 0, 0);
     b->setVelocity(turn * direction * speed * engine::runtime().clock().deltaTime());
+    // An impulse changes the velocity at once here, and the line above replaces all of it: the
+    // jump goes on top of the step's velocity, or it would never leave the ground.
+    if (jump) b->addForce({0.0f, 100.0f, 0.0f}, engine::ForceMode::Impulse);
 }
 
 void NewController::HandleRotation() {

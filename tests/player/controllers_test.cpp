@@ -137,6 +137,59 @@ TEST(MeleeJump, TakeOffSpeedFromHeightAndGravity) {
     EXPECT_NEAR(c.CalculateJumpVerticalwalkSpeed(), 6.3246f, 1e-4f);
 }
 
+// ---------------------------------------------------------------- the simpler mover
+
+const char* kYard = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+  {"name": "Mover", "position": [0, 1, 0], "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 2},
+     {"type": "RigidBody", "mass": 1}, {"type": "NewController"}]}]})";
+
+// One physics step of 0.02 s: the input direction at 400 (walking) or 700 (sprinting, "Fire1")
+// times the step, and a held "Jump" on the ground lifts the body by its impulse of 100 even though
+// the step replaces the velocity.
+TEST(SimpleMover, OneStepMovesAtTheWalkOrSprintSpeedAndJumpsFromTheGround) {
+    struct Case {
+        const char* name;
+        float vertical, horizontal;
+        bool sprint, jump;
+        glm::vec3 velocity;  // horizontal velocity after the step
+        float speed;
+        bool rises;
+        float yaw = 0.0f;  // half way towards the input's direction in one step
+    };
+    for (const Case& c : {Case{"still", 0, 0, false, false, {0, 0, 0}, 400, false},
+                          Case{"forward", 1, 0, false, false, {0, 0, 8}, 400, false},
+                          Case{"sprint forward", 1, 0, true, false, {0, 0, 14}, 700, false},
+                          Case{"diagonal, normalised", 1, 1, false, false, {5.657f, 0, 5.657f}, 400, false, 22.5f},
+                          Case{"right", 0, 1, false, false, {8, 0, 0}, 400, false, 45.0f},
+                          Case{"jump", 0, 0, false, true, {0, 0, 0}, 400, true},
+                          Case{"forward and jump", 1, 0, false, true, {0, 0, 8}, 400, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TestEngine t;
+        t.live(kYard);
+        t.frames(10, 0.02);  // settle on the floor
+        auto& mover = *t.at("Mover").getComponent<player::NewController>();
+        ASSERT_TRUE(mover.grounded);
+        const float y = t.at("Mover").transform().position().y;
+        t->input().setAxis("Vertical", c.vertical);
+        t->input().setAxis("Horizontal", c.horizontal);
+        t->input().setButton("Fire1", c.sprint);
+        t->input().setButton("Jump", c.jump);
+        t.frames(1, 0.02);
+        const glm::vec3 v = t.at("Mover").getComponent<engine::RigidBody>()->velocity();
+        EXPECT_NEAR(v.x, c.velocity.x, 0.1f) << "less the floor's friction";
+        EXPECT_NEAR(v.z, c.velocity.z, 0.1f);
+        EXPECT_FLOAT_EQ(mover.speed, c.speed);
+        EXPECT_NEAR(t.at("Mover").transform().eulerAngles().y, c.yaw, 0.01f);
+        const float rise = t.at("Mover").transform().position().y - y;
+        if (c.rises)
+            EXPECT_GT(rise, 1.0f) << "100 up for one step of a body of mass 1";
+        else
+            EXPECT_LT(rise, 0.05f);
+    }
+}
+
 // ---------------------------------------------------------------- the third-person motor
 
 std::string slope(float degrees) {
