@@ -281,6 +281,55 @@ TEST(ThirdPerson, SmallAxisValuesAreTheDeadZoneAndNothingMovesWithoutACamera) {
     EXPECT_GT(t.at("Walker").transform().position().x, at.x + 0.5f) << "0.31 is past the dead zone";
 }
 
+// The facing for each way the stick is pushed, off the camera's yaw (30 here), and the walk that
+// goes with it: forward is away from the camera whatever the camera's yaw. Forward and left faces
+// 305 degrees round but walks to 315, between forward and left.
+TEST(ThirdPerson, TheStickTurnsTheWalkerOffTheCamerasYawAndMovesItThatWay) {
+    struct Case {
+        float vertical, horizontal;
+        float faces, walks;  // degrees off the camera's yaw
+    };
+    for (const Case& c : {Case{1, 0, 0, 0}, Case{1, -1, 305, 315}, Case{1, 1, 45, 45}, Case{-1, 0, 180, 180},
+                          Case{-1, -1, 225, 225}, Case{-1, 1, 135, 135}, Case{0, 1, 90, 90}, Case{0, -1, 270, 270}}) {
+        SCOPED_TRACE("vertical " + std::to_string(c.vertical) + ", horizontal " + std::to_string(c.horizontal));
+        test::TestEngine t;
+        t.live(R"({"objects": [
+          {"name": "Main Camera", "position": [0, 3, -8], "rotation": [0, 30, 0], "components": [{"type": "Camera"}]},
+          {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+          {"name": "Walker", "position": [0, 0.92, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+             {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})");
+        t.frames(30);
+        const glm::vec3 at = t.at("Walker").transform().position();
+        t->input().setAxis("Vertical", c.vertical);
+        t->input().setAxis("Horizontal", c.horizontal);
+        t.frames(30);
+        const glm::quat facing = glm::angleAxis(glm::radians(30.0f + c.faces), glm::vec3(0, 1, 0));
+        EXPECT_GT(std::abs(glm::dot(player::TP_Motor::Instance->Rotation, facing)), 0.9999f);
+        const glm::vec3 moved = t.at("Walker").transform().position() - at;
+        const float yaw = glm::radians(30.0f + c.walks);
+        const glm::vec3 way(std::sin(yaw), 0.0f, std::cos(yaw));
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0, moved.z)), way), 0.999f);
+    }
+}
+
+TEST(ThirdPerson, FallingSpeedStopsGrowingPastTheTerminalVelocityAndIsOneDownOnTheGround) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+      {"name": "Walker", "position": [0, 200, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+         {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})");
+    const player::TP_Motor& motor = *player::TP_Motor::Instance.get();
+    t.frames(30);
+    EXPECT_NEAR(motor.MoveVector.y, -10.0f * 31 / 60, 0.2f) << "10 a second more";
+    t.frames(150);
+    EXPECT_LE(motor.MoveVector.y, -20.0f);
+    EXPECT_GE(motor.MoveVector.y, -20.0f - 10.0f / 60 - 1e-4f) << "no more once past 20";
+    t.frames(600);
+    ASSERT_TRUE(t.at("Walker").getComponent<engine::CharacterBody>()->isGrounded());
+    EXPECT_FLOAT_EQ(motor.MoveVector.y, -1.0f);
+}
+
 // ---------------------------------------------------------------- follow cameras
 
 // The camera stays at its starting offset behind the target's yaw however far the target turns
