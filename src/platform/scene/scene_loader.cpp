@@ -133,6 +133,17 @@ void SceneLoader::switchTo(SceneBuilder& builder) {
 void SceneLoader::endOfFrame() {
     // An asynchronous load in progress builds one slice per frame; loads queue behind it.
     while (!asyncLoads_.empty()) {
+        // A held load that nobody holds any more can never be allowed (the sequence that asked for
+        // it went with its scene, as a second tap's load does once the first has switched): left
+        // at the head it would keep every later load waiting for good.
+        if (asyncLoads_.front().use_count() == 1 && !asyncLoads_.front()->allowSceneActivation) {
+            AsyncOperation& orphan = *asyncLoads_.front();
+            Log::info("load of '" + orphan.sceneName_ + "' dropped: nothing waits for it any more");
+            orphan.builder_.reset();
+            orphan.failed_ = true;
+            asyncLoads_.pop_front();
+            continue;
+        }
         std::shared_ptr<AsyncOperation> op = asyncLoads_.front();
         SceneBuilder& builder = *op->builder_;
         try {

@@ -86,6 +86,30 @@ TEST_F(Loader, AnAsynchronousLoadIsBuiltOverFramesAndHeldAtExactlyPointNineUntil
     EXPECT_EQ(Probe::events, (std::vector<std::string>{"first:disabled", "first:destroyed", "second:created", "second:enabled"}));
 }
 
+TEST_F(Loader, AHeldLoadThatNobodyHoldsAnyMoreDoesNotKeepLaterLoadsWaiting) {
+    auto first = t()->scenes().loadSceneAsync("Second");
+    first->allowSceneActivation = false;
+    auto second = t()->scenes().loadSceneAsync("First");  // a second tap's load, queued behind
+    second->allowSceneActivation = false;
+    t().frames(20);
+    first->allowSceneActivation = true;
+    t().frames(2);
+    ASSERT_EQ(t()->scenes().activeSceneName(), "Second");
+    t().frames(3);
+    EXPECT_FALSE(second->failed()) << "a load somebody still holds waits for them";
+    second.reset();  // its holder went with the old scene
+
+    auto third = t()->scenes().loadSceneAsync("First");
+    third->allowSceneActivation = false;
+    t().frames(20);
+    EXPECT_EQ(third->progress(), 0.9f) << "the next load is built at once";
+    third->allowSceneActivation = true;
+    t().frames(2);
+    EXPECT_TRUE(third->isDone());
+    EXPECT_EQ(t()->scenes().activeSceneName(), "First");
+    EXPECT_TRUE(engine::Log::contains("load of 'First' dropped: nothing waits for it any more"));
+}
+
 TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     t()->scenes().loadScene("Broken");
     t().frames(1);
