@@ -109,19 +109,21 @@ engine::Task Explosiverocket::Detonate() {
         SceneObject* target = rt.world().object(id);
         if (!target || &target->transform() == myTransform) continue;
         hitCollider = colliderOf(*target);
-        // A target is where its collider's middle is: its placement for a prop, the middle of its
-        // body for a character placed at its feet (a ray to the feet would only graze the ground).
+        // The sight ray looks for the middle of the target's collider: its placement for a prop,
+        // the middle of its body for a character placed at its feet (a ray to the feet would only
+        // graze the ground). The damage falls off with the distance to its placement.
         const glm::vec3 at = hitCollider ? target->transform().transformPoint(hitCollider->center())
                                          : target->transform().position();
         const glm::vec3 toward = at - centre;
-        const float d = glm::length(toward);
+        const float sightDistance = glm::length(toward);
         engine::RaycastHit sight;
         // A target whose middle is the blast's centre has nothing between it and the blast.
-        if (d < 1e-4f)
+        if (sightDistance < 1e-4f)
             sight.collider = hitCollider;
-        else if (!physics.raycast(centre, toward / d, 2.0f * radius, sight, engine::kDefaultRaycastLayers, false,
-                                  &object()))
+        else if (!physics.raycast(centre, toward / sightDistance, 2.0f * radius, sight,
+                                  engine::kDefaultRaycastLayers, false, &object()))
             continue;
+        const float d = glm::distance(centre, target->transform().position());
         explosionDamageAmt = explosionDamage * std::clamp(1.0f - d / radius, 0.0f, 1.0f);
         if (explosionDamageAmt < 1.0f) continue;
         if (sight.collider != hitCollider) continue;  // something stands between

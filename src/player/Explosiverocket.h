@@ -3,9 +3,9 @@
 // wears its hit points down; at none left it waits `damageDelay`, flashes, sounds, and deals blast
 // damage falling off with distance to what is within `radius` and in plain sight (a ray from the
 // charge must meet the target's own collider first), pushes the physics bodies there, and then
-// goes back to the object pool or away. A target's distance and the ray are taken to the middle of
-// its collider, which is its placement for most props and the middle of the body for a character
-// placed at its feet.
+// goes back to the object pool or away. The damage falls off with the distance to a target's
+// placement; the sight ray is aimed at the middle of its collider, which is its placement for most
+// props and the middle of the body for a character placed at its feet.
 //
 // Who is hurt, by the layer of the target's object: 0 (props) the first receiver of breakable,
 // falling apple, other explosive, mine; 11 the player; 13 an enemy (its enemy receiver, and

@@ -2,6 +2,7 @@
 // takes it, the push, and what becomes of the charge afterwards; and the rocket's fuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/scene_object.h"
@@ -111,14 +112,15 @@ TEST(Blast, WhoTakesItByLayerAndReceiver) {
              {"type": "CharacterBody", "radius": 0.4, "height": 1.8}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
              {"type": "FPSPlayer"}]})";
     // A character of the enemy AI's shape: placed at its feet on the ground, its capsule's middle at
-    // body height, where the blast looks for it.
+    // body height, where the blast's sight ray looks for it; the damage goes by its feet's distance.
     const std::string standing =
         R"(, {"name": "Standing", "layer": 13, "position": [3.5, 0.05, 0], "components": [
              {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 0.95, 0]},
              {"type": "EnemyDamageReceiver", "hitPoints": 1000}]})";
     const Case cases[] = {
         {"a breakable in sight", target("Box", 3.5, 0, kBreakable), "", "Box", 900, true},
-        {"a character at its middle, not its feet", standing, "", "Standing", 900, true},
+        {"a character seen at its middle, hurt by its placement's distance", standing, "", "Standing",
+         1000.0f - 200.0f * (1.0f - std::hypot(3.5f, 0.95f) / 7.0f), true},
         {"a breakable behind a wall", target("Wall", 2, 8, "") + target("Box", 3.5, 0, kBreakable), "", "Box", 1000, false},
         {"a breakable out of the blast's layers", target("Box", 3.5, 12, kBreakable), "", "Box", 1000, false},
         {"a breakable that is also a mine: as a breakable", mineHolder, "", "Holder", 500, true},
