@@ -8,7 +8,9 @@ int AmmoCount::bull_left = 0;
 int AmmoCount::amoo_curr = 0;
 
 void AmmoCount::describe(engine::Describe<AmmoCount>& d) {
-    d.shared("bull_left", &AmmoCount::bull_left).shared("amoo_curr", &AmmoCount::amoo_curr);
+    d.field("WeaponBehaviorScript", &AmmoCount::WeaponBehaviorScript)
+        .shared("bull_left", &AmmoCount::bull_left)
+        .shared("amoo_curr", &AmmoCount::amoo_curr);
 }
 DEFINE_COMPONENT(AmmoCount)
 
