@@ -119,6 +119,8 @@ TEST(Blast, WhoTakesItByLayerAndReceiver) {
              {"type": "EnemyDamageReceiver", "hitPoints": 1000}]})";
     const Case cases[] = {
         {"a breakable in sight", target("Box", 3.5, 0, kBreakable), "", "Box", 900, true},
+        {"a breakable placed on the charge, its collider off its placement", target("Box", 0, 0, kBreakable, "[0, 0.95, 0]"),
+         "", "Box", 800, true},
         {"a character seen at its middle, hurt by its placement's distance", standing, "", "Standing",
          1000.0f - 200.0f * (1.0f - std::hypot(3.5f, 0.95f) / 7.0f), true},
         {"a breakable behind a wall", target("Wall", 2, 8, "") + target("Box", 3.5, 0, kBreakable), "", "Box", 1000, false},
