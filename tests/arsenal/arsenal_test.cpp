@@ -1,11 +1,12 @@
 // The in-level weapon display's rules that the scenarios do not reach (names that match nothing,
-// letter case) and the play-scene grant's rule for values other than 1.
+// letter case, the hostage pick-up prompt) and the play-scene grant's rule for values other than 1.
 #include <gtest/gtest.h>
 
 #include "arsenal/AmmoCount.h"
 #include "arsenal/WeaponIconsManager.h"
 #include "level/activatorGunner.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/fps_player.h"
 #include "platform/fps/weapon.h"
 #include "platform/store/pref_store.h"
 #include "support/test_engine.h"
@@ -61,6 +62,16 @@ TEST_F(WeaponDisplay, EachTextKeepsItsLastValueWhileTheOtherIsWritten) {
     t.frames(1);
     EXPECT_EQ(t.at("HUD/Weapon/Ammo/Counter").getComponent<engine::Text>()->text, "90/30");
     EXPECT_EQ(t.at("HUD/Weapon/Ammo/Grenades").getComponent<engine::Text>()->text, "2/1");
+}
+
+TEST_F(WeaponDisplay, ThePickUpPromptShowsExactlyWhileAHostageIsInReach) {
+    for (const bool picking : {true, false, true}) {
+        SCOPED_TRACE(picking ? "in reach" : "out of reach");
+        engine::FPSPlayer::isHostage_picking = picking;
+        t.frames(1);
+        EXPECT_EQ(t.at("HUD/PickUp").activeSelf(), picking);
+    }
+    engine::FPSPlayer::isHostage_picking = false;
 }
 
 TEST(WeaponGrant, OnlyAStoredOneGrantsAndNothingIsTakenAway) {
