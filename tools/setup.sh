@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests build with. Safe to run again.
 #   tools/setup.sh --clang   also clang and its sanitizer and libFuzzer runtime (clang and fuzz presets)
+#   tools/setup.sh --format  also clang-format (tools/format)
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -11,6 +12,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
 )
 if [ "${1:-}" = "--clang" ]; then packages+=(clang libclang-rt-14-dev); fi
+if [ "${1:-}" = "--format" ]; then packages+=(clang-format); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
