@@ -56,6 +56,24 @@ TEST_F(Hostage, FollowsThePlayerOnceFoundAndStandsIdleWithinFourUnits) {
     EXPECT_LE(apart(), 4.3f) << "and caught up";
 }
 
+TEST(HostageDistance, FourUnitsOrLessStandsIdleAndFurtherWalks) {
+    struct Case {
+        float apart;
+        bool walks;
+    };
+    for (const Case c : {Case{3.0f, false}, Case{4.0f, false}, Case{4.01f, true}, Case{9.0f, true}}) {
+        SCOPED_TRACE("apart " + std::to_string(c.apart));
+        test::TestEngine t;
+        t.live(R"({"objects": [{"name": "Player", "tag": "Player"},
+            {"prefab": "hostage", "name": "Hostage", "position": [)" +
+               std::to_string(c.apart) + R"(, 0, 0]}]})");
+        t.frames(2);  // the first frame only finds the player
+        engine::SceneObject& hostage = t.at("Hostage");
+        EXPECT_EQ(hostage.getComponent<engine::NavMeshAgent>()->enabled(), c.walks);
+        EXPECT_EQ(hostage.getComponentInChildren<engine::AnimationPlayer>()->current(), c.walks ? "walk" : "idle");
+    }
+}
+
 TEST_F(Hostage, TheRescueZoneMarksAHostageThatEntersAndUnmarksItWhenItLeaves) {
     // The zone lies between the player and the hostage's path to it.
     place({-10, 0, 14}, {-10, 0, 6}, {-10, 0, 0});
