@@ -1,6 +1,8 @@
 // The level controller's rules that scenarios cannot see: ad requests, start-up from stored values.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "level/InGamelevleGreen.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -87,6 +89,39 @@ TEST_F(LevelController, TheNKeyAdvancesTheLevelAtOnceWithoutThePanels) {
     EXPECT_EQ(t->prefs().getInt("totalenemies"), 7);
     EXPECT_FALSE(t.at("Canvas/Cleared").activeInHierarchy());
     EXPECT_TRUE(engine::Log::contains("total enmeis 7"));
+}
+
+TEST_F(LevelController, EachPanelStepShowsAndHidesItsOwnLists) {
+    // Objects named after the lists they sit in; all start shown but the dialogs and the pause.
+    t.live(R"({"objects": [
+        {"name": "Player", "tag": "Player", "components": [{"type": "PlayerHealth"}]},
+        {"name": "On"}, {"name": "Off"}, {"name": "Pause", "active": false}, {"name": "OverOff"},
+        {"name": "Over"}, {"name": "Cleared"},
+        {"name": "Controller", "components": [{"type": "InGamelevleGreen", "clearedObjects": ["On"],
+          "clearedObjectsoff": ["Off"], "PauseObjects": ["Pause"], "Dialog_Over": "Over",
+          "Dialog_Oversoff": ["OverOff"], "Dialog_Cleared": "Cleared"}]}]})");
+    InGamelevleGreen::totalEnemies = 6;  // no clear of its own while the steps run
+    t.frames(1);
+    auto& controller = *t.at("Controller").getComponent<InGamelevleGreen>();
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+        std::vector<std::pair<const char*, bool>> shown;
+    };
+    const Case cases[] = {
+        {"start", [] {}, {{"Over", false}, {"Cleared", false}, {"On", true}, {"Off", true}, {"Pause", false}}},
+        {"cleared panel", [&] { controller.DelayGameCleare(); },
+         {{"Cleared", true}, {"On", true}, {"Off", false}}},
+        {"next level", [&] { controller.Next_LevelMode(); }, {{"Cleared", false}, {"On", false}, {"Off", false}}},
+        {"pause", [&] { t.at("Off").setActive(true); controller.Pause_button(); }, {{"Pause", true}, {"Off", true}}},
+        {"resume", [&] { controller.Resume_Pause(); }, {{"Pause", false}, {"Off", false}}},
+        {"game over", [&] { player().currentHealth = 0; t.frames(1); }, {{"Over", true}, {"OverOff", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.run();
+        for (const auto& [name, shown] : c.shown) EXPECT_EQ(t.at(name).activeSelf(), shown) << name;
+    }
 }
 
 TEST_F(LevelController, APlaySceneWithoutASpawnerIsClearedTwoSecondsAfterItStarts) {
