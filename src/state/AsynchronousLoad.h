@@ -9,6 +9,7 @@
 //
 // Normalised progress is raw / 0.9 clamped to 0..1; percentages round halves to even. The routine
 // ends when the new scene replaces the old one, which also ends its owner.
+#include <optional>
 #include <string>
 
 #include "platform/core/ref.h"
@@ -21,8 +22,8 @@ namespace state {
 enum class LoadVariant { LevelController, FrontMenu, WeaponShop, LevelLoader };
 
 struct LoadTarget {
-    std::string name;     // by name, unless
-    int buildIndex = -1;  // a build index is given (0 or more)
+    std::string name;                              // by name, unless
+    std::optional<int> buildIndex = std::nullopt;  // a build index is given (a bad one is the loader's to refuse)
 };
 
 engine::Task AsynchronousLoad(LoadVariant variant, LoadTarget target, engine::Ref<engine::Image> bar = {},

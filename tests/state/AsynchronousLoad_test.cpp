@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "level/InGamelevleGreen.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -67,6 +68,19 @@ TEST_F(Loading, TheLevelLoadersBarShowsRawProgressAndItsTextPassesOneHundred) {
     for (const auto& s : seen) highest = std::max(highest, s.first);
     EXPECT_LE(highest, 0.9f);
     EXPECT_EQ(t->scenes().activeSceneName(), "Dry");
+}
+
+TEST_F(Loading, ALevelLoaderButtonWithABadIndexNamesTheIndexAndStays) {
+    for (const int index : {-1, 99}) {
+        SCOPED_TRACE(index);
+        load("LevelSelector 1");
+        t.frames(1);
+        t.at("Loader").getComponent<state::LevelLoader>()->laod_scen(index);
+        t.frames(3);
+        EXPECT_TRUE(engine::Log::contains("no scene at build index " + std::to_string(index) +
+                                          "; staying in 'LevelSelector 1'"));
+        EXPECT_EQ(t->scenes().activeSceneName(), "LevelSelector 1");
+    }
 }
 
 }  // namespace
