@@ -63,7 +63,9 @@ void MouseLook::update() {
         input.setCursorLocked(running && !freed_);
     }
 
-    glm::vec2 turn(input.getAxisRaw("Mouse X"), input.getAxisRaw("Mouse Y"));
+    // A pointer let go with Escape is on its way to a button: moving it does not turn the view.
+    glm::vec2 turn(0.0f);
+    if (!(lockCursor && freed_)) turn = {input.getAxisRaw("Mouse X"), input.getAxisRaw("Mouse Y")};
     if (TouchLookPad* pad = touchPad.get()) turn += pad->takeDelta();
     if (running) {
         targetYaw_ += turn.x * sensitivityAmt_;

@@ -118,6 +118,34 @@ TEST_F(FirstPersonPlayer, TakesTheLookSensitivityWhenItStartsAndTheSmoothingEver
     EXPECT_EQ(look.workingSensitivity(), 8.0f);
 }
 
+TEST_F(FirstPersonPlayer, EscapeLetsGoOfThePointerWhichThenMovesWithoutTurningTillAClickOnTheView) {
+    engine::LookSettings::smoothSpeed = 1.0f;
+    t.live(withPlayer(""));
+    t.frames(1);
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    engine::Input& in = t->input();
+    ASSERT_TRUE(in.cursorLocked());
+    in.setKey(engine::Key::Escape, true);
+    t.frames(1);
+    in.setKey(engine::Key::Escape, false);
+    EXPECT_FALSE(in.cursorLocked());
+    const float yaw = look.yaw();
+    in.setAxis("Mouse X", 5.0f);
+    t.frames(2);
+    EXPECT_EQ(look.yaw(), yaw) << "the freed pointer goes to a button without swinging the view";
+    in.setAxis("Mouse X", 0.0f);
+    in.setMousePosition({640.0f, 300.0f});
+    in.setMouseButton(0, true);
+    t.frames(1);
+    in.setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_TRUE(in.cursorLocked()) << "a click on the view takes the pointer again";
+    in.setAxis("Mouse X", 5.0f);
+    t.frames(1);
+    EXPECT_NEAR(look.yaw(), yaw + 5.0f * look.workingSensitivity(), 1e-3f);
+    in.setAxis("Mouse X", 0.0f);
+}
+
 TEST_F(FirstPersonPlayer, TheSniperSightNarrowsTheViewAndSlowsTheLookWhileTheRightButtonIsHeld) {
     t.live(withPlayer(""));
     t.frames(1);
