@@ -430,7 +430,7 @@ def selection_scene():
         {"name": "Directional Light", "rotation": [40, 150, 0], "components": [{"type": "Light", "intensity": 1.1}]},
         {"name": "Loader", "components": [{"type": "LevelLoader", "Loading_Gameobject": "Canvas/Loading",
                                            "sliderBar": "Canvas/Loading/Bar", "loadingText": "Canvas/Loading/Percent"}]},
-        {"name": "PlayLoader", "components": [{"type": "weaponSelection"}]},
+        {"name": "PlayLoader", "components": [{"type": "ChosenMapLoader"}]},
         {"name": "Clock", "components": [{"type": "MenuClock"}]},  # a paused level's MENU leads here
         # The 3D stage: the carousel, the preview on its plinth while the carousel is closed.
         {"name": "Stage", "children": [
@@ -467,7 +467,7 @@ def selection_scene():
             "m_ToggleText": "Canvas/Carousel/Toggle/Label", "m_SelectButton": "Canvas/Carousel/Selector"}]},
     ]
     open_close = [call("Opener", "ExampleOpenSelector.ToggleView"), call("PreviewSwitch", "ScreenSwitch.Next")]
-    play = [call("PlayLoader", "weaponSelection.StartGameNow")]
+    play = [call("PlayLoader", "ChosenMapLoader.Play")]
     carousel_ui = {"name": "Carousel", "components": [stretch()], "children": [
         label("Title", "CHOOSE YOUR SOLDIER", 34, (0, -28), (520, 56), "UpperCenter"),
         button("Roster", "ROSTER", (24, -24), (180, 56), "UpperLeft", [call("Screens", "ScreenSwitch.Show", 1)]),

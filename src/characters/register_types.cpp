@@ -2,6 +2,7 @@
 
 #include "characters/CharacterCarousel.h"
 #include "characters/CharacterSelector_2D_Drag.h"
+#include "characters/ChosenMapLoader.h"
 #include "characters/ExampleOpenSelector.h"
 #include "characters/ExampleShopController.h"
 #include "characters/MenuClock.h"
@@ -21,6 +22,7 @@ void registerTypes() {
     R::add<CharacterSelector_2D_Drag>();
     R::add<ScreenSwitch>();
     R::add<MenuClock>();
+    R::add<ChosenMapLoader>();
 }
 
 }  // namespace characters
