@@ -36,7 +36,8 @@ TEST_F(AdController, TheInterstitialRequestShowsTheLoadedInterstitialAndRequests
     t.frames(2);
     ASSERT_NE(onScreen(), nullptr);
     EXPECT_EQ(onScreen()->format, engine::AdFormat::Interstitial);
-    EXPECT_EQ(interstitialLoads(), loads + 1) << "the next interstitial is requested as this one shows";
+    EXPECT_EQ(interstitialLoads(), loads + 1)
+        << "the next interstitial is requested as this one shows";
     EXPECT_EQ(ads().video().showsRequested(), 0) << "the video network is not asked";
 }
 
@@ -130,33 +131,43 @@ TEST_F(AdController, AFullScreenAdHoldsGameTimeAndSoundAndTheGameGoesOnWhereItWa
     untilClosable();
     closeAd();
     t.seconds(1);
-    EXPECT_NEAR(t->clock().time() - before, 1.0, 0.05) << "time runs again, at the scale the game last set";
+    EXPECT_NEAR(t->clock().time() - before, 1.0, 0.05)
+        << "time runs again, at the scale the game last set";
     EXPECT_EQ(sound.pauses, (std::vector<bool>{true, false}));
     engine::AudioOutput::install(nullptr);
 }
 
 TEST_F(AdController, TheAdTakesThePointerSoTheGamesButtonsGetNothing) {
-    t.live(R"({"objects": [{"prefab": "adds"},
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger on the touch screen" : "the mouse");
+        t.live(R"({"objects": [{"prefab": "adds"},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Big", "components": [{"type": "RectTransform", "sizeDelta": [1280, 720]}, {"type": "Image"},
           {"type": "Button", "onClick": [{"target": "adds", "call": "adsManager.ShowInterstial"}]}]}]}]})");
-    t.seconds(0.5);
-    auto tap = [&](glm::vec2 at) {
-        t->input().setMousePosition(at);
-        t->input().setMouseButton(0, true);
-        t.frames(1);
-        t->input().setMouseButton(0, false);
-        t.frames(2);
-    };
-    tap({640, 360});
-    ASSERT_NE(onScreen(), nullptr) << "the game's button showed the interstitial";
-    const int shows = ads().rewarded().showsRequested();
-    tap({640, 360});
-    EXPECT_EQ(ads().rewarded().showsRequested(), shows) << "the game's button is under the ad";
-    untilClosable();
-    const engine::AdScreenLayout layout = engine::AdScreenLayout::forScreen({1280, 720});
-    tap(layout.close.center());
-    EXPECT_EQ(onScreen(), nullptr) << "a tap on the close button closes the ad";
+        t.seconds(0.5);
+        auto tap = [&](glm::vec2 at) {
+            if (finger) {
+                t->input().setTouch(1, at, true);
+                t->input().setTouch(1, at, false);
+                t.frames(3);
+                return;
+            }
+            t->input().setMousePosition(at);
+            t->input().setMouseButton(0, true);
+            t.frames(1);
+            t->input().setMouseButton(0, false);
+            t.frames(2);
+        };
+        tap({640, 360});
+        ASSERT_NE(onScreen(), nullptr) << "the game's button showed the interstitial";
+        const int shows = ads().rewarded().showsRequested();
+        tap({640, 360});
+        EXPECT_EQ(ads().rewarded().showsRequested(), shows) << "the game's button is under the ad";
+        untilClosable();
+        const engine::AdScreenLayout layout = engine::AdScreenLayout::forScreen({1280, 720});
+        tap(layout.close.center());
+        EXPECT_EQ(onScreen(), nullptr) << "a tap on the close button closes the ad";
+    }
 }
 
 TEST_F(AdController, AMinimumIntervalKeepsInterstitialsApartWhenConfigured) {
@@ -200,7 +211,8 @@ TEST_F(AdController, LinkButtonsOpenWebLinksOnly) {
     auto& links = *t.at("Links").getComponent<ads::AdsScript>();
     links.InsertGameLink("https://example.com/more-games");
     links.InsertGameLink("file:///etc/passwd");
-    EXPECT_EQ(t->application().openedLinks(), (std::vector<std::string>{"https://example.com/more-games"}));
+    EXPECT_EQ(t->application().openedLinks(),
+              (std::vector<std::string>{"https://example.com/more-games"}));
 }
 
 }  // namespace

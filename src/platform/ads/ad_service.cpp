@@ -124,8 +124,11 @@ void AdService::pressClose() { tap(false); }
 void AdService::pressSkip() { tap(true); }
 
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {
-    const bool down = input.getMouseButton(0) || !input.touches().empty();
-    const glm::vec2 at = input.touches().empty() ? input.mousePosition() : input.touches().front().position;
+    // A finger lifted this frame is still listed (as ended) where it left the glass: that is
+    // where the tap ends, and it is no longer down.
+    const Touch* finger = input.touches().empty() ? nullptr : &input.touches().front();
+    const bool down = input.getMouseButton(0) || (finger && finger->phase != Touch::Phase::Ended);
+    const glm::vec2 at = finger ? finger->position : input.mousePosition();
     const bool wasDown = pointerWasDown_;
     pointerWasDown_ = down;
     if (!screen_.fullScreen) return false;
