@@ -1,0 +1,145 @@
+#include "autoplay/screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/pointer_target.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/touch_controls.h"
+
+namespace autoplay {
+
+using engine::Canvas;
+using engine::Component;
+using engine::SceneObject;
+
+const Control* Screen::find(std::string_view label) const {
+    for (const Control& c : controls)
+        if (c.label.empty() ? c.name == label : c.label == label) return &c;
+    return nullptr;
+}
+
+const Control* Screen::named(std::string_view name) const {
+    for (const Control& c : controls)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+const Control* Screen::named(std::string_view parent, std::string_view name) const {
+    for (const Control& c : controls)
+        if (c.name == name && c.parent == parent) return &c;
+    return nullptr;
+}
+
+bool Screen::shows(std::string_view text) const {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const ShownText& t) { return t.text == text; });
+}
+
+std::string Screen::textStarting(std::string_view prefix) const {
+    for (const ShownText& t : texts)
+        if (t.text.starts_with(prefix)) return t.text;
+    return {};
+}
+
+std::string Screen::signature() const {
+    std::string s = scene;
+    for (const Control& c : controls)
+        s += "|" + c.name + ":" + c.label + "@" + std::to_string(std::lround(c.at.x)) + "," +
+             std::to_string(std::lround(c.at.y)) + (c.on ? "+" : "");
+    for (const ShownText& t : texts) s += "|" + t.text;
+    return s;
+}
+
+namespace {
+
+void collectCanvases(SceneObject& o, std::vector<Canvas*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* c = o.getComponent<Canvas>()) {
+        out.push_back(c);
+        return;  // a canvas inside a canvas lays out as part of the outer one
+    }
+    for (SceneObject* child : o.children()) collectCanvases(*child, out);
+}
+
+Component* pointerTargetOf(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<engine::PointerTarget*>(c.get()); t && c->isActiveAndEnabled())
+            return t->acceptsPointer() ? c.get() : nullptr;
+    return nullptr;
+}
+
+ControlKind kindOf(const Component& c) {
+    if (dynamic_cast<const engine::Button*>(&c)) return ControlKind::Button;
+    if (dynamic_cast<const engine::Toggle*>(&c)) return ControlKind::Toggle;
+    if (dynamic_cast<const engine::Slider*>(&c)) return ControlKind::Slider;
+    if (dynamic_cast<const engine::TouchButton*>(&c)) return ControlKind::TouchButton;
+    return ControlKind::Other;
+}
+
+void labelsOf(const SceneObject& o, std::string& first, std::string& all) {
+    if (!o.activeInHierarchy()) return;
+    if (const auto* t = o.getComponent<engine::Text>();
+        t && t->isActiveAndEnabled() && !t->text.empty()) {
+        if (first.empty()) first = t->text;
+        all += (all.empty() ? "" : " / ") + t->text;
+    }
+    for (const SceneObject* child : o.children()) labelsOf(*child, first, all);
+}
+
+}  // namespace
+
+Screen readScreen(engine::Engine& engine) {
+    Screen screen;
+    engine::World& world = engine.world();
+    engine::Scene* scene = world.activeScene();
+    if (!scene) return screen;
+    screen.scene = scene->name();
+    std::vector<Canvas*> canvases;
+    for (engine::ObjectId id : scene->roots())
+        if (SceneObject* o = world.object(id)) collectCanvases(*o, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+    const glm::vec2 size = engine::screenSize();
+    for (Canvas* canvas : canvases) {
+        const engine::Rect whole = canvas->canvasRect(size);
+        for (const engine::UiElement& e : canvas->layout(size)) {
+            if (e.alpha <= 0.0f || !e.rect.overlaps(whole)) continue;
+            if (const auto* t = e.object->getComponent<engine::Text>();
+                t && t->isActiveAndEnabled() && !t->text.empty())
+                screen.texts.push_back({t->text, e.object->name()});
+            Component* widget = pointerTargetOf(*e.object);
+            if (!widget) continue;
+            // A tap lands where the pointer system sends it: try the middle, then the quarters,
+            // of the part of the control that is on the screen.
+            engine::Rect r{glm::max(e.rect.min, whole.min), glm::min(e.rect.max, whole.max)};
+            constexpr glm::vec2 kProbes[] = {
+                {0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}};
+            for (glm::vec2 f : kProbes) {
+                const glm::vec2 at = canvas->canvasToScreen(r.min + r.size() * f, size);
+                if (engine.pointer().targetAt(world, at) != widget) continue;
+                Control c;
+                c.kind = kindOf(*widget);
+                c.widget = widget->id();
+                c.name = e.object->name();
+                c.parent = e.object->parent() ? e.object->parent()->name() : std::string();
+                c.at = at;
+                if (const auto* toggle = dynamic_cast<const engine::Toggle*>(widget))
+                    c.on = toggle->isOn();
+                labelsOf(*e.object, c.label, c.texts);
+                screen.controls.push_back(std::move(c));
+                break;
+            }
+        }
+    }
+    return screen;
+}
+
+}  // namespace autoplay
