@@ -1,5 +1,6 @@
 // The game binary: opens on the front menu (build index 0) unless told otherwise, runs headless
-// with a fixed frame time, and can play a scenario file.
+// with a fixed frame time, can play a scenario file, and can play itself (--autoplay; what it does
+// on a machine without a display).
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "autoplay/autoplay.h"
 #include "game/register_game_types.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
@@ -32,8 +34,15 @@ const char* kUsage =
     "  --seed N            seed of the random numbers, 0 to 18446744073709551615 (default 1)\n"
     "  --frames N          stop after N frames\n"
     "  --frame-time S      seconds per frame (default 1/60)\n"
-    "  --headless          run without a window, until quit or --frames (with no display the game\n"
-    "                      runs headless anyway, 600 frames unless --frames is given)\n"
+    "  --headless          run without a window, until quit or --frames\n"
+    "  --autoplay          the game plays itself from the front menu: every mission mode, a line\n"
+    "                      per level and one for the run (with no display and none of --headless,\n"
+    "                      --frames or --screenshot, this is what the game does, for 4 levels)\n"
+    "  --levels N          with --autoplay: stop after N levels (default 4 headless, no end in a\n"
+    "                      window; 0: no end)\n"
+    "  --trace             with --autoplay: what the bot sees once a second and each tap, on stderr\n"
+    "  --shots DIR         with --autoplay: a PNG of each menu screen, each level's start, first\n"
+    "                      kill, clear and game over (offscreen when there is no display)\n"
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
     "offscreen\n"
     "                      when there is no display\n"
@@ -53,8 +62,6 @@ std::string defaultStorePath() {
     return (base / "mission-strike" / "prefs.db").string();
 }
 
-constexpr long kUnattendedFrames = 600;
-
 struct Options {
     std::optional<std::string> scene;
     std::optional<std::string> sceneFile;
@@ -67,7 +74,14 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<glm::ivec2> size;
     std::string assets = "assets";
+    bool autoplay = false;
+    std::optional<long> levels;
+    std::optional<std::string> shots;
+    bool trace = false;
 };
+
+// Without a display, and told nothing else, the game shows what it is by playing this many levels.
+constexpr int kUnattendedLevels = 4;
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << "\n" << kUsage;
@@ -107,7 +121,8 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
 
 // Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
 // so the caller can run headless instead.
-std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen) {
+std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen,
+                               autoplay::Autoplay* bot) {
     engine::Window window;
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
@@ -134,6 +149,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             if (frames >= 0 && frame >= frames) return engine::FrameResult::Done;
             window.pumpEvents(game.runtime());
             if (game.application().quitRequested()) return engine::FrameResult::Done;
+            if (bot && bot->finished()) return engine::FrameResult::Done;
             if (window.paused()) {
                 window.waitWhilePaused(game.runtime());
                 last = clock::now();
@@ -146,6 +162,8 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
                                   ? o.frameTime
                                   : std::chrono::duration<double>(now - last).count();
             last = now;
+            // The bot's hands come after the window's events, as a second person at the controls.
+            if (bot) bot->beforeFrame();
             game.step(dt);
             window.render(game.runtime(), static_cast<float>(dt * 1000.0));
             renderTotal += window.renderMs();
@@ -155,10 +173,17 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
                 code = 1;
                 return engine::FrameResult::Done;
             }
+            if (auto shot = bot ? bot->takeShot() : std::nullopt;
+                shot && !window.saveScreenshot(*shot)) {
+                std::cerr << "game: could not write the picture '" << *shot << "'\n";
+                code = 2;
+                return engine::FrameResult::Done;
+            }
             window.present();
             return engine::FrameResult::Drawn;
         },
         [&] {
+            if (bot) bot->finish();
             game.shutdown();
             engine::AudioOutput::install(nullptr);
             if (rendered > 0)
@@ -167,7 +192,46 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
                                   std::to_string(engine::frameCost().meanMs) +
                                   " ms in all per frame");
         });
+    if (code == 0 && bot && bot->stuck()) code = 1;
     return code;
+}
+
+// The bot plays headless on a fixed frame time, as fast as the machine goes, until its levels are
+// played, --frames run out or the game quits. Pictures are drawn offscreen.
+int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay& bot) {
+    std::unique_ptr<engine::Window> pictures;
+    int code = 0;
+    for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
+        bot.beforeFrame();
+        if (auto shot = bot.takeShot()) {
+            if (!pictures) {
+                pictures = std::make_unique<engine::Window>();
+                engine::WindowOptions wo;
+                wo.offscreen = true;
+                wo.width = static_cast<int>(engine::screenSize().x);
+                wo.height = static_cast<int>(engine::screenSize().y);
+                if (!pictures->open(wo, game.runtime())) {
+                    std::cerr << "game: --shots needs offscreen drawing (the log says why)\n";
+                    code = 2;
+                    break;
+                }
+            }
+            pictures->render(game.runtime(), static_cast<float>(o.frameTime * 1000.0));
+            if (!pictures->saveScreenshot(*shot)) {
+                std::cerr << "game: could not write the picture '" << *shot << "'\n";
+                code = 2;
+                break;
+            }
+        }
+        if (bot.finished()) break;
+        game.step(o.frameTime);
+        if (game.application().quitRequested()) break;
+    }
+    bot.finish();
+    game.shutdown();
+    engine::Log::info("game ended in scene '" + game.scenes().activeSceneName() + "' after " +
+                      std::to_string(game.clock().frameCount()) + " frames");
+    return code ? code : bot.stuck() ? 1 : 0;
 }
 
 }  // namespace
@@ -191,9 +255,13 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--trace") {
+            o.trace = true;
         } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
                    arg == "--frame-time" || arg == "--scenario" || arg == "--assets" ||
-                   arg == "--screenshot" || arg == "--size") {
+                   arg == "--screenshot" || arg == "--size" || arg == "--levels" || arg == "--shots") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") {
@@ -212,6 +280,14 @@ int main(int argc, char** argv) {
                 o.assets = *v;
             else if (arg == "--screenshot")
                 o.screenshot = *v;
+            else if (arg == "--shots")
+                o.shots = *v;
+            else if (arg == "--levels") {
+                long n = 0;
+                if (!parseNumber(*v, n) || n < 0 || n > 1000000)
+                    return fail("--levels takes a whole number from 0 to 1000000, not '" + *v + "'");
+                o.levels = n;
+            }
             else if (arg == "--size") {
                 if (!(o.size = parseSize(*v)))
                     return fail("--size takes WIDTHxHEIGHT in whole pixels from 64 to 8192 "
@@ -235,9 +311,22 @@ int main(int argc, char** argv) {
     }
 
     if (o.scene && o.sceneFile) return fail("--scene and --scene-file both name the start; give one");
-    // A scenario is a test run: it must never write into the player's saved progress unless it
-    // is given a store to use.
-    o.store = store.value_or(o.scenario ? std::string() : defaultStorePath());
+    if ((o.levels || o.shots || o.trace) && !o.autoplay)
+        return fail(std::string(o.levels ? "--levels" : o.shots ? "--shots" : "--trace") + " goes with --autoplay");
+    if (o.autoplay && (o.scenario || o.scene || o.sceneFile || o.screenshot))
+        return fail(std::string(o.scenario ? "--scenario" : o.scene ? "--scene" : o.sceneFile ? "--scene-file" : "--screenshot") +
+                    " does not combine with --autoplay; the bot starts on the front menu and takes its "
+                    "pictures with --shots DIR");
+    const bool display = engine::Window::displayAvailable();
+    if (!display && !o.autoplay && !o.scenario && !o.headless && !o.frames && !o.screenshot) {
+        // Nobody can see or steer a run that has no display: the game shows itself playing.
+        o.autoplay = true;
+        std::cerr << "game: no display; the game plays itself headless for " << kUnattendedLevels
+                  << " levels (--headless to run without it, --autoplay --levels N for more)\n";
+    }
+    // A scenario is a test run and the bot spends coins and changes settings: neither writes into
+    // the player's saved progress unless given a store to use.
+    o.store = store.value_or(o.scenario || o.autoplay ? std::string() : defaultStorePath());
     if (o.scenario && o.screenshot)
         return fail("--screenshot does not combine with --scenario; a scenario takes its "
                     "screenshots with the line: screenshot \"FILE.png\"");
@@ -295,22 +384,32 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const bool display = engine::Window::displayAvailable();
     if (o.screenshot || o.frames || o.headless || !display) {
         // Runs at a fixed frame time come out the same every time, ad events included.
         engine::AdSettings ads = game.ads().settings();
         ads.lockstep = true;
         game.ads().configure(ads);
     }
-    if (o.screenshot || (!o.headless && display)) {
-        if (std::optional<int> code = runWindowed(game, o, !display)) return *code;
-        std::cerr << "game: no window could be opened; running headless\n";
-    } else if (!o.headless && !o.frames) {
-        // Nobody can see or stop a headless run that fell back for want of a display.
-        o.frames = kUnattendedFrames;
-        std::cerr << "game: no display; running " << kUnattendedFrames
-                  << " frames headless (--frames N for more)\n";
+    std::unique_ptr<autoplay::Autoplay> bot;
+    if (o.autoplay) {
+        autoplay::AutoplayOptions ao;
+        ao.seed = o.seed;
+        if (o.trace) ao.trace = &std::cerr;
+        // A demo in a window plays on until closed; headless, a few levels.
+        ao.levels = static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
+        if (o.shots) {
+            std::error_code ec;
+            std::filesystem::create_directories(*o.shots, ec);
+            if (ec) return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
+            ao.shotsDir = *o.shots;
+        }
+        bot = std::make_unique<autoplay::Autoplay>(game, ao, std::cout);
     }
+    if (o.screenshot || (!o.headless && display)) {
+        if (std::optional<int> code = runWindowed(game, o, !display, bot.get())) return *code;
+        std::cerr << "game: no window could be opened; running headless\n";
+    }
+    if (bot) return autoplayHeadless(game, o, *bot);
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;
