@@ -1,6 +1,7 @@
 #include "autoplay/menus.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace autoplay {
 
@@ -35,12 +36,13 @@ void MenuPilot::newScene() {
     mapTapped_ = levelsTapped_ = modeTapped_ = settingsOpened_ = videoTapped_ = counted_ = false;
     shopSteps_ = 0;
     bought_ = false;
+    windowDone_ = false;
 }
 
 MenuChoice MenuPilot::choose(const Screen& s, const Visit& v, int coins) {
     if (s.shows("LOADING")) return {nullptr, "loading"};
     if (s.scene == "MainMenu") return frontMenu(s, v, coins);
-    if (s.scene.starts_with("LevelSelector")) return levelSelector(s, v);
+    if (s.scene.starts_with("LevelSelector")) return levelSelector(s, v, coins);
     if (s.scene == "Game menu") return {s.find("PLAY"), "game-menu"};
     if (s.scene == "weaponPannel") return weaponShop(s, coins);
     if (s.scene == "selection charcter")
@@ -83,7 +85,33 @@ MenuChoice MenuPilot::frontMenu(const Screen& s, const Visit& v, int coins) {
     return {s.find("PLAY"), "front-menu"};
 }
 
-MenuChoice MenuPilot::levelSelector(const Screen& s, const Visit& v) {
+MenuChoice MenuPilot::shopWindow(const Screen& s, int coins) {
+    // The window over the selector: each weapon's tile in turn, its price read off the dialog,
+    // BUY on the first it can afford; then MAPS back to the selector.
+    static constexpr const char* kTiles[] = {"SHOTGUN", "M4", "SNIPER"};
+    const Control* maps = s.find("MAPS");
+    if (!windowBought_ && windowTile_ > 0) {
+        const std::string need = s.textStarting("REQUIRED COINS");
+        const int price = lastNumber(need);
+        const Control* buy = s.find("BUY");
+        if (buy && price > 0) {
+            if (price <= coins) {
+                windowBought_ = true;
+                ++purchases_;
+                windowWish_ = 0;
+                return {buy, "shop-window"};
+            }
+            if (windowWish_ == 0 || price < windowWish_) windowWish_ = price;
+        }
+    }
+    if (!windowBought_ && windowTile_ < int(std::size(kTiles)))
+        if (const Control* tile = s.find(kTiles[windowTile_++])) return {tile, "shop-window"};
+    windowDone_ = true;
+    return {maps, "shop-window"};
+}
+
+MenuChoice MenuPilot::levelSelector(const Screen& s, const Visit& v, int coins) {
+    if (s.find("MAPS")) return shopWindow(s, coins);
     if (const Control* got = s.find("GOT IT")) {
         // The help overlay: read once, then put away for good the next time.
         ++helpSeen_;
@@ -91,6 +119,13 @@ MenuChoice MenuPilot::levelSelector(const Screen& s, const Visit& v) {
             if (const Control* never = s.find("DON'T SHOW AGAIN")) return {never, "help"};
         return {got, "help"};
     }
+    // The shop window when there are coins for what it last saw there (or it has not looked yet).
+    if (!windowDone_ && !mapTapped_ && coins > 0 && coins >= windowWish_)
+        if (const Control* shop = s.find("WEAPON SHOP")) {
+            windowTile_ = 0;
+            windowBought_ = false;
+            return {shop, "level-selector"};
+        }
     if (!mapTapped_) {
         if (const Control* map = s.find(v.map)) {
             mapTapped_ = true;

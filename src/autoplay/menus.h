@@ -6,7 +6,8 @@
 //   front menu         SETTINGS once a run to switch the sound on; a rewarded video when it wants
 //                      coins; PLAY, then DESERT or SNOW BATTLE in the scene choice
 //   settings           the sound switch if it is off, then BACK
-//   level selector     GOT IT (later DON'T SHOW AGAIN) on the help; the map on the strip; for level
+//   level selector     GOT IT (later DON'T SHOW AGAIN) on the help; WEAPON SHOP when it has the
+//                      coins for what it saw there (its tiles, BUY, MAPS); the map on the strip; for level
 //                      mode its LEVELS and the level panel's PLAY; for the other modes the mode
 //                      button and START MISSION
 //   game menu          PLAY (to the weapon shop)
@@ -43,7 +44,8 @@ public:
 
 private:
     MenuChoice frontMenu(const Screen& s, const Visit& v, int coins);
-    MenuChoice levelSelector(const Screen& s, const Visit& v);
+    MenuChoice levelSelector(const Screen& s, const Visit& v, int coins);
+    MenuChoice shopWindow(const Screen& s, int coins);
     MenuChoice weaponShop(const Screen& s, int coins);
 
     // Per run.
@@ -63,6 +65,11 @@ private:
     bool counted_ = false;
     int shopSteps_ = 0;
     bool bought_ = false;
+    // the shop window over a level selector
+    bool windowDone_ = false;
+    bool windowBought_ = false;
+    int windowTile_ = 0;
+    int windowWish_ = 0;  // the cheapest price seen there it could not pay; 0: none seen
 };
 
 }  // namespace autoplay
