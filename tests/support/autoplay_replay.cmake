@@ -1,0 +1,23 @@
+# Two autoplay runs with one seed, each on a store file of its own that starts absent: their lines
+# and the stores they leave must be the same, byte for byte.
+foreach(run IN ITEMS 1 2)
+  set(store "${STORE}.${run}")
+  file(REMOVE "${store}" "${store}-wal" "${store}-shm")
+  execute_process(COMMAND ${GAME} --autoplay --headless --levels ${LEVELS} --seed ${SEED} --store "${store}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out${run} ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "autoplay run ${run} exited with ${rc}:\n${out${run}}${err}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${STORE}.1" "${STORE}.2" RESULT_VARIABLE differ)
+file(REMOVE "${STORE}.1" "${STORE}.1-wal" "${STORE}.1-shm" "${STORE}.2" "${STORE}.2-wal" "${STORE}.2-shm")
+if(NOT out1 STREQUAL out2)
+  message(FATAL_ERROR "two runs with seed ${SEED} told different stories:\n--- first\n${out1}--- second\n${out2}")
+endif()
+if(NOT out1 MATCHES "autoplay: the run is over")
+  message(FATAL_ERROR "no closing line:\n${out1}")
+endif()
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "two runs with seed ${SEED} left different stores")
+endif()
+message(STATUS "${out1}")
