@@ -76,7 +76,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options, std::ostream
       options_(std::move(options)),
       out_(report),
       hands_(engine.input()),
-      fighter_(engine, hands_, options_.seed * 0x9E3779B97F4A7C15ull + 17) {
+      fighter_(engine, hands_, options_.seed * 0x9E3779B97F4A7C15ull + 17),
+      brawler_(engine, hands_, meleeStats_, options_.seed * 0x9E3779B97F4A7C15ull + 29) {
     visit_ = visitAt(0);
 }
 
@@ -119,6 +120,7 @@ void Autoplay::beforeFrame() {
         sceneName_ = engine_.scenes().activeSceneName();
         pilot_.newScene();
         fighter_.reset();
+        brawler_.reset();
         panel_ = Panel::None;
         givingUp_ = false;
         lastLevelNumber_ = -1;
@@ -246,6 +248,7 @@ void Autoplay::openLevel(const Screen& s) {
     firstKillShot_ = false;
     givingUp_ = false;
     fighter_.reset();
+    brawler_.reset();
     summary_.modes.insert(level_.mode);
     shot("level-" + std::to_string(level_.level) + "-start");
 }
@@ -319,7 +322,7 @@ void Autoplay::playFrame() {
         giveUp();
         return;
     }
-    if (!fighter_.play()) fighter_.rest();
+    if (!fighter_.play() && !brawler_.play()) fighter_.rest();
 }
 
 void Autoplay::giveUp() {

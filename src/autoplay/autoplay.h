@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/brawler.h"
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
 #include "autoplay/menus.h"
@@ -80,6 +81,8 @@ private:
     std::ostream& out_;
     Hands hands_;
     Fighter fighter_;
+    FightStats meleeStats_;
+    Brawler brawler_;
     MenuPilot pilot_;
     Summary summary_;
     std::vector<LevelRecord> records_;

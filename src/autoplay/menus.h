@@ -7,9 +7,9 @@
 //                      coins; PLAY, then DESERT or SNOW BATTLE in the scene choice
 //   settings           the sound switch if it is off, then BACK
 //   level selector     GOT IT (later DON'T SHOW AGAIN) on the help; WEAPON SHOP when it has the
-//                      coins for what it saw there (its tiles, BUY, MAPS); the map on the strip; for level
-//                      mode its LEVELS and the level panel's PLAY; for the other modes the mode
-//                      button and START MISSION
+//                      coins for what it saw there (its tiles, BUY, MAPS); the map on the strip;
+//                      for level mode its LEVELS and the level panel's PLAY; for the other modes
+//                      the mode button and START MISSION
 //   game menu          PLAY (to the weapon shop)
 //   weapon shop        steps through the weapons, BUY on one it can afford, START
 //   character screen   BACK to the front menu, or PLAY when the visit wants more
