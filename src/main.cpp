@@ -2,6 +2,7 @@
 // with a fixed frame time, can play a scenario file, and can play itself (--autoplay; what it does
 // on a machine without a display).
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,6 +83,11 @@ struct Options {
 
 // Without a display, and told nothing else, the game shows what it is by playing this many levels.
 constexpr int kUnattendedLevels = 4;
+
+// A headless run told to stop (Ctrl+C, or SIGTERM from a tool such as tools/soak) ends between
+// frames as if it had quit: the bot reports, progress is saved and the program exits normally.
+volatile std::sig_atomic_t stopAsked = 0;
+void askToStop(int) { stopAsked = 1; }
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << "\n" << kUsage;
@@ -223,7 +229,7 @@ int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay&
                 break;
             }
         }
-        if (bot.finished()) break;
+        if (bot.finished() || stopAsked) break;
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
     }
@@ -409,6 +415,8 @@ int main(int argc, char** argv) {
         if (std::optional<int> code = runWindowed(game, o, !display, bot.get())) return *code;
         std::cerr << "game: no window could be opened; running headless\n";
     }
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
     if (bot) return autoplayHeadless(game, o, *bot);
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
@@ -416,7 +424,7 @@ int main(int argc, char** argv) {
     auto next = clock::now();
     const auto period =
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));
-    for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
+    for (long frame = 0; (!o.frames || frame < *o.frames) && !stopAsked; ++frame) {
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
         if (!o.frames) {
