@@ -1,0 +1,192 @@
+// The frame budget at scale, headless on whatever core it is pinned to (taskset -c 1):
+//   play N   a whole frame of the bot playing "Dry" among N soldiers: the bot's reading and its
+//            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
+//            perception and attacks), then the layout of every canvas the renderer would draw
+//            (the HUD). Soldiers and player are too tough to die, so N stays N.
+//   load     loading "Dry" with its navigation mesh, from the front menu, until its first frame.
+//   menu     a frame of the front menu (its step and its canvases' layout).
+//
+//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F]   prints RESULT lines
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoplay/fighter.h"
+#include "autoplay/hands.h"
+#include "game/register_game_types.h"
+#include "level/Level1.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation.h"
+#include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/player_health.h"
+#include "platform/ui/canvas.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double msSince(clock_type::time_point t0) {
+    return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+}
+
+engine::EngineOptions options() {
+    engine::EngineOptions o;
+    o.scenesDir = std::string(GAME_SOURCE_DIR) + "/assets/scenes";
+    o.adsFile = std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json";
+    o.seed = 1;
+    return o;
+}
+
+// What the renderer does with the UI before it draws: every active canvas laid out on the screen.
+size_t layOutCanvases(engine::Engine& e) {
+    engine::World& world = e.world();
+    engine::Scene* scene = world.activeScene();
+    if (!scene) return 0;
+    size_t elements = 0;
+    std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.getComponent<engine::Canvas>()) {
+            elements += c->layout(engine::screenSize()).size();
+            return;
+        }
+        for (engine::SceneObject* child : o.children()) visit(*child);
+    };
+    for (engine::ObjectId id : scene->roots())
+        if (engine::SceneObject* o = world.object(id)) visit(*o);
+    return elements;
+}
+
+struct Times {
+    std::vector<double> ms;
+    void report(const char* what, const std::string& extra) {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        double total = 0.0;
+        for (double m : s) total += m;
+        std::printf("RESULT bench=%s %s runs=%zu mean_ms=%.4f median_ms=%.4f p99_ms=%.4f\n", what, extra.c_str(), s.size(),
+                    total / double(s.size()), s[s.size() / 2], s[std::min(s.size() - 1, s.size() * 99 / 100)]);
+    }
+};
+
+void play(int n, int frames) {
+    engine::Engine e(options());
+    e.scenes().readBuildList();
+    e.scenes().loadNow("Dry");
+    e.step(1.0 / 60.0);
+    level::Level1::SpawnCount = 0;  // the bench places its own soldiers
+
+    engine::World& world = e.world();
+    engine::NavMesh* mesh = engine::Navigation::meshOf(*world.activeScene());
+    engine::SceneObject* soldier = world.findPath("template:Soldier");
+    engine::SceneObject* player = world.findWithTag("Player");
+    if (!mesh || !soldier || !player) {
+        std::fprintf(stderr, "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
+        std::exit(1);
+    }
+    // Rings of soldiers round the player from 10 m out, each on the navigation mesh.
+    std::vector<engine::EnemyBehaviour*> enemies;
+    const glm::vec3 centre = player->transform().position();
+    for (int i = 0; enemies.size() < size_t(n) && i < n * 8; ++i) {
+        const float ring = float(i / 48);
+        const float a = glm::radians(7.5f * float(i % 48) + 3.75f * ring);
+        const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
+        dtPolyRef ref = 0;
+        glm::vec3 at;
+        // Only where the mesh is (a point off the map would be pulled onto its edge).
+        if (!mesh->nearest(want, ref, at) || glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+            continue;
+        engine::SceneObject& s = world.instantiate(*soldier, at);
+        enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
+        enemies.back()->health = 1 << 30;
+    }
+    player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
+
+    autoplay::Hands hands(e.input());
+    autoplay::Fighter fighter(e, hands, 7);
+    const double dt = 1.0 / 60.0;
+    size_t elements = 0;
+    auto frame = [&] {
+        fighter.play();
+        e.step(dt);
+        elements = layOutCanvases(e);
+    };
+    for (int f = 0; f < 300; ++f) frame();  // warm-up: pools filled, paths planned
+    Times t;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = clock_type::now();
+        frame();
+        t.ms.push_back(msSince(t0));
+    }
+    int alive = 0;
+    for (const engine::EnemyBehaviour* b : enemies) alive += b->alive() ? 1 : 0;
+    const autoplay::FightStats& st = fighter.stats();
+    char extra[256];
+    std::snprintf(extra, sizeof extra, "scene=Dry enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d grenades=%d",
+                  int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches, st.grenades);
+    t.report("play", extra);
+}
+
+void load(int runs) {
+    engine::Engine e(options());
+    e.scenes().readBuildList();
+    Times t;
+    for (int r = 0; r < runs; ++r) {
+        e.scenes().loadNow("MainMenu");
+        e.step(1.0 / 60.0);
+        const auto t0 = clock_type::now();
+        e.scenes().loadNow("Dry");
+        e.step(1.0 / 60.0);
+        t.ms.push_back(msSince(t0));
+    }
+    engine::NavMesh* mesh = engine::Navigation::meshOf(*e.world().activeScene());
+    t.report("load", std::string("scene=Dry navmesh=") + (mesh ? "yes" : "no"));
+}
+
+void menu(int frames) {
+    engine::Engine e(options());
+    e.scenes().readBuildList();
+    e.scenes().loadNow("MainMenu");
+    for (int f = 0; f < 120; ++f) e.step(1.0 / 60.0);
+    Times t;
+    size_t elements = 0;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = clock_type::now();
+        e.step(1.0 / 60.0);
+        elements = layOutCanvases(e);
+        t.ms.push_back(msSince(t0));
+    }
+    t.report("menu", "scene=MainMenu ui_elements=" + std::to_string(elements));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string which = "all";
+    int n = 0, frames = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--bench") == 0) which = argv[i + 1];
+        else if (std::strcmp(argv[i], "--n") == 0) n = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "autoplay_bench: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    engine::Log::setEcho(false);
+    game::registerGameTypes();
+    if (which == "play" || which == "all")
+        for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
+            play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));
+    if (which == "load" || which == "all") load(frames > 0 ? frames : 20);
+    if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
+    return 0;
+}
