@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/fps/fps_player.h"
 #include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/npc_world.h"
 #include "platform/npc/player_health.h"
 #include "platform/ui/canvas.h"
 #include "state/keys.h"
@@ -58,13 +59,15 @@ engine::ObjectId sceneMark(engine::World& world) {
     return scene->roots().front();
 }
 
-bool isPlayScene(engine::World& world) {
-    engine::SceneObject* player = world.findWithTag("Player");
+// The tagged player, through the enemies' own cached look-up: a walk of the whole scene for the
+// tag every frame was the bot's largest cost among 500 enemies.
+bool isPlayScene(engine::Engine& engine) {
+    engine::SceneObject* player = engine.npcs().player();
     return player && player->getComponent<engine::PlayerHealth>();
 }
 
-int playerHealth(engine::World& world) {
-    engine::SceneObject* player = world.findWithTag("Player");
+int playerHealth(engine::Engine& engine) {
+    engine::SceneObject* player = engine.npcs().player();
     const auto* h = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
     return h ? h->currentHealth : 0;
 }
@@ -139,7 +142,7 @@ void Autoplay::beforeFrame() {
         o << "\n";
     }
     if (adOnScreen()) return;
-    if (isPlayScene(engine_.world()))
+    if (isPlayScene(engine_))
         playFrame();
     else
         menuFrame();
@@ -259,7 +262,7 @@ void Autoplay::closeLevel(const char* result) {
     fighter_.rest();
     level_.kills = engine::EnemyBehaviour::death_counter;
     level_.coins = coins_ - coinsAtStart_;
-    level_.health = playerHealth(engine_.world());
+    level_.health = playerHealth(engine_);
     level_.seconds = engine_.clock().time() - levelStart_;
     level_.result = result;
     summary_.kills += level_.kills;

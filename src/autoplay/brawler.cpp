@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/npc_world.h"
 #include "platform/npc/player_health.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
@@ -26,10 +27,9 @@ glm::vec3 flat(glm::vec3 v) {
     return v;
 }
 
-SceneObject* meleeCharacter(engine::World& world) {
-    for (SceneObject* o : world.findAllWithTag("Player"))
-        if (o->activeInHierarchy() && o->getComponent<player::MeleeCharacterController>()) return o;
-    return nullptr;
+SceneObject* meleeCharacter(engine::Engine& engine) {
+    SceneObject* o = engine.npcs().player();
+    return o && o->getComponent<player::MeleeCharacterController>() ? o : nullptr;
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ bool Brawler::pathTo(const glm::vec3& from, const glm::vec3& to, glm::vec3& next
 
 bool Brawler::play() {
     engine::World& world = engine_.world();
-    SceneObject* me = meleeCharacter(world);
+    SceneObject* me = meleeCharacter(engine_);
     if (!me) return false;
     const engine::Clock& clock = engine_.clock();
     const auto* health = me->getComponent<engine::PlayerHealth>();

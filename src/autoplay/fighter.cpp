@@ -13,6 +13,7 @@
 #include "platform/fps/weapon.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/npc_world.h"
 #include "platform/npc/player_health.h"
 #include "platform/ui/canvas.h"
 
@@ -78,8 +79,7 @@ void Fighter::rest() {
 }
 
 bool Fighter::play() {
-    engine::World& world = engine_.world();
-    SceneObject* player = world.findWithTag("Player");
+    SceneObject* player = engine_.npcs().player();
     engine::FPSPlayer* fps = player ? player->getComponent<engine::FPSPlayer>() : nullptr;
     if (!fps) return false;
     engine::Transform* eyeT = fps->eyeTransform();
