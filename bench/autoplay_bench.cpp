@@ -72,8 +72,9 @@ struct Times {
         std::sort(s.begin(), s.end());
         double total = 0.0;
         for (double m : s) total += m;
-        std::printf("RESULT bench=%s %s runs=%zu mean_ms=%.4f median_ms=%.4f p99_ms=%.4f\n", what, extra.c_str(), s.size(),
-                    total / double(s.size()), s[s.size() / 2], s[std::min(s.size() - 1, s.size() * 99 / 100)]);
+        std::printf("RESULT bench=%s %s runs=%zu mean_ms=%.4f median_ms=%.4f p99_ms=%.4f\n", what,
+                    extra.c_str(), s.size(), total / double(s.size()), s[s.size() / 2],
+                    s[std::min(s.size() - 1, s.size() * 99 / 100)]);
     }
 };
 
@@ -89,7 +90,8 @@ void play(int n, int frames) {
     engine::SceneObject* soldier = world.findPath("template:Soldier");
     engine::SceneObject* player = world.findWithTag("Player");
     if (!mesh || !soldier || !player) {
-        std::fprintf(stderr, "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
+        std::fprintf(stderr,
+                     "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
         std::exit(1);
     }
     // Rings of soldiers round the player from 10 m out, each on the navigation mesh.
@@ -98,11 +100,13 @@ void play(int n, int frames) {
     for (int i = 0; enemies.size() < size_t(n) && i < n * 8; ++i) {
         const float ring = float(i / 48);
         const float a = glm::radians(7.5f * float(i % 48) + 3.75f * ring);
-        const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
+        const glm::vec3 want =
+            centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
         dtPolyRef ref = 0;
         glm::vec3 at;
         // Only where the mesh is (a point off the map would be pulled onto its edge).
-        if (!mesh->nearest(want, ref, at) || glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+        if (!mesh->nearest(want, ref, at) ||
+            glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
             continue;
         engine::SceneObject& s = world.instantiate(*soldier, at);
         enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
@@ -130,8 +134,11 @@ void play(int n, int frames) {
     for (const engine::EnemyBehaviour* b : enemies) alive += b->alive() ? 1 : 0;
     const autoplay::FightStats& st = fighter.stats();
     char extra[256];
-    std::snprintf(extra, sizeof extra, "scene=Dry enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d grenades=%d",
-                  int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches, st.grenades);
+    std::snprintf(extra, sizeof extra,
+                  "scene=Dry enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
+                  "grenades=%d",
+                  int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches,
+                  st.grenades);
     t.report("play", extra);
 }
 
@@ -173,9 +180,12 @@ int main(int argc, char** argv) {
     std::string which = "all";
     int n = 0, frames = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--bench") == 0) which = argv[i + 1];
-        else if (std::strcmp(argv[i], "--n") == 0) n = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--bench") == 0)
+            which = argv[i + 1];
+        else if (std::strcmp(argv[i], "--n") == 0)
+            n = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--frames") == 0)
+            frames = std::atoi(argv[i + 1]);
         else {
             std::fprintf(stderr, "autoplay_bench: unknown option '%s'\n", argv[i]);
             return 2;
