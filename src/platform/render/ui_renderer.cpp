@@ -267,18 +267,7 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
 
     World& world = engine.world();
     Scene* scene = world.activeScene();
-    std::vector<Canvas*> canvases;
-    if (scene) {
-        std::function<void(SceneObject&)> find = [&](SceneObject& o) {
-            if (!o.activeInHierarchy()) return;
-            if (auto* c = o.getComponent<Canvas>()) canvases.push_back(c);
-            for (SceneObject* child : o.children()) find(*child);
-        };
-        for (ObjectId id : scene->roots())
-            if (SceneObject* o = world.object(id)) find(*o);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = scene ? activeCanvases(*scene, false) : std::vector<Canvas*>();
 
     const glm::vec2 screen(viewport);
     const Component* over = canvases.empty() ? nullptr : pointedAt(engine);

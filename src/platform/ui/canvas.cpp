@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
@@ -130,6 +131,56 @@ void Canvas::fieldsApplied() {
         Log::warning("Canvas on '" + object().path() + "' has matchWidthOrHeight outside 0 to 1; clamped");
         matchWidthOrHeight = std::isnan(matchWidthOrHeight) ? 1.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     }
+}
+
+namespace {
+// Every canvas that has been active and is not destroyed yet, of every world.
+std::vector<Canvas*>& liveCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
+// Where an object stands in its scene's walk: its root's place among the roots, then each
+// object's place among its parent's children.
+std::vector<size_t> placeInScene(const SceneObject& o, const Scene& scene) {
+    std::vector<size_t> place;
+    const SceneObject* at = &o;
+    for (; at->parent(); at = at->parent()) {
+        const auto& siblings = at->parent()->children();
+        place.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    const auto& roots = scene.roots();
+    place.push_back(size_t(std::find(roots.begin(), roots.end(), at->id()) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+}  // namespace
+
+void Canvas::created() {
+    auto& all = liveCanvases();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+}
+
+Canvas::~Canvas() { std::erase(liveCanvases(), this); }
+
+std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
+    for (Canvas* c : liveCanvases()) {
+        const SceneObject& o = c->object();
+        if (o.scene() != &scene || !o.activeInHierarchy() || o.isTemplate()) continue;
+        if (outermostOnly) {
+            bool inner = false;
+            for (const SceneObject* p = o.parent(); p && !inner; p = p->parent()) inner = p->getComponent<Canvas>();
+            if (inner) continue;
+        }
+        found.emplace_back(placeInScene(o, scene), c);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
 }
 
 float Canvas::scaleFactor(glm::vec2 screen) const {

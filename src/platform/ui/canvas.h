@@ -53,7 +53,21 @@ public:
     std::vector<UiElement> layout(glm::vec2 screen) const;
 
     void fieldsApplied() override;
+
+    ~Canvas() override;
+
+protected:
+    void created() override;
 };
+
+class Scene;
+
+// The canvases of a scene that are active, in the order they draw: by sort order, and within one
+// sort order in scene order (parents before children, siblings in order). With outermostOnly, a
+// canvas inside another is left out (it lays out as part of the outer one). Found from the
+// canvases alive, not by walking the scene: a scene of a few canvases and thousands of objects
+// costs a few canvases.
+std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly);
 
 // The size of the screen UI lays out on, in pixels: the window's, or 1280 x 720 headless.
 glm::vec2 screenSize();

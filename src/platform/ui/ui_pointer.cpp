@@ -27,24 +27,13 @@ bool blocks(const SceneObject& o) {
     return image && image->raycastTarget && image->isActiveAndEnabled();
 }
 
-void collectCanvases(SceneObject& o, std::vector<Canvas*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Canvas>()) {
-        out.push_back(c);
-        return;  // a canvas inside a canvas lays out as part of the outer one
-    }
-    for (SceneObject* child : o.children()) collectCanvases(*child, out);
-}
 }  // namespace
 
 SceneObject* UiPointer::topElementAt(World& world, glm::vec2 screenPos, glm::vec2* canvasPos) const {
     Scene* scene = world.activeScene();
     if (!scene) return nullptr;
-    std::vector<Canvas*> canvases;
-    for (ObjectId id : scene->roots())
-        if (SceneObject* o = world.object(id)) collectCanvases(*o, canvases);
     // Draw order: by sort order, then scene order; the pointer searches it from the top down.
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = activeCanvases(*scene, true);
     const std::vector<Canvas*> order(canvases.rbegin(), canvases.rend());
     for (Canvas* canvas : order) {
         const glm::vec2 p = canvas->screenToCanvas(screenPos, screenSize());

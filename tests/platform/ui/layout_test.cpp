@@ -1,5 +1,7 @@
 // Layout: anchors, pivots and stretches against screens of other shapes, the canvas scaler, and
 // buttons' looks under the pointer.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
@@ -198,3 +200,50 @@ TEST_F(Layout, AButtonLooksHighlightedUnderThePointerPressedWhileHeldOnItAndDisa
 }
 
 }  // namespace
+
+// The canvases that draw and take the pointer, in draw order: by sort order, then in scene order;
+// an inactive one is left out until it is switched on, a destroyed one once it is gone, a canvas
+// inside another only when asked for all of them; another scene's canvases never come in.
+TEST(ActiveCanvases, ComeInDrawOrderFromTheCanvasesAliveAsTheSceneChanges) {
+    test::TestEngine t;
+    engine::Scene& scene = t.live(R"({"objects": [
+      {"name": "A", "components": [{"type": "Canvas"}]},
+      {"name": "B", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [
+        {"name": "Plain", "children": [{"name": "C", "components": [{"type": "Canvas", "sortOrder": -5}]}]}]},
+      {"name": "Holder", "children": [{"name": "D", "active": false, "components": [{"type": "Canvas"}]},
+                                      {"name": "E", "components": [{"type": "Canvas"}]}]},
+      {"name": "F", "components": [{"type": "Canvas", "sortOrder": 2}]}]})");
+    t.frames(1);
+    auto names = [&](bool outermost) {
+        std::string s;
+        for (engine::Canvas* c : engine::activeCanvases(scene, outermost)) s += c->object().name();
+        return s;
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        const char* outermost;
+        const char* all;
+    };
+    engine::World& world = t->world();
+    const Case cases[] = {
+        {"as loaded", [] {}, "BAEF", "CBAEF"},
+        {"D switched on", [&] { world.findPath("Holder/D")->setActive(true); }, "BADEF", "CBADEF"},
+        {"B switched off", [&] { world.findPath("B")->setActive(false); }, "ADEF", "ADEF"},
+        {"A destroyed", [&] { world.destroy(*world.findPath("A")); }, "DEF", "DEF"},
+        {"F's sort order below the others",
+         [&] { world.findPath("F")->getComponent<engine::Canvas>()->sortOrder = -1; }, "FDE", "FDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.change();
+        t.frames(1);
+        EXPECT_EQ(names(true), c.outermost);
+        EXPECT_EQ(names(false), c.all);
+    }
+    test::TestEngine other;
+    engine::Scene& elsewhere = other.live(R"({"objects": [{"name": "G", "components": [{"type": "Canvas"}]}]})");
+    other.frames(1);
+    EXPECT_EQ(names(true), "FDE") << "another world's canvases stay in their own scene";
+    EXPECT_EQ(engine::activeCanvases(elsewhere, true).size(), 1u);
+}
