@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,20 +47,11 @@ engine::EngineOptions options() {
 
 // What the renderer does with the UI before it draws: every active canvas laid out on the screen.
 size_t layOutCanvases(engine::Engine& e) {
-    engine::World& world = e.world();
-    engine::Scene* scene = world.activeScene();
+    engine::Scene* scene = e.world().activeScene();
     if (!scene) return 0;
     size_t elements = 0;
-    std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<engine::Canvas>()) {
-            elements += c->layout(engine::screenSize()).size();
-            return;
-        }
-        for (engine::SceneObject* child : o.children()) visit(*child);
-    };
-    for (engine::ObjectId id : scene->roots())
-        if (engine::SceneObject* o = world.object(id)) visit(*o);
+    for (engine::Canvas* c : engine::activeCanvases(*scene, false))
+        elements += c->layout(engine::screenSize()).size();
     return elements;
 }
 

@@ -59,15 +59,6 @@ std::string Screen::signature() const {
 
 namespace {
 
-void collectCanvases(SceneObject& o, std::vector<Canvas*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Canvas>()) {
-        out.push_back(c);
-        return;  // a canvas inside a canvas lays out as part of the outer one
-    }
-    for (SceneObject* child : o.children()) collectCanvases(*child, out);
-}
-
 Component* pointerTargetOf(const SceneObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<engine::PointerTarget*>(c.get()); t && c->isActiveAndEnabled())
@@ -101,11 +92,7 @@ Screen readScreen(engine::Engine& engine) {
     engine::Scene* scene = world.activeScene();
     if (!scene) return screen;
     screen.scene = scene->name();
-    std::vector<Canvas*> canvases;
-    for (engine::ObjectId id : scene->roots())
-        if (SceneObject* o = world.object(id)) collectCanvases(*o, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = engine::activeCanvases(*scene, true);
 
     const glm::vec2 size = engine::screenSize();
     for (Canvas* canvas : canvases) {
