@@ -125,40 +125,58 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     return glm::ivec2(int(w), int(h));
 }
 
+// What the frames of a windowed run share. It lives on the heap: in the browser runFrames never
+// returns, and the stack of the function that called it does not outlive that call (its locals
+// read as garbage from the first frame on).
+struct WindowedRun {
+    using clock = std::chrono::steady_clock;
+    WindowedRun(engine::Engine& g, const Options& options, autoplay::Autoplay* b)
+        : game(g), o(options), bot(b) {}
+    engine::Engine& game;
+    const Options o;
+    autoplay::Autoplay* const bot;
+    engine::Window window;
+    long frames = -1;
+    clock::time_point last;
+    double renderTotal = 0.0;
+    long rendered = 0;
+    long frame = 0;
+    int code = 0;
+};
+
 // Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
 // so the caller can run headless instead.
 std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen,
                                autoplay::Autoplay* bot) {
-    engine::Window window;
+    auto run = std::make_shared<WindowedRun>(game, o, bot);
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
     if (o.size) {
         wo.width = o.size->x;
         wo.height = o.size->y;
     }
-    if (!window.open(wo, game.runtime())) {
+    if (!run->window.open(wo, game.runtime())) {
         if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
         return std::nullopt;
     }
     if (!offscreen) engine::AudioOutput::install(engine::openMixerOutput());
 
-    using clock = std::chrono::steady_clock;
-    const long frames = o.screenshot ? o.frames.value_or(60) : o.frames.value_or(-1);
-    auto last = clock::now();
-    double renderTotal = 0.0;
-    long rendered = 0;
-    long frame = 0;
-    int code = 0;
+    using clock = WindowedRun::clock;
+    run->frames = o.screenshot ? o.frames.value_or(60) : o.frames.value_or(-1);
+    run->last = clock::now();
     // In the browser runFrames never returns: the end of the run is in the second function.
     engine::runFrames(
-        [&] {
-            if (frames >= 0 && frame >= frames) return engine::FrameResult::Done;
-            window.pumpEvents(game.runtime());
+        [run] {
+            WindowedRun& r = *run;
+            engine::Engine& game = r.game;
+            const Options& o = r.o;
+            if (r.frames >= 0 && r.frame >= r.frames) return engine::FrameResult::Done;
+            r.window.pumpEvents(game.runtime());
             if (game.application().quitRequested()) return engine::FrameResult::Done;
-            if (bot && bot->finished()) return engine::FrameResult::Done;
-            if (window.paused()) {
-                window.waitWhilePaused(game.runtime());
-                last = clock::now();
+            if (r.bot && r.bot->finished()) return engine::FrameResult::Done;
+            if (r.window.paused()) {
+                r.window.waitWhilePaused(game.runtime());
+                r.last = clock::now();
                 return engine::FrameResult::Idle;
             }
             const auto now = clock::now();
@@ -166,40 +184,41 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             // time.
             const double dt = o.screenshot || o.frames
                                   ? o.frameTime
-                                  : std::chrono::duration<double>(now - last).count();
-            last = now;
+                                  : std::chrono::duration<double>(now - r.last).count();
+            r.last = now;
             // The bot's hands come after the window's events, as a second person at the controls.
-            if (bot) bot->beforeFrame();
+            if (r.bot) r.bot->beforeFrame();
             game.step(dt);
-            window.render(game.runtime(), static_cast<float>(dt * 1000.0));
-            renderTotal += window.renderMs();
-            ++rendered;
-            ++frame;
-            if (o.screenshot && frame == frames && !window.saveScreenshot(*o.screenshot)) {
-                code = 1;
+            r.window.render(game.runtime(), static_cast<float>(dt * 1000.0));
+            r.renderTotal += r.window.renderMs();
+            ++r.rendered;
+            ++r.frame;
+            if (o.screenshot && r.frame == r.frames && !r.window.saveScreenshot(*o.screenshot)) {
+                r.code = 1;
                 return engine::FrameResult::Done;
             }
-            if (auto shot = bot ? bot->takeShot() : std::nullopt;
-                shot && !window.saveScreenshot(*shot)) {
+            if (auto shot = r.bot ? r.bot->takeShot() : std::nullopt;
+                shot && !r.window.saveScreenshot(*shot)) {
                 std::cerr << "game: could not write the picture '" << *shot << "'\n";
-                code = 2;
+                r.code = 2;
                 return engine::FrameResult::Done;
             }
-            window.present();
+            r.window.present();
             return engine::FrameResult::Drawn;
         },
-        [&] {
-            if (bot) bot->finish();
-            game.shutdown();
+        [run] {
+            WindowedRun& r = *run;
+            if (r.bot) r.bot->finish();
+            r.game.shutdown();
             engine::AudioOutput::install(nullptr);
-            if (rendered > 0)
-                engine::Log::info("drew " + std::to_string(rendered) + " frames, " +
-                                  std::to_string(renderTotal / rendered) + " ms of drawing and " +
+            if (r.rendered > 0)
+                engine::Log::info("drew " + std::to_string(r.rendered) + " frames, " +
+                                  std::to_string(r.renderTotal / r.rendered) + " ms of drawing and " +
                                   std::to_string(engine::frameCost().meanMs) +
                                   " ms in all per frame");
         });
-    if (code == 0 && bot && bot->stuck()) code = 1;
-    return code;
+    if (run->code == 0 && bot && bot->stuck()) run->code = 1;
+    return run->code;
 }
 
 // The bot plays headless on a fixed frame time, as fast as the machine goes, until its levels are
