@@ -2,9 +2,9 @@
 // scene down, waiting sequences.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
 
@@ -36,16 +36,17 @@ static void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     for (int i = 0; i < n; ++i) e.world().createObject("O", &scene).addComponent<EmptyUpdate>();
     e.step(1.0 / 60.0);
     for (auto _ : state) e.step(1.0 / 60.0);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 static std::string thousandObjects() {
     std::string json = R"({"objects": [)";
     for (int i = 0; i < 1000; ++i) {
-        json += std::string(i ? "," : "") + R"({"name": "Crate)" + std::to_string(i) + R"(", "position": [)" +
-                std::to_string(i) + R"(, 0, 0], "components": [{"type": "Text", "text": "crate", "fontSize": 12}, )" +
+        json += std::string(i ? "," : "") + R"({"name": "Crate)" + std::to_string(i) +
+                R"(", "position": [)" + std::to_string(i) +
+                R"(, 0, 0], "components": [{"type": "Text", "text": "crate", "fontSize": 12}, )" +
                 R"({"type": "AudioSource", "clip": "click", "volume": 0.5}]})";
     }
     return json + "]}";
@@ -74,7 +75,8 @@ static void BM_TearDown100000ObjectScene(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Scene& scene = e.world().createScene("bench", -1);
-        engine::SceneObject* holder = state.range(0) ? &e.world().createObject("Holder", &scene) : nullptr;
+        engine::SceneObject* holder =
+            state.range(0) ? &e.world().createObject("Holder", &scene) : nullptr;
         for (int i = 0; i < 100000; ++i)
             e.world().createObject("Crate", &scene, holder).addComponent<EmptyUpdate>();
         e.world().makeLive(scene);
@@ -82,7 +84,11 @@ static void BM_TearDown100000ObjectScene(benchmark::State& state) {
         e.world().destroyScene(scene);
     }
 }
-BENCHMARK(BM_TearDown100000ObjectScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TearDown100000ObjectScene)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 static engine::Task waitLong() {
     co_await engine::seconds(1e9);

@@ -3,10 +3,10 @@
 // steady-state frame makes (operator new is counted for the whole program).
 //
 //   fps_bench [--frames N]     prints one RESULT line
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,14 +48,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) {
         const float a = glm::radians(-50.0f + 100.0f * float(i) / 19.0f);
         const float r = 12.0f + 8.0f * float(i % 3) / 2.0f;
-        engine::SceneObject& s = world.instantiate(*soldier, glm::vec3(std::sin(a) * r, 0.0f, std::cos(a) * r));
+        engine::SceneObject& s =
+            world.instantiate(*soldier, glm::vec3(std::sin(a) * r, 0.0f, std::cos(a) * r));
         enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
         enemies.back()->health = 1 << 30;
     }
     // The player outlasts the soldiers' fire for the whole run.
     world.findPath("Player")->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
-    // The MP5 in hand with ammunition for the whole run, the trigger held, the view sweeping the arc.
-    auto& weapons = *world.findPath("Player/Main Camera/Weapons")->getComponent<engine::PlayerWeapons>();
+    // The MP5 in hand with ammunition for the whole run, the trigger held, the view sweeping the
+    // arc.
+    auto& weapons =
+        *world.findPath("Player/Main Camera/Weapons")->getComponent<engine::PlayerWeapons>();
     weapons.trySelect(1);
     engine::WeaponBehavior& mp5 = *weapons.current();
     mp5.ammo = 1 << 30;
@@ -79,17 +82,22 @@ int main(int argc, char** argv) {
         sweep(1200 + f);
         const auto t0 = std::chrono::steady_clock::now();
         e.step(dt);
-        ms[static_cast<size_t>(f)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms[static_cast<size_t>(f)] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
     }
-    const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long long allocations = allocationCount() - allocBefore;
     std::sort(ms.begin(), ms.end());
     long long damage = 0;
     for (const engine::EnemyBehaviour* b : enemies) damage += (1 << 30) - b->health;
-    std::printf("RESULT scene=Dry enemies=20 frames=%d shots=%d kills=%d ms_per_frame=%.4f median_ms=%.4f "
-                "p99_ms=%.4f allocations=%lld allocations_per_frame=%.3f pooled_objects_made=%d damage_dealt=%lld\n",
-                frames, mp5.shotsFired() - shotsBefore, engine::EnemyBehaviour::death_counter, total / frames,
-                ms[ms.size() / 2], ms[ms.size() * 99 / 100], allocations, double(allocations) / frames,
-                pool.objectsMade() - pooledBefore, damage);
+    std::printf(
+        "RESULT scene=Dry enemies=20 frames=%d shots=%d kills=%d ms_per_frame=%.4f median_ms=%.4f "
+        "p99_ms=%.4f allocations=%lld allocations_per_frame=%.3f pooled_objects_made=%d "
+        "damage_dealt=%lld\n",
+        frames, mp5.shotsFired() - shotsBefore, engine::EnemyBehaviour::death_counter,
+        total / frames, ms[ms.size() / 2], ms[ms.size() * 99 / 100], allocations,
+        double(allocations) / frames, pool.objectsMade() - pooledBefore, damage);
     return 0;
 }

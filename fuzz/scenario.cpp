@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string kept;
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) kept += (withinBounds(line) ? line : std::string()) + "\n";
+    for (std::string line; std::getline(lines, line);)
+        kept += (withinBounds(line) ? line : std::string()) + "\n";
     auto e = fuzz::freshEngine();
     NullBuffer nothing;
     std::ostream out(&nothing);

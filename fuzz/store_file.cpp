@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Memory-backed where there is one: every save waits for the disk.
-    static const fs::path dir = (fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                                ("fuzz-store-" + std::to_string(::getpid()));
+    static const fs::path dir =
+        (fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("fuzz-store-" + std::to_string(::getpid()));
     static const bool quiet = (engine::Log::setEcho(false), true);
     (void)quiet;
     fs::remove_all(dir);
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (saved) {
         engine::PrefStore again(path);
         // A completed save that is gone on the next open is lost progress.
-        if (again.getInt("fuzz") != 12345 || again.getString("fuzz text") != "kept") __builtin_trap();
+        if (again.getInt("fuzz") != 12345 || again.getString("fuzz text") != "kept")
+            __builtin_trap();
     }
     engine::Log::clear();
     return 0;

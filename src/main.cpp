@@ -14,8 +14,8 @@
 #include "autoplay/autoplay.h"
 #include "game/register_game_types.h"
 #include "platform/audio/audio_output.h"
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/canvas.h"
@@ -26,7 +26,8 @@ namespace {
 
 const char* kUsage =
     "usage: game [options]\n"
-    "  --scene NAME        start in this scene of assets/scenes (default: the scene at build index 0);\n"
+    "  --scene NAME        start in this scene of assets/scenes (default: the scene at build index "
+    "0);\n"
     "                      a name, never a path\n"
     "  --scene-file PATH   start in this scene file instead, outside the build list\n"
     "  --store PATH        preference store file (default: "
@@ -41,7 +42,8 @@ const char* kUsage =
     "                      --frames or --screenshot, this is what the game does, for 4 levels)\n"
     "  --levels N          with --autoplay: stop after N levels (default 4 headless, no end in a\n"
     "                      window; 0: no end)\n"
-    "  --trace             with --autoplay: what the bot sees once a second and each tap, on stderr\n"
+    "  --trace             with --autoplay: what the bot sees once a second and each tap, on "
+    "stderr\n"
     "  --shots DIR         with --autoplay: a PNG of each menu screen, each level's start, first\n"
     "                      kill, clear and game over (offscreen when there is no display)\n"
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
@@ -87,7 +89,9 @@ constexpr int kUnattendedLevels = 4;
 // A headless run told to stop (Ctrl+C, or SIGTERM from a tool such as tools/soak) ends between
 // frames as if it had quit: the bot reports, progress is saved and the program exits normally.
 volatile std::sig_atomic_t stopAsked = 0;
-void askToStop(int) { stopAsked = 1; }
+void askToStop(int) {
+    stopAsked = 1;
+}
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << "\n" << kUsage;
@@ -119,7 +123,8 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
     long w = 0, h = 0;
-    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return std::nullopt;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h))
+        return std::nullopt;
     constexpr long kMin = 64, kMax = 8192;
     if (w < kMin || h < kMin || w > kMax || h > kMax) return std::nullopt;
     return glm::ivec2(int(w), int(h));
@@ -212,10 +217,10 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             r.game.shutdown();
             engine::AudioOutput::install(nullptr);
             if (r.rendered > 0)
-                engine::Log::info("drew " + std::to_string(r.rendered) + " frames, " +
-                                  std::to_string(r.renderTotal / r.rendered) + " ms of drawing and " +
-                                  std::to_string(engine::frameCost().meanMs) +
-                                  " ms in all per frame");
+                engine::Log::info(
+                    "drew " + std::to_string(r.rendered) + " frames, " +
+                    std::to_string(r.renderTotal / r.rendered) + " ms of drawing and " +
+                    std::to_string(engine::frameCost().meanMs) + " ms in all per frame");
         });
     if (run->code == 0 && bot && bot->stuck()) run->code = 1;
     return run->code;
@@ -284,9 +289,10 @@ int main(int argc, char** argv) {
             o.autoplay = true;
         } else if (arg == "--trace") {
             o.trace = true;
-        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" || arg == "--seed" || arg == "--frames" ||
-                   arg == "--frame-time" || arg == "--scenario" || arg == "--assets" ||
-                   arg == "--screenshot" || arg == "--size" || arg == "--levels" || arg == "--shots") {
+        } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" ||
+                   arg == "--seed" || arg == "--frames" || arg == "--frame-time" ||
+                   arg == "--scenario" || arg == "--assets" || arg == "--screenshot" ||
+                   arg == "--size" || arg == "--levels" || arg == "--shots") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") {
@@ -296,8 +302,7 @@ int main(int argc, char** argv) {
                 o.scene = *v;
             } else if (arg == "--scene-file") {
                 o.sceneFile = *v;
-            }
-            else if (arg == "--store")
+            } else if (arg == "--store")
                 store = *v;
             else if (arg == "--scenario")
                 o.scenario = *v;
@@ -310,16 +315,20 @@ int main(int argc, char** argv) {
             else if (arg == "--levels") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0 || n > 1000000)
-                    return fail("--levels takes a whole number from 0 to 1000000, not '" + *v + "'");
+                    return fail("--levels takes a whole number from 0 to 1000000, not '" + *v +
+                                "'");
                 o.levels = n;
-            }
-            else if (arg == "--size") {
+            } else if (arg == "--size") {
                 if (!(o.size = parseSize(*v)))
-                    return fail("--size takes WIDTHxHEIGHT in whole pixels from 64 to 8192 "
-                                "(800x600), not '" + *v + "'");
+                    return fail(
+                        "--size takes WIDTHxHEIGHT in whole pixels from 64 to 8192 "
+                        "(800x600), not '" +
+                        *v + "'");
             } else if (arg == "--seed") {
                 if (!parseNumber(*v, o.seed))
-                    return fail("--seed takes a whole number from 0 to 18446744073709551615, not '" + *v + "'");
+                    return fail(
+                        "--seed takes a whole number from 0 to 18446744073709551615, not '" + *v +
+                        "'");
             } else if (arg == "--frames") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0)
@@ -335,13 +344,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (o.scene && o.sceneFile) return fail("--scene and --scene-file both name the start; give one");
+    if (o.scene && o.sceneFile)
+        return fail("--scene and --scene-file both name the start; give one");
     if ((o.levels || o.shots || o.trace) && !o.autoplay)
-        return fail(std::string(o.levels ? "--levels" : o.shots ? "--shots" : "--trace") + " goes with --autoplay");
+        return fail(std::string(o.levels  ? "--levels"
+                                : o.shots ? "--shots"
+                                          : "--trace") +
+                    " goes with --autoplay");
     if (o.autoplay && (o.scenario || o.scene || o.sceneFile || o.screenshot))
-        return fail(std::string(o.scenario ? "--scenario" : o.scene ? "--scene" : o.sceneFile ? "--scene-file" : "--screenshot") +
-                    " does not combine with --autoplay; the bot starts on the front menu and takes its "
-                    "pictures with --shots DIR");
+        return fail(
+            std::string(o.scenario    ? "--scenario"
+                        : o.scene     ? "--scene"
+                        : o.sceneFile ? "--scene-file"
+                                      : "--screenshot") +
+            " does not combine with --autoplay; the bot starts on the front menu and takes its "
+            "pictures with --shots DIR");
     const bool display = engine::Window::displayAvailable();
     if (!display && !o.autoplay && !o.scenario && !o.headless && !o.frames && !o.screenshot) {
         // Nobody can see or steer a run that has no display: the game shows itself playing.
@@ -353,10 +370,13 @@ int main(int argc, char** argv) {
     // the player's saved progress unless given a store to use.
     o.store = store.value_or(o.scenario || o.autoplay ? std::string() : defaultStorePath());
     if (o.scenario && o.screenshot)
-        return fail("--screenshot does not combine with --scenario; a scenario takes its "
-                    "screenshots with the line: screenshot \"FILE.png\"");
+        return fail(
+            "--screenshot does not combine with --scenario; a scenario takes its "
+            "screenshots with the line: screenshot \"FILE.png\"");
     if (o.scenario && (o.scene || o.sceneFile || o.frames))
-        return fail(std::string(o.scene ? "--scene" : o.sceneFile ? "--scene-file" : "--frames") +
+        return fail(std::string(o.scene       ? "--scene"
+                                : o.sceneFile ? "--scene-file"
+                                              : "--frames") +
                     " does not combine with --scenario; the scenario loads its scenes and runs "
                     "its frames itself (load \"NAME\", frames N)");
     if (!o.store.empty()) {
@@ -421,11 +441,13 @@ int main(int argc, char** argv) {
         ao.seed = o.seed;
         if (o.trace) ao.trace = &std::cerr;
         // A demo in a window plays on until closed; headless, a few levels.
-        ao.levels = static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
+        ao.levels =
+            static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
         if (o.shots) {
             std::error_code ec;
             std::filesystem::create_directories(*o.shots, ec);
-            if (ec) return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
+            if (ec)
+                return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
             ao.shotsDir = *o.shots;
         }
         bot = std::make_unique<autoplay::Autoplay>(game, ao, std::cout);

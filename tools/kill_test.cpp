@@ -46,12 +46,13 @@ struct Options {
 };
 
 int usage(const char* why) {
-    std::cerr << "kill_test: " << why
-              << "\nusage: kill_test [--runs N] [--game PATH] [--dir DIR] [--seed S]\n"
-                 "  --runs N    kills to make (default 1000)\n"
-                 "  --game PATH the game binary (default build/release/game)\n"
-                 "  --dir DIR   where the store lives (default: a new folder under the temp folder)\n"
-                 "  --seed S    seed of the kill moments (default: from the clock)\n";
+    std::cerr
+        << "kill_test: " << why
+        << "\nusage: kill_test [--runs N] [--game PATH] [--dir DIR] [--seed S]\n"
+           "  --runs N    kills to make (default 1000)\n"
+           "  --game PATH the game binary (default build/release/game)\n"
+           "  --dir DIR   where the store lives (default: a new folder under the temp folder)\n"
+           "  --seed S    seed of the kill moments (default: from the clock)\n";
     return 2;
 }
 
@@ -87,9 +88,10 @@ Run runAndKill(const Options& o, const std::string& store, const std::string& sc
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {"stdbuf", "-oL", o.game, "--headless", "--store", store, "--scenario",
-                                     scenarioFile};
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> args = {"stdbuf",  "-oL", o.game,       "--headless",
+                                     "--store", store, "--scenario", scenarioFile};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -113,7 +115,12 @@ Run runAndKill(const Options& o, const std::string& store, const std::string& sc
             killSent = true;
         }
         pollfd p{out[0], POLLIN, 0};
-        const int timeout = killSent ? 1000 : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+        const int timeout =
+            killSent ? 1000
+                     : static_cast<int>(
+                           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
+                               .count()) +
+                           1;
         if (poll(&p, 1, timeout) < 0) continue;
         if (!(p.revents & (POLLIN | POLLHUP))) continue;
         char buf[4096];
@@ -164,7 +171,8 @@ int main(int argc, char** argv) {
     if (o.runs < 1) return usage("--runs takes a number of 1 or more");
     if (!fs::exists(o.game)) return usage(("no game binary at " + o.game).c_str());
     o.game = fs::absolute(o.game).string();
-    if (o.dir.empty()) o.dir = (fs::temp_directory_path() / ("kill-test-" + std::to_string(getpid()))).string();
+    if (o.dir.empty())
+        o.dir = (fs::temp_directory_path() / ("kill-test-" + std::to_string(getpid()))).string();
     fs::create_directories(o.dir);
     const std::string store = (fs::path(o.dir) / "prefs.db").string();
     const std::string scenarioFile = (fs::path(o.dir) / "saves.scn").string();
@@ -175,51 +183,62 @@ int main(int argc, char** argv) {
     int saved = 0;  // the last save the store held at the previous check
     int failures = 0, killedMidSaves = 0;
     const auto start = std::chrono::steady_clock::now();
-    std::cout << "kill test: " << o.runs << " kills, store " << store << ", seed " << o.seed << std::endl;
+    std::cout << "kill test: " << o.runs << " kills, store " << store << ", seed " << o.seed
+              << std::endl;
     for (int round = 1; round <= o.runs; ++round) {
-        {
-            std::ofstream(scenarioFile) << scenario(saved + 1, o.savesPerRun);
-        }
+        { std::ofstream(scenarioFile) << scenario(saved + 1, o.savesPerRun); }
         const Run run = runAndKill(o, store, scenarioFile, std::chrono::microseconds(delayUs(rng)));
-        killedMidSaves += run.killed && run.lastReported > 0 && run.lastReported < saved + o.savesPerRun;
+        killedMidSaves +=
+            run.killed && run.lastReported > 0 && run.lastReported < saved + o.savesPerRun;
 
         std::vector<std::string> wrong;
-        if (run.warnings.find("warning") != std::string::npos || run.warnings.find("error") != std::string::npos)
+        if (run.warnings.find("warning") != std::string::npos ||
+            run.warnings.find("error") != std::string::npos)
             wrong.push_back("the game warned while saving: " + run.warnings.substr(0, 300));
         engine::Log::clear();
         {
             engine::PrefStore s(store);
             if (!s.setAsidePath().empty() || !s.writable())
                 wrong.push_back("the store did not open as it was: " +
-                                (engine::Log::lines().empty() ? std::string("not writable") : engine::Log::lines().back().text));
+                                (engine::Log::lines().empty() ? std::string("not writable")
+                                                              : engine::Log::lines().back().text));
             const int v = s.getInt("kill.save");
             // A save that completed just before the kill may not have been reported yet.
             if (run.lastReported > 0 && v != run.lastReported && v != run.lastReported + 1)
-                wrong.push_back("the store holds save " + std::to_string(v) + ", the last completed save was " +
+                wrong.push_back("the store holds save " + std::to_string(v) +
+                                ", the last completed save was " +
                                 std::to_string(run.lastReported));
-            if (v < saved) wrong.push_back("save " + std::to_string(saved) + " was lost: the store holds " + std::to_string(v));
+            if (v < saved)
+                wrong.push_back("save " + std::to_string(saved) + " was lost: the store holds " +
+                                std::to_string(v));
             if (s.getInt("kill.a") != v || s.getFloat("kill.b") != static_cast<float>(v) ||
                 (v > 0 && s.getString("kill.c") != std::to_string(v)))
-                wrong.push_back("save " + std::to_string(v) + " is torn or holds a value never saved (kill.a " +
-                                std::to_string(s.getInt("kill.a")) + ", kill.b " + std::to_string(s.getFloat("kill.b")) +
-                                ", kill.c '" + s.getString("kill.c") + "')");
+                wrong.push_back("save " + std::to_string(v) +
+                                " is torn or holds a value never saved (kill.a " +
+                                std::to_string(s.getInt("kill.a")) + ", kill.b " +
+                                std::to_string(s.getFloat("kill.b")) + ", kill.c '" +
+                                s.getString("kill.c") + "')");
             for (int j = 1; j <= v; ++j)
                 if (s.getInt("kill.value." + std::to_string(j), -1) != j) {
-                    wrong.push_back("kill.value." + std::to_string(j) + " of a completed save is missing");
+                    wrong.push_back("kill.value." + std::to_string(j) +
+                                    " of a completed save is missing");
                     break;
                 }
             if (s.hasKey("kill.value." + std::to_string(v + 1)))
-                wrong.push_back("kill.value." + std::to_string(v + 1) + " of a save that did not complete is there");
+                wrong.push_back("kill.value." + std::to_string(v + 1) +
+                                " of a save that did not complete is there");
             saved = std::max(saved, v);
         }
         for (const std::string& w : wrong) std::cout << "round " << round << ": " << w << std::endl;
         failures += !wrong.empty();
         if (round % 100 == 0)
-            std::cout << round << " kills, " << failures << " failures, store at save " << saved << std::endl;
+            std::cout << round << " kills, " << failures << " failures, store at save " << saved
+                      << std::endl;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << o.runs << " kills (" << killedMidSaves << " in the middle of saving), " << failures << " failures, "
-              << saved << " saves kept, " << seconds << " s" << std::endl;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << o.runs << " kills (" << killedMidSaves << " in the middle of saving), " << failures
+              << " failures, " << saved << " saves kept, " << seconds << " s" << std::endl;
     fs::remove_all(o.dir);
     return failures ? 1 : 0;
 }

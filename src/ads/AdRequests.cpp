@@ -6,11 +6,16 @@
 namespace ads {
 namespace {
 void ask(const char* handler) {
-    if (engine::SceneObject* adds = engine::runtime().world().find("adds")) adds->sendMessage(handler);
+    if (engine::SceneObject* adds = engine::runtime().world().find("adds"))
+        adds->sendMessage(handler);
 }
 }  // namespace
 
-void askInterstitial() { ask("PellarKorvShow"); }
-void askVideoAd() { ask("KorvJust"); }
+void askInterstitial() {
+    ask("PellarKorvShow");
+}
+void askVideoAd() {
+    ask("KorvJust");
+}
 
 }  // namespace ads

@@ -6,9 +6,13 @@
 
 namespace ads {
 
-void AdsScript::describe(engine::Describe<AdsScript>& d) { d.handler("InsertGameLink", &AdsScript::InsertGameLink); }
+void AdsScript::describe(engine::Describe<AdsScript>& d) {
+    d.handler("InsertGameLink", &AdsScript::InsertGameLink);
+}
 DEFINE_COMPONENT(AdsScript)
 
-void AdsScript::InsertGameLink(const std::string& url) { engine::subsystem<engine::Application>().openUrl(url); }
+void AdsScript::InsertGameLink(const std::string& url) {
+    engine::subsystem<engine::Application>().openUrl(url);
+}
 
 }  // namespace ads

@@ -7,7 +7,9 @@
 namespace ads {
 
 void RandomTexture::describe(engine::Describe<RandomTexture>& d) {
-    d.field("textures", &RandomTexture::textures).field("rend", &RandomTexture::rend).field("index", &RandomTexture::index);
+    d.field("textures", &RandomTexture::textures)
+        .field("rend", &RandomTexture::rend)
+        .field("index", &RandomTexture::index);
 }
 DEFINE_COMPONENT(RandomTexture)
 
@@ -15,7 +17,8 @@ void RandomTexture::started() {
     rend = engine::Ref<engine::MeshRenderer>(getComponent<engine::MeshRenderer>());
     if (textures.empty()) return;
     index = engine::runtime().random().range(0, static_cast<int>(textures.size()));
-    if (engine::MeshRenderer* r = rend.get()) r->setMainTexture(textures[static_cast<size_t>(index)]);
+    if (engine::MeshRenderer* r = rend.get())
+        r->setMainTexture(textures[static_cast<size_t>(index)]);
 }
 
 }  // namespace ads

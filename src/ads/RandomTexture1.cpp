@@ -30,14 +30,15 @@ void RandomTexture1::fieldsApplied() {
 void RandomTexture1::started() {
     if (textures.empty()) return;
     index = engine::runtime().random().range(0, static_cast<int>(textures.size()));
-    if (auto* image = getComponent<engine::Image>()) image->sprite = textures[static_cast<size_t>(index)];
+    if (auto* image = getComponent<engine::Image>())
+        image->sprite = textures[static_cast<size_t>(index)];
 }
 
 void RandomTexture1::AdClick() {
     // A scene that gives fewer links than pictures would send the click past the end of the list.
     if (index < 0 || index >= static_cast<int>(url.size())) {
-        engine::Log::warning("RandomTexture1 on '" + object().path() + "' has no link for picture " +
-                             std::to_string(index));
+        engine::Log::warning("RandomTexture1 on '" + object().path() +
+                             "' has no link for picture " + std::to_string(index));
         return;
     }
     engine::subsystem<engine::Application>().openUrl(url[static_cast<size_t>(index)]);

@@ -33,7 +33,9 @@ void pay(uint64_t show) {
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".
-std::string general(double value) { return engine::shortestNumberText(value); }
+std::string general(double value) {
+    return engine::shortestNumberText(value);
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void RewardedVideos::started() {
     auto& video = subsystem<engine::VideoAdNetwork>();
     myButton = getComponent<engine::Button>();
     if (!myButton) {
-        engine::Log::error("RewardedVideos on '" + object().path() + "' needs a Button on the same object; it does not start");
+        engine::Log::error("RewardedVideos on '" + object().path() +
+                           "' needs a Button on the same object; it does not start");
         return;
     }
     myButton->interactable = video.isReady(myPlacementId);
@@ -61,7 +64,9 @@ void RewardedVideos::started() {
     adUnitId = Pellar_RewardedId;
     rewardedAd = subsystem<engine::RewardedAdNetwork>().createRewardedAd(adUnitId);
     auto bind = [self](auto method) {
-        return [self, method](engine::AdHandle& sender, const auto& args) { (self.get()->*method)(sender, args); };
+        return [self, method](engine::AdHandle& sender, const auto& args) {
+            (self.get()->*method)(sender, args);
+        };
     };
     rewardedAd->loaded.subscribe(*this, bind(&RewardedVideos::HandleRewardedAdLoaded));
     rewardedAd->failedToLoad.subscribe(*this, bind(&RewardedVideos::HandleRewardedAdFailedToLoad));
@@ -123,7 +128,8 @@ void RewardedVideos::HandleRewardedAdFailedToShow(engine::AdHandle&, const engin
 }
 
 void RewardedVideos::HandleUserEarnedReward(engine::AdHandle&, const engine::AdReward& args) {
-    engine::Log::info("HandleRewardedAdRewarded event received for " + general(args.amount) + " " + args.type);
+    engine::Log::info("HandleRewardedAdRewarded event received for " + general(args.amount) + " " +
+                      args.type);
     pay(args.show);
 }
 

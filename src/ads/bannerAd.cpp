@@ -18,8 +18,8 @@ void bannerAd::started() {
 }
 
 void bannerAd::RequestBanner() {
-    bannerView = engine::subsystem<engine::RewardedAdNetwork>().createBanner(bannerid, engine::BannerSize::Standard,
-                                                                             engine::BannerPosition::Top);
+    bannerView = engine::subsystem<engine::RewardedAdNetwork>().createBanner(
+        bannerid, engine::BannerSize::Standard, engine::BannerPosition::Top);
 }
 
 void bannerAd::ShowBannerAd() {

@@ -14,7 +14,9 @@ void AmmoCount::describe(engine::Describe<AmmoCount>& d) {
 }
 DEFINE_COMPONENT(AmmoCount)
 
-void AmmoCount::started() { WeaponBehaviorScript = getComponent<engine::WeaponBehavior>(); }
+void AmmoCount::started() {
+    WeaponBehaviorScript = getComponent<engine::WeaponBehavior>();
+}
 
 void AmmoCount::lateUpdate() {
     const engine::WeaponBehavior* w = WeaponBehaviorScript.get();

@@ -75,7 +75,8 @@ void SelectionMenu::models(const engine::ObjectRef* shown) {
 }
 
 void SelectionMenu::actionButtons(const engine::ObjectRef* shown) {
-    for (const engine::ObjectRef* b : {&watch_btn_ak, &watch_btn_m6, &watch_btn_sniper, &watch_btn_mp5})
+    for (const engine::ObjectRef* b :
+         {&watch_btn_ak, &watch_btn_m6, &watch_btn_sniper, &watch_btn_mp5})
         setShown(*b, b == shown);
 }
 
@@ -132,15 +133,18 @@ void SelectionMenu::_mp5() {
 }
 
 void SelectionMenu::update() {
-    if (engine::Text* t = current_coins.get()) t->text = "current coins : " + std::to_string(keys::coins.get());
-    const std::array<const engine::Ref<engine::Image>*, 5> tiles{&ak47, &m66, &sniper5, &bow5, &mp55};
-    const std::array<const engine::ObjectRef*, 5> buttons{&watch_btn_ak, &watch_btn_m6, &watch_btn_sniper, nullptr,
-                                                          &watch_btn_mp5};
+    if (engine::Text* t = current_coins.get())
+        t->text = "current coins : " + std::to_string(keys::coins.get());
+    const std::array<const engine::Ref<engine::Image>*, 5> tiles{&ak47, &m66, &sniper5, &bow5,
+                                                                 &mp55};
+    const std::array<const engine::ObjectRef*, 5> buttons{
+        &watch_btn_ak, &watch_btn_m6, &watch_btn_sniper, nullptr, &watch_btn_mp5};
     const std::array<const engine::ObjectRef*, 5> shownModels{&ak, &m6, &sniper, &bow, &mp5};
     for (int index = 0; index < 5; ++index) {
         if (keys::menu::count.get() == index) {
             // The bow has no action button: the buttons keep what the previous tile gave them.
-            if (buttons[static_cast<size_t>(index)]) actionButtons(buttons[static_cast<size_t>(index)]);
+            if (buttons[static_cast<size_t>(index)])
+                actionButtons(buttons[static_cast<size_t>(index)]);
             models(shownModels[static_cast<size_t>(index)]);
             name(kMenu[static_cast<size_t>(index)].name);
             tint(*tiles[static_cast<size_t>(index)], highlighted);
@@ -165,9 +169,15 @@ void SelectionMenu::buy(const MenuWeapon& weapon) {
     keys::save();  // the debit and the record land together
 }
 
-void SelectionMenu::Get_MP5_click() { buy(kMenu[4]); }
-void SelectionMenu::Get_M4_click() { buy(kMenu[1]); }
-void SelectionMenu::Getsniper_click() { buy(kMenu[2]); }
+void SelectionMenu::Get_MP5_click() {
+    buy(kMenu[4]);
+}
+void SelectionMenu::Get_M4_click() {
+    buy(kMenu[1]);
+}
+void SelectionMenu::Getsniper_click() {
+    buy(kMenu[2]);
+}
 
 void SelectionMenu::dialogs(bool weapons, bool settings, bool coins, bool selections) {
     setShown(Weapons_Dialog, weapons);
@@ -204,7 +214,9 @@ void SelectionMenu::Weapons_window() {
     dialogs(true, false, false, false);
 }
 
-void SelectionMenu::Play_clip() { menus::playClip(audio_source, audioclip); }
+void SelectionMenu::Play_clip() {
+    menus::playClip(audio_source, audioclip);
+}
 
 // ---------------------------------------------------------------- the six-tile strip
 
@@ -244,7 +256,8 @@ void weaponPerchase::choose(int tile) {
 }
 
 void weaponPerchase::update() {
-    const std::array<const engine::Ref<engine::Image>*, 6> tiles{&ak47, &m66, &sniper5, &bow5, &pistaol5, &katana5};
+    const std::array<const engine::Ref<engine::Image>*, 6> tiles{&ak47, &m66,      &sniper5,
+                                                                 &bow5, &pistaol5, &katana5};
     for (int k = 0; k < 6; ++k) {
         if (keys::menu::count.get() == k) {
             showModel(k);

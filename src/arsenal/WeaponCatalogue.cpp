@@ -2,7 +2,9 @@
 
 namespace arsenal {
 
-bool Ownership::owned() const { return !key || key->get() == ownedValue; }
+bool Ownership::owned() const {
+    return !key || key->get() == ownedValue;
+}
 
 void Ownership::record() const {
     if (key) key->set(ownedValue);

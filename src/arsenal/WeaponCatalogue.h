@@ -30,7 +30,9 @@ inline constexpr int kCarouselWeapons = 9;
 extern const std::array<CarouselWeapon, kCarouselWeapons> kCarousel;
 const CarouselWeapon* carouselWeapon(int id);
 // Ids 1 to 7 are bought; 0 (pistol) and 8 (knife) are always owned.
-inline bool carouselSells(int id) { return id >= 1 && id <= 7; }
+inline bool carouselSells(int id) {
+    return id >= 1 && id <= 7;
+}
 
 // --- the weapon shop window (prices from the scene's m4_coins, sniper_coins, shotgun_coins)
 struct WindowWeapon {

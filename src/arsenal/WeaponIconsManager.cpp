@@ -32,20 +32,25 @@ void show(const engine::ObjectRef& o, bool shown) {
 }
 }  // namespace
 
-void WeaponIconsManager::started() { show(pickUp, false); }
+void WeaponIconsManager::started() {
+    show(pickUp, false);
+}
 
 void WeaponIconsManager::lateUpdate() {
     const std::string& name = level::activatorGunner::Weapon_Name;
     const std::pair<const engine::ObjectRef*, const char*> icons[] = {
-        {&AK47Image, "AK47"},     {&m191, "M1911"},          {&MP5Image, "MP5"},
-        {&m4, "M4"},              {&SniperImage, "Sniper"},  {&ShotgunImage, "Shotgun"},
+        {&AK47Image, "AK47"},     {&m191, "M1911"},
+        {&MP5Image, "MP5"},       {&m4, "M4"},
+        {&SniperImage, "Sniper"}, {&ShotgunImage, "Shotgun"},
         {&KatanaImage, "Katana"}, {&Knife, "Knife"}};
     for (const auto& [icon, weapon] : icons) show(*icon, name == weapon);
     show(bullet_counterGame, name != "Katana" && name != "Knife");
 
-    engine::Text* counter = name == "Frag Grenade" ? grenade_bullet_counter.get() : bullet_counter.get();
+    engine::Text* counter =
+        name == "Frag Grenade" ? grenade_bullet_counter.get() : bullet_counter.get();
     if (counter)
-        counter->text = std::to_string(AmmoCount::amoo_curr) + "/" + std::to_string(AmmoCount::bull_left);
+        counter->text =
+            std::to_string(AmmoCount::amoo_curr) + "/" + std::to_string(AmmoCount::bull_left);
 
     show(pickUp, engine::FPSPlayer::isHostage_picking);
 }

@@ -90,7 +90,8 @@ struct WeaponSelector::View {
 
 void WeaponSelector::setEquipped(bool owned) {
     if (engine::SceneObject* o = eq_not.get())
-        if (auto* image = o->getComponent<engine::Image>()) image->sprite = owned ? _equiped : _Not_equiped;
+        if (auto* image = o->getComponent<engine::Image>())
+            image->sprite = owned ? _equiped : _Not_equiped;
 }
 
 void WeaponSelector::started() {
@@ -121,16 +122,20 @@ void WeaponSelector::started() {
     } else {
         setShown(get_btn_shotgun, true);
     }
-    for (const engine::ObjectRef* o : {&m4_image, &mp5_image, &sniper_image, &ak47_image}) setShown(*o, false);
+    for (const engine::ObjectRef* o : {&m4_image, &mp5_image, &sniper_image, &ak47_image})
+        setShown(*o, false);
     setShown(shotgun_image, true);
 }
 
-void WeaponSelector::update() { setText(current_coins, std::to_string(keys::coins.get())); }
+void WeaponSelector::update() {
+    setText(current_coins, std::to_string(keys::coins.get()));
+}
 
 void WeaponSelector::view(const View& v) {
     for (const engine::ObjectRef* b : v.otherButtons) setShown(*b, false);
     setText(weapon_name, v.weapon.name);
-    for (const engine::ObjectRef* p : {&m4_image, &mp5_image, &sniper_image, &m1911_image, &shotgun_image, &ak47_image})
+    for (const engine::ObjectRef* p :
+         {&m4_image, &mp5_image, &sniper_image, &m1911_image, &shotgun_image, &ak47_image})
         setShown(*p, p == &v.picture);
     if (v.weapon.ownership.owned()) {
         if (v.ownButton) setShown(*v.ownButton, false);
@@ -144,26 +149,46 @@ void WeaponSelector::view(const View& v) {
 }
 
 void WeaponSelector::Shot_Gun() {
-    view({window::kShotgun, {&get_btn_m4, &watch_btn_ak, &Get_btn_sniper}, shotgun_image, &get_btn_shotgun,
+    view({window::kShotgun,
+          {&get_btn_m4, &watch_btn_ak, &Get_btn_sniper},
+          shotgun_image,
+          &get_btn_shotgun,
           "REQUIRED COINS: " + std::to_string(shotgun_coins)});
 }
 void WeaponSelector::M4() {
-    view({window::kM4, {&watch_btn_ak, &Get_btn_sniper, &get_btn_shotgun}, m4_image, &get_btn_m4,
+    view({window::kM4,
+          {&watch_btn_ak, &Get_btn_sniper, &get_btn_shotgun},
+          m4_image,
+          &get_btn_m4,
           "REQUIRED COINS: " + std::to_string(m4_coins)});
 }
 void WeaponSelector::Sniper() {
-    view({window::kSniper, {&get_btn_m4, &watch_btn_ak, &get_btn_shotgun}, sniper_image, &Get_btn_sniper,
+    view({window::kSniper,
+          {&get_btn_m4, &watch_btn_ak, &get_btn_shotgun},
+          sniper_image,
+          &Get_btn_sniper,
           "REQUIRED COINS: " + std::to_string(sniper_coins)});
 }
 void WeaponSelector::AK_47() {
-    view({window::kAk47, {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun}, ak47_image, &watch_btn_ak,
+    view({window::kAk47,
+          {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun},
+          ak47_image,
+          &watch_btn_ak,
           "Watch Video to get weapon"});
 }
 void WeaponSelector::M1991() {
-    view({window::kM1911, {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun, &watch_btn_ak}, m1911_image, nullptr, ""});
+    view({window::kM1911,
+          {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun, &watch_btn_ak},
+          m1911_image,
+          nullptr,
+          ""});
 }
 void WeaponSelector::MP5() {
-    view({window::kMp5, {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun, &watch_btn_ak}, mp5_image, nullptr, ""});
+    view({window::kMp5,
+          {&get_btn_m4, &Get_btn_sniper, &get_btn_shotgun, &watch_btn_ak},
+          mp5_image,
+          nullptr,
+          ""});
 }
 
 void WeaponSelector::buy(const WindowWeapon& weapon, int price, const engine::ObjectRef& button) {
@@ -182,9 +207,15 @@ void WeaponSelector::buy(const WindowWeapon& weapon, int price, const engine::Ob
     keys::save();
 }
 
-void WeaponSelector::Get_m4() { buy(window::kM4, m4_coins, get_btn_m4); }
-void WeaponSelector::Get_sniper() { buy(window::kSniper, sniper_coins, Get_btn_sniper); }
-void WeaponSelector::Get_shotgun() { buy(window::kShotgun, shotgun_coins, get_btn_shotgun); }
+void WeaponSelector::Get_m4() {
+    buy(window::kM4, m4_coins, get_btn_m4);
+}
+void WeaponSelector::Get_sniper() {
+    buy(window::kSniper, sniper_coins, Get_btn_sniper);
+}
+void WeaponSelector::Get_shotgun() {
+    buy(window::kShotgun, shotgun_coins, get_btn_shotgun);
+}
 
 engine::Task WeaponSelector::delay() {
     setText(not_enough_coins, "Not Enough coins");
@@ -228,9 +259,15 @@ void WeaponSelector::Start_Selection() {
     dialogs(false, false, false, true);
 }
 
-void WeaponSelector::OpenURl() { engine::subsystem<engine::Application>().openUrl(AdsURL); }
-void WeaponSelector::Brackwell() { engine::subsystem<engine::Application>().openUrl(brackwellLink); }
+void WeaponSelector::OpenURl() {
+    engine::subsystem<engine::Application>().openUrl(AdsURL);
+}
+void WeaponSelector::Brackwell() {
+    engine::subsystem<engine::Application>().openUrl(brackwellLink);
+}
 
-void WeaponSelector::Play_clip() { menus::playClip(audio_source, audioclip); }
+void WeaponSelector::Play_clip() {
+    menus::playClip(audio_source, audioclip);
+}
 
 }  // namespace arsenal

@@ -24,10 +24,10 @@ DEFINE_COMPONENT(weaponPanel)
 
 void weaponPanel::started() {
     const std::pair<const keys::IntKey*, const engine::ObjectRef*> grants[] = {
-        {&keys::grant::Shotgun, &Shotgun}, {&keys::grant::Thumper, &Thumper},
-        {&keys::grant::Slugger, &Sluger},  {&keys::grant::Pdr, &Pdr},
-        {&keys::grant::M64c, &M64c},       {&keys::grant::Sniper, &sniper},
-        {&keys::grant::Minigun, &Minigun}, {&keys::grant::Smg, &Smg},
+        {&keys::grant::Shotgun, &Shotgun},   {&keys::grant::Thumper, &Thumper},
+        {&keys::grant::Slugger, &Sluger},    {&keys::grant::Pdr, &Pdr},
+        {&keys::grant::M64c, &M64c},         {&keys::grant::Sniper, &sniper},
+        {&keys::grant::Minigun, &Minigun},   {&keys::grant::Smg, &Smg},
         {&keys::grant::Revolver, &Revolver}, {&keys::grant::Pulser, &Pluser},
         {&keys::grant::Crossbow, &Crossbow}};
     for (const auto& [key, weapon] : grants) {

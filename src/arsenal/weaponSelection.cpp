@@ -62,7 +62,8 @@ void weaponSelection::weaponSpecs(float damage, float Force, float Range, float 
 
 int weaponSelection::price(int id) const {
     if (id < 0 || id >= static_cast<int>(NeedScore.size())) {
-        engine::Log::warning("weaponSelection on '" + object().path() + "' has no price for weapon " + std::to_string(id));
+        engine::Log::warning("weaponSelection on '" + object().path() +
+                             "' has no price for weapon " + std::to_string(id));
         return -1;
     }
     return NeedScore[static_cast<size_t>(id)];
@@ -92,7 +93,8 @@ void weaponSelection::started() {
     animatePanel(Equiped_weapon, true);
     animatePanel(Buy_need_btn, false);
     if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))
-        audio_source = engine::Ref<engine::AudioSource>(camera->getComponent<engine::AudioSource>());
+        audio_source =
+            engine::Ref<engine::AudioSource>(camera->getComponent<engine::AudioSource>());
     if (engine::AudioSource* music = musicBk.get()) {
         if (keys::Music.get() != 0)
             music->Play();
@@ -130,10 +132,14 @@ void weaponSelection::show(int id) {
     engine::Log::info("weapon ID: " + std::to_string(id));
 }
 
-void weaponSelection::Next() { show(weapons_id + 1 < total_weapons ? weapons_id + 1 : 0); }
+void weaponSelection::Next() {
+    show(weapons_id + 1 < total_weapons ? weapons_id + 1 : 0);
+}
 
 // Back from the pistol always lands on id 6, whatever the carousel holds.
-void weaponSelection::Back() { show(weapons_id - 1 >= 0 ? weapons_id - 1 : 6); }
+void weaponSelection::Back() {
+    show(weapons_id - 1 >= 0 ? weapons_id - 1 : 6);
+}
 
 void weaponSelection::BuyWeapon() {
     const int id = weapons_id;
@@ -175,8 +181,9 @@ void weaponSelection::CloseDialogReward() {
 }
 
 void weaponSelection::StartGameNow() {
-    startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop,
-                                          {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
+    startSequence(
+        state::AsynchronousLoad(state::LoadVariant::WeaponShop,
+                                {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
 }
 
 void weaponSelection::GOTo_MENU() {
@@ -185,7 +192,9 @@ void weaponSelection::GOTo_MENU() {
     startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop, {"Game menu"}));
 }
 
-void weaponSelection::Lets_play() { engine::subsystem<engine::SceneLoader>().loadScene("selection"); }
+void weaponSelection::Lets_play() {
+    engine::subsystem<engine::SceneLoader>().loadScene("selection");
+}
 
 void weaponSelection::Play_clip() {
     if (keys::Sound.get() == 1) menus::playClip(audio_source, audioclip);

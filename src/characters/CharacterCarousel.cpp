@@ -65,7 +65,8 @@ void CharacterCarousel::started() {
     moveRight = {m_Spacing, 0.0f, 0.0f};
     moveLeft = {-m_Spacing, 0.0f, 0.0f};
     moveForward = {0.0f, 0.0f, m_ZoomZ};
-    if (engine::SceneObject* camera = m_CharacterViewCamera.get()) camera->transform().setPosition(cameraPosition());
+    if (engine::SceneObject* camera = m_CharacterViewCamera.get())
+        camera->transform().setPosition(cameraPosition());
     const float count = static_cast<float>(m_Characters.size());
     maxLeft = -(m_Spacing * count);
     maxRight = m_Spacing * count;
@@ -73,10 +74,12 @@ void CharacterCarousel::started() {
     // An index saved when the row was longer (or a bad value in the store) would put nobody at
     // the centre and leave the carousel with no choice at all: the nearest end of the row stands
     // there instead.
-    if (!m_Characters.empty() && (savedIndex < 0 || savedIndex >= static_cast<int>(m_Characters.size()))) {
+    if (!m_Characters.empty() &&
+        (savedIndex < 0 || savedIndex >= static_cast<int>(m_Characters.size()))) {
         const int kept = std::clamp(savedIndex, 0, static_cast<int>(m_Characters.size()) - 1);
-        engine::Log::warning("carousel on '" + object().path() + "': saved index " + std::to_string(savedIndex) +
-                             " is outside its " + std::to_string(m_Characters.size()) + " characters; showing " +
+        engine::Log::warning("carousel on '" + object().path() + "': saved index " +
+                             std::to_string(savedIndex) + " is outside its " +
+                             std::to_string(m_Characters.size()) + " characters; showing " +
                              std::to_string(kept));
         savedIndex = kept;
     }
@@ -128,7 +131,8 @@ void CharacterCarousel::update() {
     if (useDirectionalKeys) {
         const engine::Input& input = engine::runtime().input();
         if (scrollLeft && input.getKeyDown(engine::Key::LeftArrow) && !lockMovement) ScrollLeft();
-        if (scrollRight && input.getKeyDown(engine::Key::RightArrow) && !lockMovement) ScrollRight();
+        if (scrollRight && input.getKeyDown(engine::Key::RightArrow) && !lockMovement)
+            ScrollRight();
     }
     spinSelected();
     currentIndex = indexOf(selectedObject.get());
@@ -136,7 +140,8 @@ void CharacterCarousel::update() {
 
 void CharacterSelectionController::spinSelected() {
     if (engine::SceneObject* s = selectedObject.get())
-        s->transform().rotate({0.0f, 1.0f, 0.0f}, m_RotateSpeed * engine::runtime().clock().deltaTime(),
+        s->transform().rotate({0.0f, 1.0f, 0.0f},
+                              m_RotateSpeed * engine::runtime().clock().deltaTime(),
                               engine::Space::Self);
 }
 
@@ -163,8 +168,12 @@ engine::Task CharacterCarousel::StartMoveRight() {
     co_await engine::nextFrame();
 }
 
-engine::Task CharacterCarousel::MoveCharacterLeft(engine::ObjectRef go) { return MoveCharacter(go, moveLeft); }
-engine::Task CharacterCarousel::MoveCharacterRight(engine::ObjectRef go) { return MoveCharacter(go, moveRight); }
+engine::Task CharacterCarousel::MoveCharacterLeft(engine::ObjectRef go) {
+    return MoveCharacter(go, moveLeft);
+}
+engine::Task CharacterCarousel::MoveCharacterRight(engine::ObjectRef go) {
+    return MoveCharacter(go, moveRight);
+}
 
 engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 step) {
     engine::SceneObject* o = go.get();
@@ -172,7 +181,9 @@ engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 st
     float t = 0.0f;
     const glm::vec3 orig = o->transform().position();
     const glm::vec3 end = orig + step;
-    auto lerp = [](glm::vec3 a, glm::vec3 b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); };
+    auto lerp = [](glm::vec3 a, glm::vec3 b, float f) {
+        return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+    };
     while (t < 1.0f) {
         t += engine::runtime().clock().deltaTime() / m_MovementSpeed;
         if (engine::SceneObject* c = go.get()) {
@@ -180,7 +191,8 @@ engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 st
                 if (end.x != 0.0f) {
                     c->transform().setPosition(lerp(orig, orig + step, t));
                 } else {
-                    // Arriving at the centre: it is the chosen one from the first frame of the slide.
+                    // Arriving at the centre: it is the chosen one from the first frame of the
+                    // slide.
                     c->transform().setPosition(lerp(orig, orig + moveForward + step, t));
                     selectedObject = go;
                 }

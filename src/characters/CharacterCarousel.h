@@ -72,7 +72,9 @@ public:
     void Play_clip() {}
 
 protected:
-    glm::vec3 cameraPosition() const override { return {0.0f, m_CameraYPosition, m_CameraDistance}; }
+    glm::vec3 cameraPosition() const override {
+        return {0.0f, m_CameraYPosition, m_CameraDistance};
+    }
     void spinSelected() override;
 };
 

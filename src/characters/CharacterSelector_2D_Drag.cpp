@@ -54,7 +54,8 @@ void CharacterSelector_2D_Drag::PopulateCharacters() {
 }
 
 SelectableCharacter* CharacterSelector_2D_Drag::chosen() const {
-    if (selectedCharacter < 0 || selectedCharacter >= static_cast<int>(characters.size())) return nullptr;
+    if (selectedCharacter < 0 || selectedCharacter >= static_cast<int>(characters.size()))
+        return nullptr;
     return characters[static_cast<size_t>(selectedCharacter)].get();
 }
 
@@ -90,7 +91,9 @@ void CharacterSelector_2D_Drag::AdjustSelectedImageSize() {
 
 void CharacterSelector_2D_Drag::update() {
     Reposition();
-    if (isDragging || selectedCharacter < 0 || selectedCharacter >= static_cast<int>(m_Characters.size())) return;
+    if (isDragging || selectedCharacter < 0 ||
+        selectedCharacter >= static_cast<int>(m_Characters.size()))
+        return;
     engine::SceneObject* tile = m_Characters[static_cast<size_t>(selectedCharacter)].get();
     if (!tile) return;
     const auto* rect = tile->getComponent<engine::RectTransform>();

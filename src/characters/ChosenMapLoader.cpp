@@ -6,12 +6,15 @@
 
 namespace characters {
 
-void ChosenMapLoader::describe(engine::Describe<ChosenMapLoader>& d) { d.handler("Play", &ChosenMapLoader::Play); }
+void ChosenMapLoader::describe(engine::Describe<ChosenMapLoader>& d) {
+    d.handler("Play", &ChosenMapLoader::Play);
+}
 DEFINE_COMPONENT(ChosenMapLoader)
 
 void ChosenMapLoader::Play() {
-    startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop,
-                                          {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
+    startSequence(
+        state::AsynchronousLoad(state::LoadVariant::WeaponShop,
+                                {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
 }
 
 }  // namespace characters

@@ -34,7 +34,8 @@ void ExampleOpenSelector::started() {
     if (CharacterSelectionController* c = m_SelectionController.get()) {
         // As the carousel does, an index beyond a row that has since shrunk shows its nearest end.
         const int count = static_cast<int>(c->m_Characters.size());
-        wearLookOf(c->GetObjectAtIndex(count > 0 ? std::clamp(savedIndex, 0, count - 1) : savedIndex));
+        wearLookOf(
+            c->GetObjectAtIndex(count > 0 ? std::clamp(savedIndex, 0, count - 1) : savedIndex));
     }
 }
 
@@ -56,13 +57,14 @@ void ExampleOpenSelector::ToggleView() {
 void ExampleOpenSelector::update() {
     if (showSelector) return;
     if (engine::SceneObject* preview = m_SelectedCharacter.get())
-        preview->transform().rotate({0.0f, 1.0f, 0.0f}, 50.0f * engine::runtime().clock().deltaTime(),
-                                    engine::Space::Self);
+        preview->transform().rotate(
+            {0.0f, 1.0f, 0.0f}, 50.0f * engine::runtime().clock().deltaTime(), engine::Space::Self);
 }
 
 void ExampleOpenSelector::GetSelectedCharacter() {
     if (!m_SelectedCharacter) return;
-    if (CharacterSelectionController* c = m_SelectionController.get()) wearLookOf(c->GetSelectedObject());
+    if (CharacterSelectionController* c = m_SelectionController.get())
+        wearLookOf(c->GetSelectedObject());
 }
 
 void ExampleOpenSelector::wearLookOf(const engine::SceneObject* character) {

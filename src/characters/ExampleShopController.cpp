@@ -13,7 +13,9 @@ namespace characters {
 using menus::setShown;
 
 namespace {
-engine::PrefStore& store() { return engine::subsystem<engine::PrefStore>(); }
+engine::PrefStore& store() {
+    return engine::subsystem<engine::PrefStore>();
+}
 void setText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->text = value;
 }
@@ -27,7 +29,9 @@ void ExampleShopItem::describe(engine::Describe<ExampleShopItem>& d) {
         .field("m_Name", &ExampleShopItem::m_Name);
 }
 
-void ExampleShopItem::CheckLockState() { lockState = store().getInt(keyName, 0); }
+void ExampleShopItem::CheckLockState() {
+    lockState = store().getInt(keyName, 0);
+}
 
 void ExampleShopController::describe(engine::Describe<ExampleShopController>& d) {
     d.field("m_BuyButton", &ExampleShopController::m_BuyButton)
@@ -41,7 +45,8 @@ void ExampleShopController::describe(engine::Describe<ExampleShopController>& d)
         .field("keyName", &ExampleShopController::keyName)
         .field("moneyKeyName", &ExampleShopController::moneyKeyName)
         .field("currentSelectedCharacter", &ExampleShopController::currentSelectedCharacter)
-        .field("currentSelectedCharacterIndex", &ExampleShopController::currentSelectedCharacterIndex)
+        .field("currentSelectedCharacterIndex",
+               &ExampleShopController::currentSelectedCharacterIndex)
         .handler("BuyItem", &ExampleShopController::BuyItem)
         .handler("SelectCharacter", &ExampleShopController::SelectCharacter)
         .handler("ResetPurchases", &ExampleShopController::ResetPurchases)
@@ -58,7 +63,8 @@ CharacterSelectionController* ExampleShopController::carousel() const {
 }
 
 ExampleShopItem* ExampleShopController::currentItem() {
-    if (currentSelectedCharacterIndex < 0 || currentSelectedCharacterIndex >= static_cast<int>(m_ShopItems.size()))
+    if (currentSelectedCharacterIndex < 0 ||
+        currentSelectedCharacterIndex >= static_cast<int>(m_ShopItems.size()))
         return nullptr;
     return &m_ShopItems[static_cast<size_t>(currentSelectedCharacterIndex)];
 }
@@ -74,8 +80,12 @@ void ExampleShopController::fieldsApplied() {
         }
 }
 
-void ExampleShopController::onEnabled() { setShown(m_CharacterSelector, true); }
-void ExampleShopController::onDisabled() { setShown(m_CharacterSelector, false); }
+void ExampleShopController::onEnabled() {
+    setShown(m_CharacterSelector, true);
+}
+void ExampleShopController::onDisabled() {
+    setShown(m_CharacterSelector, false);
+}
 
 void ExampleShopController::started() {
     keys::one.set(1);
@@ -83,8 +93,8 @@ void ExampleShopController::started() {
     if (m_MoneyLeft < 0) {
         // No purchase leaves less than nothing; a balance below 0 came from elsewhere (an edited
         // store, a shop that once sold below 0). It counts as none; what is saved stays as it was.
-        engine::Log::warning("shop on '" + object().path() + "': saved money " + std::to_string(m_MoneyLeft) +
-                             " is below 0; counted as 0");
+        engine::Log::warning("shop on '" + object().path() + "': saved money " +
+                             std::to_string(m_MoneyLeft) + " is below 0; counted as 0");
         m_MoneyLeft = 0;
     }
     setText(m_MoneyText, std::to_string(m_MoneyLeft));
@@ -101,12 +111,16 @@ void ExampleShopController::UpdateSelectedItemInfo() {
     if (m_ShopItems.empty()) return;
     if (const CharacterSelectionController* c = carousel()) {
         const int index = c->GetSelectedObjectIndex();
-        // The carousel reports -1 while nothing stands at its centre: the shop keeps the item it had.
-        if (index >= 0) currentSelectedCharacterIndex = std::min(index, static_cast<int>(m_ShopItems.size()) - 1);
+        // The carousel reports -1 while nothing stands at its centre: the shop keeps the item it
+        // had.
+        if (index >= 0)
+            currentSelectedCharacterIndex =
+                std::min(index, static_cast<int>(m_ShopItems.size()) - 1);
     }
     const ExampleShopItem* item = currentItem();
     if (!item) return;
-    setText(m_CoinPriceText, item->lockState <= 0 ? std::to_string(item->costToUnlock) : "Already Purchased!");
+    setText(m_CoinPriceText,
+            item->lockState <= 0 ? std::to_string(item->costToUnlock) : "Already Purchased!");
     setText(m_NameText, item->m_Name);
 }
 
@@ -139,7 +153,9 @@ void ExampleShopController::BuyItem() {
     UpdateItems();
 }
 
-void ExampleShopController::SelectCharacter() { store().setInt(keyName, currentSelectedCharacterIndex); }
+void ExampleShopController::SelectCharacter() {
+    store().setInt(keyName, currentSelectedCharacterIndex);
+}
 
 void ExampleShopController::ResetPurchases() {
     for (ExampleShopItem& item : m_ShopItems) {
@@ -151,6 +167,8 @@ void ExampleShopController::ResetPurchases() {
     UpdateTotalMoney();
 }
 
-void ExampleShopController::UpdateTotalMoney() { setText(m_MoneyText, std::to_string(keys::coins.get())); }
+void ExampleShopController::UpdateTotalMoney() {
+    setText(m_MoneyText, std::to_string(keys::coins.get()));
+}
 
 }  // namespace characters

@@ -5,9 +5,13 @@
 
 namespace characters {
 
-void MenuClock::describe(engine::Describe<MenuClock>& d) { d.field("timeScale", &MenuClock::timeScale); }
+void MenuClock::describe(engine::Describe<MenuClock>& d) {
+    d.field("timeScale", &MenuClock::timeScale);
+}
 DEFINE_COMPONENT(MenuClock)
 
-void MenuClock::started() { engine::runtime().clock().setTimeScale(timeScale); }
+void MenuClock::started() {
+    engine::runtime().clock().setTimeScale(timeScale);
+}
 
 }  // namespace characters

@@ -6,7 +6,9 @@
 
 namespace characters {
 
-void ScreenGroup::describe(engine::Describe<ScreenGroup>& d) { d.field("objects", &ScreenGroup::objects); }
+void ScreenGroup::describe(engine::Describe<ScreenGroup>& d) {
+    d.field("objects", &ScreenGroup::objects);
+}
 
 void ScreenSwitch::describe(engine::Describe<ScreenSwitch>& d) {
     d.field("screens", &ScreenSwitch::screens)
@@ -18,7 +20,8 @@ DEFINE_COMPONENT(ScreenSwitch)
 
 void ScreenSwitch::Show(int index) {
     if (index < 0 || index >= static_cast<int>(screens.size())) {
-        engine::Log::warning("screen switch on '" + object().path() + "' has no screen " + std::to_string(index));
+        engine::Log::warning("screen switch on '" + object().path() + "' has no screen " +
+                             std::to_string(index));
         return;
     }
     current = index;

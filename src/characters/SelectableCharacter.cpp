@@ -23,7 +23,9 @@ void SelectableCharacter::describe(engine::Describe<SelectableCharacter>& d) {
 DEFINE_COMPONENT(SelectableCharacter)
 
 namespace {
-engine::PrefStore& store() { return engine::subsystem<engine::PrefStore>(); }
+engine::PrefStore& store() {
+    return engine::subsystem<engine::PrefStore>();
+}
 }  // namespace
 
 void SelectableCharacter::LoadCharacter() {
@@ -38,7 +40,8 @@ void SelectableCharacter::LoadLockState() {
 }
 
 void SelectableCharacter::CheckLockedState() {
-    if (engine::Image* image = characterImage.get()) image->color = isUnlocked != 0 ? unlockedColor : lockedColor;
+    if (engine::Image* image = characterImage.get())
+        image->color = isUnlocked != 0 ? unlockedColor : lockedColor;
 }
 
 void SelectableCharacter::SaveLockState() {

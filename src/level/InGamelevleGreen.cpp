@@ -2,13 +2,13 @@
 
 #include "ads/AdRequests.h"
 #include "level/Level1.h"
-#include "platform/core/runtime.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
+#include "platform/scene/scene_loader.h"
 #include "state/AsynchronousLoad.h"
 #include "state/keys.h"
 
@@ -48,7 +48,9 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
 DEFINE_COMPONENT(InGamelevleGreen)
 
 namespace {
-void setTimeScale(float s) { engine::runtime().clock().setTimeScale(s); }
+void setTimeScale(float s) {
+    engine::runtime().clock().setTimeScale(s);
+}
 void show(const engine::ObjectRef& o, bool shown) {
     if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
 }
@@ -72,7 +74,8 @@ void InGamelevleGreen::started() {
         audioS = camera ? camera->getComponent<engine::AudioSource>() : nullptr;
     }
     if (keys::AudioToggle.exists()) {
-        engine::subsystem<engine::AudioListener>().setVolume(keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
+        engine::subsystem<engine::AudioListener>().setVolume(
+            keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
     } else {
         engine::subsystem<engine::AudioListener>().setVolume(0.5f);
         keys::AudioToggle.set(1);
@@ -171,7 +174,8 @@ void InGamelevleGreen::Restrat_levelMode() {
     show(LoadingObject, true);
     const std::string scene = engine::subsystem<engine::SceneLoader>().activeSceneName();
     engine::Log::info("current scene name: " + scene);
-    startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar, progressTextl));
+    startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar,
+                                          progressTextl));
     isGameStopped = false;
     gameOverAdAsked = false;
     show(Dialog_Over, false);
@@ -184,8 +188,8 @@ void InGamelevleGreen::Restrat_levelMode() {
 
 void InGamelevleGreen::Menu() {
     show(LoadingObject, true);
-    startSequence(
-        state::AsynchronousLoad(state::LoadVariant::LevelController, {"selection charcter"}, ProgressBar, progressTextl));
+    startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
+                                          {"selection charcter"}, ProgressBar, progressTextl));
     ads::askInterstitial();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "level/InGamelevleGreen.h"
-#include "platform/core/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
@@ -26,7 +26,9 @@ void Level1::describe(engine::Describe<Level1>& d) {
 }
 DEFINE_COMPONENT(Level1)
 
-void Level1::created() { SpawnCount = 6; }
+void Level1::created() {
+    SpawnCount = 6;
+}
 
 void Level1::started() {
     if (totalEnimiesLenght <= 1) {
@@ -65,7 +67,8 @@ const engine::SceneObject* Level1::kindToSpawn() {
     // a wave comes from the end of the list, as a new scene's start would restart the cycle. Only
     // this spawn's choice falls back: the shared kind number stays as the level controller left
     // it, for the next play scene's start rule to see.
-    const int kind = totalEnimiesLenght < 1 || totalEnimiesLenght > kinds ? kinds : totalEnimiesLenght;
+    const int kind =
+        totalEnimiesLenght < 1 || totalEnimiesLenght > kinds ? kinds : totalEnimiesLenght;
     return enemies[static_cast<size_t>(kind - 1)].get();
 }
 
@@ -84,7 +87,7 @@ engine::Task Level1::SpawnEnemies(float seconds) {
         const int index = std::clamp(SpawnCount, 0, static_cast<int>(points.size()) - 1);
         if (const engine::SceneObject* point = points[static_cast<size_t>(index)].get())
             engine::runtime().world().instantiate(*kind, point->transform().position(),
-                                                          point->transform().rotation());
+                                                  point->transform().rotation());
     }
     co_await engine::seconds(seconds);
 }

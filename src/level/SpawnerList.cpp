@@ -9,7 +9,9 @@ namespace level {
 int SpawnerList::amountThings = 0;
 
 void SpawnerList::describe(engine::Describe<SpawnerList>& d) {
-    d.field("spawns", &SpawnerList::spawns).field("Bone", &SpawnerList::Bone).shared("amountThings", &SpawnerList::amountThings);
+    d.field("spawns", &SpawnerList::spawns)
+        .field("Bone", &SpawnerList::Bone)
+        .shared("amountThings", &SpawnerList::amountThings);
 }
 DEFINE_COMPONENT(SpawnerList)
 
@@ -17,8 +19,10 @@ void SpawnerList::update() {
     if (amountThings <= 0 || spawns.empty()) return;
     engine::Runtime& e = engine::runtime();
     const engine::SceneObject* bone = Bone.get();
-    const engine::SceneObject* at = spawns[static_cast<size_t>(e.random().range(0, static_cast<int>(spawns.size())))].get();
-    if (bone && at) e.world().instantiate(*bone, at->transform().position(), at->transform().rotation());
+    const engine::SceneObject* at =
+        spawns[static_cast<size_t>(e.random().range(0, static_cast<int>(spawns.size())))].get();
+    if (bone && at)
+        e.world().instantiate(*bone, at->transform().position(), at->transform().rotation());
     amountThings -= 1;
 }
 

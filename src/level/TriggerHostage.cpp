@@ -29,7 +29,8 @@ void TriggerHostage::started() {
 void TriggerHostage::triggerEnter(const engine::TriggerEvent& e) {
     engine::Log::info(" aloso Hosatge picked ");
     // The tag is read through the body's capsule collider: a body without one is no hostage.
-    auto* capsule = e.otherObject ? e.otherObject->getComponent<engine::CapsuleCollider>() : nullptr;
+    auto* capsule =
+        e.otherObject ? e.otherObject->getComponent<engine::CapsuleCollider>() : nullptr;
     if (!capsule || capsule->object().tag() != "Hostage") return;
     engine::Log::info("Hosatge picked ");
     if (auto* mark = capsule->object().getComponent<ControllerHostage>()) mark->setEnabled(true);

@@ -12,6 +12,8 @@ void activatorGunner::describe(engine::Describe<activatorGunner>& d) {
 }
 DEFINE_COMPONENT(activatorGunner)
 
-void activatorGunner::update() { Weapon_Name = object().name(); }
+void activatorGunner::update() {
+    Weapon_Name = object().name();
+}
 
 }  // namespace level

@@ -11,7 +11,9 @@ void rotatorGuns::describe(engine::Describe<rotatorGuns>& d) {
 }
 DEFINE_COMPONENT(rotatorGuns)
 
-void rotatorGuns::started() { engine::runtime().clock().setTimeScale(1.0f); }
+void rotatorGuns::started() {
+    engine::runtime().clock().setTimeScale(1.0f);
+}
 
 void rotatorGuns::update() {
     const float degrees = engine::runtime().clock().deltaTime() * rotation_speed;

@@ -1,12 +1,12 @@
 #include "menus/ControlBackground.h"
 
+#include "menus/menu_helpers.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/ui_panel.h"
-#include "menus/menu_helpers.h"
 #include "state/AsynchronousLoad.h"
 #include "state/keys.h"
 
@@ -45,7 +45,9 @@ void ControlBackground::describe(engine::Describe<ControlBackground>& d) {
 }
 DEFINE_COMPONENT(ControlBackground)
 
-void ControlBackground::created() { isDryScene = false; }
+void ControlBackground::created() {
+    isDryScene = false;
+}
 
 void ControlBackground::menuPanels(bool in) {
     for (const engine::ObjectRef& panel : menuAnims) animatePanel(panel, in);
@@ -139,11 +141,17 @@ void ControlBackground::Play_clip() {
     playClip(audio_source, audioclip);
 }
 
-void ControlBackground::privacyPolicy() { engine::subsystem<engine::Application>().openUrl(privacyPolicyUrl); }
+void ControlBackground::privacyPolicy() {
+    engine::subsystem<engine::Application>().openUrl(privacyPolicyUrl);
+}
 
-void ControlBackground::QuitGAme() { menuPanels(false); }
+void ControlBackground::QuitGAme() {
+    menuPanels(false);
+}
 
-void ControlBackground::QuitNo() { menuPanels(true); }
+void ControlBackground::QuitNo() {
+    menuPanels(true);
+}
 
 void ControlBackground::QuitYes() {
     // Saved before asking to quit: a phone build hands control back to the launcher here and may
@@ -152,9 +160,13 @@ void ControlBackground::QuitYes() {
     engine::subsystem<engine::Application>().quit();
 }
 
-void ControlBackground::StartGame() { menuPanels(false); }
+void ControlBackground::StartGame() {
+    menuPanels(false);
+}
 
-void ControlBackground::CloseScenePannel() { menuPanels(true); }
+void ControlBackground::CloseScenePannel() {
+    menuPanels(true);
+}
 
 void ControlBackground::weaponSceneLoadDry(bool sceneName) {
     if (sceneName) {

@@ -41,9 +41,13 @@ void GameMenu::Play() {
     Play_clip();
 }
 
-void GameMenu::Settings_btn() { setShown(Game_Menu, false); }
+void GameMenu::Settings_btn() {
+    setShown(Game_Menu, false);
+}
 
-void GameMenu::Close_Settings_btn() { setShown(Game_Menu, true); }
+void GameMenu::Close_Settings_btn() {
+    setShown(Game_Menu, true);
+}
 
 void GameMenu::BACKMENu() {
     setShown(Game_Menu, true);
@@ -70,6 +74,8 @@ void GameMenu::Exit() {
     engine::subsystem<engine::Application>().quit();
 }
 
-void GameMenu::Play_clip() { playClip(audio_source, audioclip); }
+void GameMenu::Play_clip() {
+    playClip(audio_source, audioclip);
+}
 
 }  // namespace menus

@@ -78,9 +78,15 @@ void GameSettings::update() {
         if (engine::Slider* s = Smooth_speed.get()) t->text = roundedText(s->value(), 2);
 }
 
-void GameSettings::Genral_btn() { showTab(true, false, false); }
-void GameSettings::Control_btn() { showTab(false, true, false); }
-void GameSettings::Graphics_btn() { showTab(false, false, true); }
+void GameSettings::Genral_btn() {
+    showTab(true, false, false);
+}
+void GameSettings::Control_btn() {
+    showTab(false, true, false);
+}
+void GameSettings::Graphics_btn() {
+    showTab(false, false, true);
+}
 
 void GameSettings::Mouse_senetivity() {
     if (engine::Slider* s = Senstivity.get()) engine::LookSettings::sensitivity = s->value();

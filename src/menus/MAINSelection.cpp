@@ -42,13 +42,15 @@ void MAINSelection::fieldsApplied() {
     // The sub-panel lists are walked with the index of the leading list; a shorter one would be
     // read past its end. Such a scene still runs (the missing entries are skipped) but says so.
     size_t longest = 0;
-    for (const Panels* p : {&mainSelectionAnim, &GreenPaneel, &BuildingPaneel, &DustPaneelAnim, &ArmyPaneel})
+    for (const Panels* p :
+         {&mainSelectionAnim, &GreenPaneel, &BuildingPaneel, &DustPaneelAnim, &ArmyPaneel})
         longest = std::max(longest, p->size());
-    for (const Panels* p : {&Army_Sub_levels_Paneel, &building_Sub_levels_Paneel, &Dsut_Sub_levels_Paneel,
-                            &jungle_Sub_levels_Paneel})
+    for (const Panels* p : {&Army_Sub_levels_Paneel, &building_Sub_levels_Paneel,
+                            &Dsut_Sub_levels_Paneel, &jungle_Sub_levels_Paneel})
         if (p->size() < longest)
-            engine::Log::warning("MAINSelection on '" + object().path() + "': a level sub-panel list holds " +
-                                 std::to_string(p->size()) + " panels, fewer than the " + std::to_string(longest) +
+            engine::Log::warning("MAINSelection on '" + object().path() +
+                                 "': a level sub-panel list holds " + std::to_string(p->size()) +
+                                 " panels, fewer than the " + std::to_string(longest) +
                                  " of the longest map list");
 }
 
@@ -73,8 +75,8 @@ void MAINSelection::started() {
     engine::runtime().clock().setTimeScale(1.0f);
 }
 
-void MAINSelection::choose(const Panels& chosen, const Panels& off1, const Panels& off2, const Panels& off3,
-                           bool& flag) {
+void MAINSelection::choose(const Panels& chosen, const Panels& off1, const Panels& off2,
+                           const Panels& off3, bool& flag) {
     pairedWalk(chosen);
     for (const Panels* list : {&off1, &off2, &off3})
         for (const engine::ObjectRef& panel : *list) animatePanel(panel, false);
@@ -83,11 +85,21 @@ void MAINSelection::choose(const Panels& chosen, const Panels& off1, const Panel
     Play_clip();
 }
 
-void MAINSelection::Dust() { choose(DustPaneelAnim, ArmyPaneel, BuildingPaneel, GreenPaneel, isdust); }
-void MAINSelection::building() { choose(GreenPaneel, DustPaneelAnim, ArmyPaneel, BuildingPaneel, isbuilding); }
-void MAINSelection::jungle() { choose(BuildingPaneel, GreenPaneel, DustPaneelAnim, ArmyPaneel, isjungle); }
-void MAINSelection::city() { choose(ArmyPaneel, BuildingPaneel, GreenPaneel, DustPaneelAnim, isassult); }
+void MAINSelection::Dust() {
+    choose(DustPaneelAnim, ArmyPaneel, BuildingPaneel, GreenPaneel, isdust);
+}
+void MAINSelection::building() {
+    choose(GreenPaneel, DustPaneelAnim, ArmyPaneel, BuildingPaneel, isbuilding);
+}
+void MAINSelection::jungle() {
+    choose(BuildingPaneel, GreenPaneel, DustPaneelAnim, ArmyPaneel, isjungle);
+}
+void MAINSelection::city() {
+    choose(ArmyPaneel, BuildingPaneel, GreenPaneel, DustPaneelAnim, isassult);
+}
 
-void MAINSelection::Play_clip() { playClip(audio_source, audioclip); }
+void MAINSelection::Play_clip() {
+    playClip(audio_source, audioclip);
+}
 
 }  // namespace menus

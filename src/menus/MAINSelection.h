@@ -51,7 +51,8 @@ private:
     // In-animations of entry i of the leading list, each followed by the out-animations of entry
     // i of the four sub-panel lists.
     void pairedWalk(const Panels& leading);
-    void choose(const Panels& chosen, const Panels& off1, const Panels& off2, const Panels& off3, bool& flag);
+    void choose(const Panels& chosen, const Panels& off1, const Panels& off2, const Panels& off3,
+                bool& flag);
 };
 
 }  // namespace menus

@@ -57,16 +57,26 @@ void MissionSelect::choose(Mode mode) {
     Play_clip();
 }
 
-void MissionSelect::hostage() { choose(Mode::Hostage); }
-void MissionSelect::bomb() { choose(Mode::Bomb); }
-void MissionSelect::level_mode() { choose(Mode::Level); }
-void MissionSelect::Zombies_level() { choose(Mode::Zombies); }
+void MissionSelect::hostage() {
+    choose(Mode::Hostage);
+}
+void MissionSelect::bomb() {
+    choose(Mode::Bomb);
+}
+void MissionSelect::level_mode() {
+    choose(Mode::Level);
+}
+void MissionSelect::Zombies_level() {
+    choose(Mode::Zombies);
+}
 
 void MissionSelect::Back_menu() {
     Play_clip();
     engine::subsystem<engine::SceneLoader>().loadScene(0);
 }
 
-void MissionSelect::Play_clip() { playClip(audio_source, audioclip); }
+void MissionSelect::Play_clip() {
+    playClip(audio_source, audioclip);
+}
 
 }  // namespace menus

@@ -26,7 +26,8 @@ inline void setShown(const engine::ObjectRef& object, bool shown) {
 }
 
 // Puts the clip on the source and plays it.
-inline void playClip(const engine::Ref<engine::AudioSource>& source, const std::shared_ptr<engine::AudioClip>& clip) {
+inline void playClip(const engine::Ref<engine::AudioSource>& source,
+                     const std::shared_ptr<engine::AudioClip>& clip) {
     if (engine::AudioSource* s = source.get()) {
         s->clip = clip;
         s->Play();

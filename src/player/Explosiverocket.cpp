@@ -45,7 +45,8 @@ namespace {
 // The collider a scene object reports in queries: its first switched-on one.
 engine::Collider* colliderOf(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->isActiveAndEnabled()) return col;
+        if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->isActiveAndEnabled())
+            return col;
     return nullptr;
 }
 
@@ -55,14 +56,16 @@ void Explosiverocket::started() {
     if (!WeaponEffectsComponent)
         if (engine::CameraControl* camera = engine::CameraControl::main())
             if (SceneObject* p = camera->playerObj.get())
-                if (auto* fps = p->getComponent<engine::FPSPlayer>()) WeaponEffectsComponent = fps->weaponEffects;
+                if (auto* fps = p->getComponent<engine::FPSPlayer>())
+                    WeaponEffectsComponent = fps->weaponEffects;
     myTransform = &transform();
     initialHitPoints = hitPoints;
     if (!aSource) aSource = getComponent<engine::AudioSource>();
 }
 
 void Explosiverocket::setMeshShown(bool shown) {
-    if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>(true)) mesh->setEnabled(shown);
+    if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>(true))
+        mesh->setEnabled(shown);
 }
 
 void Explosiverocket::ApplyDamage(float damage) {
@@ -98,7 +101,8 @@ engine::Task Explosiverocket::Detonate() {
     engine::makeNoise({centre, 5.0f * radius, &object(), true});
 
     engine::PhysicsWorld& physics = engine::subsystem<engine::PhysicsWorld>();
-    const std::vector<engine::Collider*> found = physics.overlapSphere(centre, radius, blastMask.mask);
+    const std::vector<engine::Collider*> found =
+        physics.overlapSphere(centre, radius, blastMask.mask);
     // Ids, not pointers: a receiver may switch colliders off or destroy what it hits.
     std::vector<engine::ObjectId> candidates;
     candidates.reserve(found.size());
@@ -158,7 +162,8 @@ engine::Task Explosiverocket::Detonate() {
                 engine::DamageReceiver* enemy = target->getComponent<engine::EnemyDamageReceiver>();
                 if (!enemy) enemy = target->getComponent<engine::EnemyBehaviour>();
                 if (enemy) enemy->takeDamage(hit);
-                if (auto* part = target->getComponent<engine::BodyPartReceiver>()) part->takeDamage(hit);
+                if (auto* part = target->getComponent<engine::BodyPartReceiver>())
+                    part->takeDamage(hit);
                 destroyAfter = true;
                 break;
             }
@@ -168,7 +173,8 @@ engine::Task Explosiverocket::Detonate() {
         if (SceneObject* still = rt.world().object(id))
             if (auto* body = still->getComponent<engine::RigidBody>()) {
                 hitRigidbody = body;
-                body->addExplosionForce(blastForce * body->mass(), centre, radius, 3.0f, engine::ForceMode::Impulse);
+                body->addExplosionForce(blastForce * body->mass(), centre, radius, 3.0f,
+                                        engine::ForceMode::Impulse);
             }
     }
     hitCollider = nullptr;
@@ -195,7 +201,8 @@ engine::Task Explosiverocket::DetectDestroyed() {
         }
         decal->object().setActive(false);
     }
-    for (engine::ArrowObject* arrow : object().getComponentsInChildren<engine::ArrowObject>(true)) arrow->Fall();
+    for (engine::ArrowObject* arrow : object().getComponentsInChildren<engine::ArrowObject>(true))
+        arrow->Fall();
     engine::runtime().world().destroy(object());
 }
 

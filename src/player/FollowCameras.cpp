@@ -7,18 +7,22 @@
 namespace player {
 
 void MyCamera::describe(engine::Describe<MyCamera>& d) {
-    d.field("target", &MyCamera::target).field("rotateSpeed", &MyCamera::rotateSpeed).field("offset", &MyCamera::offset);
+    d.field("target", &MyCamera::target)
+        .field("rotateSpeed", &MyCamera::rotateSpeed)
+        .field("offset", &MyCamera::offset);
 }
 DEFINE_COMPONENT(MyCamera)
 
 void MyCamera::started() {
-    if (const engine::SceneObject* t = target.get()) offset = t->transform().position() - transform().position();
+    if (const engine::SceneObject* t = target.get())
+        offset = t->transform().position() - transform().position();
 }
 
 void MyCamera::lateUpdate() {
     engine::SceneObject* t = target.get();
     if (!t) return;
-    t->transform().rotate({0.0f, 1.0f, 0.0f}, engine::runtime().input().getAxis("Mouse X") * rotateSpeed,
+    t->transform().rotate({0.0f, 1.0f, 0.0f},
+                          engine::runtime().input().getAxis("Mouse X") * rotateSpeed,
                           engine::Space::Self);
     const float yaw = t->transform().eulerAngles().y;
     const glm::quat q = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -45,7 +49,8 @@ void ConstantDistance::recomputeLocals(const engine::Transform& target) {
 
 void ConstantDistance::place(const engine::Transform& target) {
     worldPosition = target.transformPoint(localPosition);
-    if (engine::SceneObject* emitter = FlareEmitter.get()) emitter->transform().setPosition(worldPosition);
+    if (engine::SceneObject* emitter = FlareEmitter.get())
+        emitter->transform().setPosition(worldPosition);
 }
 
 void ConstantDistance::started() {
@@ -62,7 +67,8 @@ void ConstantDistance::update() {
     const engine::SceneObject* t = Target.get();
     if (!t) return;
     const glm::quat r = t->transform().rotation();
-    if (r.x != lastRotation.x || r.y != lastRotation.y || r.z != lastRotation.z || r.w != lastRotation.w)
+    if (r.x != lastRotation.x || r.y != lastRotation.y || r.z != lastRotation.z ||
+        r.w != lastRotation.w)
         recomputeLocals(t->transform());
     place(t->transform());
     lastRotation = r;

@@ -58,7 +58,9 @@ void MeleeCharacterController::describe(engine::Describe<MeleeCharacterControlle
 DEFINE_COMPONENT(MeleeCharacterController)
 
 namespace {
-engine::Input& input() { return engine::runtime().input(); }
+engine::Input& input() {
+    return engine::runtime().input();
+}
 float clipLength(const engine::Ref<engine::AnimationPlayer>& anim, const std::string& clip) {
     const engine::AnimationPlayer* a = anim.get();
     return a ? a->clipLength(clip) : 0.0f;
@@ -69,7 +71,8 @@ void MeleeCharacterController::created() {
     for (const engine::ObjectRef& volume : attackingObjects)
         if (engine::SceneObject* o = volume.get()) o->setActive(false);
     isWater = false;
-    anim = engine::Ref<engine::AnimationPlayer>(object().getComponentInChildren<engine::AnimationPlayer>(true));
+    anim = engine::Ref<engine::AnimationPlayer>(
+        object().getComponentInChildren<engine::AnimationPlayer>(true));
     audioSource = engine::Ref<engine::AudioSource>(getComponent<engine::AudioSource>());
     rb = engine::Ref<engine::RigidBody>(getComponent<engine::RigidBody>());
     if (engine::RigidBody* body = rb.get()) {
@@ -84,10 +87,13 @@ void MeleeCharacterController::created() {
 
 void MeleeCharacterController::started() {
     mytransform = &transform();
-    if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera")) _camera = engine::ObjectRef(camera);
+    if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))
+        _camera = engine::ObjectRef(camera);
 }
 
-float MeleeCharacterController::CalculateJumpVerticalwalkSpeed() const { return std::sqrt(2.0f * jumpHeight * gravity); }
+float MeleeCharacterController::CalculateJumpVerticalwalkSpeed() const {
+    return std::sqrt(2.0f * jumpHeight * gravity);
+}
 
 void MeleeCharacterController::crossFade(const std::string& clip) {
     if (engine::AnimationPlayer* a = anim.get()) a->CrossFade(clip);
@@ -108,7 +114,8 @@ void MeleeCharacterController::startAttackFromButton() {
     isWater = true;
     if (!AttackSounds.empty())
         if (engine::AudioSource* source = audioSource.get(); source && !source->isPlaying()) {
-            const int pick = engine::runtime().random().range(0, static_cast<int>(AttackSounds.size()));
+            const int pick =
+                engine::runtime().random().range(0, static_cast<int>(AttackSounds.size()));
             source->PlayOneShot(AttackSounds[static_cast<size_t>(pick)]);
         }
     startSequence(DelayOnAnim(clipLength(anim, clip)));
@@ -117,7 +124,8 @@ void MeleeCharacterController::startAttackFromButton() {
 void MeleeCharacterController::move(float speed) {
     engine::RigidBody* body = rb.get();
     if (!body) return;
-    const glm::vec3 target = transform().transformDirection({0.0f, 0.0f, input().getAxis("Vertical")}) * speed;
+    const glm::vec3 target =
+        transform().transformDirection({0.0f, 0.0f, input().getAxis("Vertical")}) * speed;
     velocity = body->velocity();
     velocityChange = target - velocity;
     velocityChange.x = std::clamp(velocityChange.x, -maxVelocityChange, maxVelocityChange);
@@ -185,7 +193,8 @@ void MeleeCharacterController::fixedUpdate() {
         grounded = false;
     }
     // G: its own gravity; grounded again only through a contact before the next step.
-    if (engine::RigidBody* body = rb.get()) body->addForce({0.0f, -gravity * body->mass(), 0.0f}, engine::ForceMode::Force);
+    if (engine::RigidBody* body = rb.get())
+        body->addForce({0.0f, -gravity * body->mass(), 0.0f}, engine::ForceMode::Force);
     grounded = false;
 }
 
@@ -243,9 +252,13 @@ void NewController::describe(engine::Describe<NewController>& d) {
 }
 DEFINE_COMPONENT(NewController)
 
-void NewController::created() { body = engine::Ref<engine::RigidBody>(getComponent<engine::RigidBody>()); }
+void NewController::created() {
+    body = engine::Ref<engine::RigidBody>(getComponent<engine::RigidBody>());
+}
 
-float NewController::CalculateJumpVerticalwalkSpeed() const { return std::sqrt(2.0f * jumpHeight * gravity); }
+float NewController::CalculateJumpVerticalwalkSpeed() const {
+    return std::sqrt(2.0f * jumpHeight * gravity);
+}
 
 void NewController::fixedUpdate() {
     Move();

@@ -9,9 +9,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/animation/animation_player.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/animation/animation_player.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"

@@ -25,21 +25,23 @@ int PlayedCharacter::chosenIndex() const {
     const int picked = store.getInt(pickedKey, 0);
     if (picked < 0 || picked >= static_cast<int>(characters.size())) return 0;
     // Picked but not (or no longer) bought: a reset of the shop's purchases leaves the pick behind.
-    if (picked < static_cast<int>(lockKeys.size()) && store.getInt(lockKeys[static_cast<size_t>(picked)], 0) < 1)
+    if (picked < static_cast<int>(lockKeys.size()) &&
+        store.getInt(lockKeys[static_cast<size_t>(picked)], 0) < 1)
         return 0;
     return picked;
 }
 
 void PlayedCharacter::created() {
     if (characters.empty()) {
-        engine::Log::error("played character on '" + object().path() + "' has no characters to place");
+        engine::Log::error("played character on '" + object().path() +
+                           "' has no characters to place");
         return;
     }
     const int index = chosenIndex();
     const engine::SceneObject* original = characters[static_cast<size_t>(index)].get();
     if (!original) return;
-    engine::SceneObject& copy = engine::runtime().world().instantiate(*original, transform().position(),
-                                                                     transform().rotation());
+    engine::SceneObject& copy = engine::runtime().world().instantiate(
+        *original, transform().position(), transform().rotation());
     spawned = engine::ObjectRef(&copy);
     if (MyCamera* camera = follower.get()) camera->target = spawned;
 }

@@ -14,9 +14,13 @@ void RocketObject::describe(engine::Describe<RocketObject>& d) {
 }
 DEFINE_COMPONENT(RocketObject)
 
-void RocketObject::onEnabled() { startTime = static_cast<float>(engine::runtime().clock().time()); }
+void RocketObject::onEnabled() {
+    startTime = static_cast<float>(engine::runtime().clock().time());
+}
 
-void RocketObject::started() { ExplosiveObjectComponent = getComponent<Explosiverocket>(); }
+void RocketObject::started() {
+    ExplosiveObjectComponent = getComponent<Explosiverocket>();
+}
 
 void RocketObject::update() {
     Explosiverocket* charge = ExplosiveObjectComponent.get();

@@ -50,17 +50,27 @@ void TP_Controller::describe(engine::Describe<TP_Controller>& d) {
 DEFINE_COMPONENT(TP_Controller)
 
 namespace {
-const engine::Camera* mainCamera() { return engine::Camera::main(); }
-float dt() { return engine::runtime().clock().deltaTime(); }
-glm::quat yawOnly(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+const engine::Camera* mainCamera() {
+    return engine::Camera::main();
+}
+float dt() {
+    return engine::runtime().clock().deltaTime();
+}
+glm::quat yawOnly(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- the motor
 
-void TP_Motor::created() { Instance = engine::Ref<TP_Motor>(this); }
+void TP_Motor::created() {
+    Instance = engine::Ref<TP_Motor>(this);
+}
 
-engine::CharacterBody* TP_Motor::body() const { return TP_Controller::CharacterBody.get(); }
+engine::CharacterBody* TP_Motor::body() const {
+    return TP_Controller::CharacterBody.get();
+}
 
 void TP_Motor::RotateTowardsMoveDirection() {
     const engine::Camera* camera = mainCamera();
@@ -72,14 +82,22 @@ void TP_Motor::RotateTowardsMoveDirection() {
         const float V = in.getAxis("Vertical"), H = in.getAxis("Horizontal");
         float yaw = 0.0f;
         glm::vec3 move(0.0f);
-        if (z > 0 && x == 0) yaw = Y, move = F * V;
-        else if (z > 0 && x < 0) yaw = Y + 305, move = (F - R) * V;
-        else if (z > 0 && x > 0) yaw = Y + 45, move = (F + R) * V;
-        else if (z < 0 && x == 0) yaw = Y + 180, move = (-F) * (-V);
-        else if (z < 0 && x < 0) yaw = Y + 225, move = (-F - R) * (-V);
-        else if (z < 0 && x > 0) yaw = Y + 135, move = (-F + R) * (-V);
-        else if (z == 0 && x > 0) yaw = Y + 90, move = R * H;
-        else yaw = Y + 270, move = (-R) * (-H);
+        if (z > 0 && x == 0)
+            yaw = Y, move = F * V;
+        else if (z > 0 && x < 0)
+            yaw = Y + 305, move = (F - R) * V;
+        else if (z > 0 && x > 0)
+            yaw = Y + 45, move = (F + R) * V;
+        else if (z < 0 && x == 0)
+            yaw = Y + 180, move = (-F) * (-V);
+        else if (z < 0 && x < 0)
+            yaw = Y + 225, move = (-F - R) * (-V);
+        else if (z < 0 && x > 0)
+            yaw = Y + 135, move = (-F + R) * (-V);
+        else if (z == 0 && x > 0)
+            yaw = Y + 90, move = R * H;
+        else
+            yaw = Y + 270, move = (-R) * (-H);
         Rotation = yawOnly(yaw);
         MoveVector = move;
     }
@@ -113,9 +131,9 @@ void TP_Motor::ApplySlide() {
     slideDirection = glm::vec3(0.0f);
     // The ray must not stop at the character's own capsule.
     engine::RaycastHit hit;
-    if (engine::subsystem<engine::PhysicsWorld>().raycast(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f),
-                                                          {0.0f, -1.0f, 0.0f}, 1e6f, hit, engine::kDefaultRaycastLayers,
-                                                          false, &b->object()) &&
+    if (engine::subsystem<engine::PhysicsWorld>().raycast(
+            transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 1e6f, hit,
+            engine::kDefaultRaycastLayers, false, &b->object()) &&
         hit.normal.y < SlideThreshold)
         slideDirection = {hit.normal.x, -hit.normal.y, hit.normal.z};
     if (glm::length(slideDirection) < MaxControllableSlideMagnitude)
@@ -126,14 +144,17 @@ void TP_Motor::ApplySlide() {
 
 void TP_Motor::ApplyGravity() {
     if (MoveVector.y > -TerminalVelocity) MoveVector.y -= Gravity * dt();
-    if (const engine::CharacterBody* b = body(); b && b->isGrounded() && MoveVector.y < -1.0f) MoveVector.y = -1.0f;
+    if (const engine::CharacterBody* b = body(); b && b->isGrounded() && MoveVector.y < -1.0f)
+        MoveVector.y = -1.0f;
 }
 
 void TP_Motor::Jump() {
     if (const engine::CharacterBody* b = body(); b && b->isGrounded()) VerticalVelocity = JumpSpeed;
 }
 
-float TP_Motor::MoveSpeed() const { return glm::length(slideDirection) > 0.0f ? SlideSpeed : 23.0f; }
+float TP_Motor::MoveSpeed() const {
+    return glm::length(slideDirection) > 0.0f ? SlideSpeed : 23.0f;
+}
 
 void TP_Motor::UpdateMotor() {
     RotateTowardsMoveDirection();
@@ -175,7 +196,8 @@ void TP_Controller::update() {
     const float V = in.getAxis("Vertical"), H = in.getAxis("Horizontal");
     if (V > deadZone || V < -deadZone) motor->MoveVector += glm::vec3(0.0f, 0.0f, V);
     if (H > deadZone || H < -deadZone) motor->MoveVector += glm::vec3(H, 0.0f, 0.0f);
-    if (const engine::CharacterBody* b = CharacterBody.get(); b && b->isGrounded()) play(V != 0.0f ? run : idle);
+    if (const engine::CharacterBody* b = CharacterBody.get(); b && b->isGrounded())
+        play(V != 0.0f ? run : idle);
     if (in.getButton("Jump")) {
         play(jump);
         Jump();

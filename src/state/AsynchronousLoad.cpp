@@ -22,11 +22,12 @@ std::string percentText(float ratio) {
     return std::to_string(static_cast<long long>(rounded)) + "%";
 }
 
-engine::Task AsynchronousLoad(LoadVariant variant, LoadTarget target, engine::Ref<engine::Image> bar,
-                              engine::Ref<engine::Text> text) {
+engine::Task AsynchronousLoad(LoadVariant variant, LoadTarget target,
+                              engine::Ref<engine::Image> bar, engine::Ref<engine::Text> text) {
     if (variant != LoadVariant::LevelLoader) co_await engine::nextFrame();
     engine::SceneLoader& loader = engine::subsystem<engine::SceneLoader>();
-    auto op = target.buildIndex ? loader.loadSceneAsync(*target.buildIndex) : loader.loadSceneAsync(target.name);
+    auto op = target.buildIndex ? loader.loadSceneAsync(*target.buildIndex)
+                                : loader.loadSceneAsync(target.name);
     op->allowSceneActivation = false;
     // A load that failed (a scene missing from the build list) ends the routine; it logged why.
     while (!op->isDone() && !op->failed()) {

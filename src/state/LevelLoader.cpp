@@ -22,7 +22,8 @@ void LevelLoader::started() {
 void LevelLoader::laod_scen(int levelName) {
     if (engine::Image* bar = sliderBar.get()) bar->object().setActive(true);
     if (engine::SceneObject* screen = Loading_Gameobject.get()) screen->setActive(true);
-    startSequence(AsynchronousLoad(LoadVariant::LevelLoader, {"", levelName}, sliderBar, loadingText));
+    startSequence(
+        AsynchronousLoad(LoadVariant::LevelLoader, {"", levelName}, sliderBar, loadingText));
     ads::askInterstitial();
 }
 

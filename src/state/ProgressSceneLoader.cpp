@@ -1,9 +1,9 @@
 #include "state/ProgressSceneLoader.h"
 
 #include "platform/core/runtime.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "platform/scene/scene_loader.h"
 
 namespace state {
 

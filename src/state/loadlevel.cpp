@@ -1,14 +1,16 @@
 #include "state/loadlevel.h"
 
 #include "platform/core/runtime.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/reflect/describe.h"
+#include "platform/scene/scene_loader.h"
 
 namespace state {
 
 void loadlevel::describe(engine::Describe<loadlevel>&) {}
 DEFINE_COMPONENT(loadlevel)
 
-void loadlevel::started() { engine::subsystem<engine::SceneLoader>().loadScene(kNextBuildIndex); }
+void loadlevel::started() {
+    engine::subsystem<engine::SceneLoader>().loadScene(kNextBuildIndex);
+}
 
 }  // namespace state

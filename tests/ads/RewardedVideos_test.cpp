@@ -16,7 +16,9 @@ protected:
         t.live(test::kAdScene);
         t.seconds(0.5);  // both networks have loaded by now
     }
-    engine::Button& myButton() { return *t.at("Canvas/RewardedButton").getComponent<engine::Button>(); }
+    engine::Button& myButton() {
+        return *t.at("Canvas/RewardedButton").getComponent<engine::Button>();
+    }
     // The rewarded network's ad is shown and spent, so the next click goes to the video network.
     void spendTheRewardedAd() {
         button().ShowRewardedVideo();
@@ -53,7 +55,8 @@ TEST_F(RewardedVideo, EarnedRewardOfAnotherAmountLogsItAndStillPays500SavedAtOnc
     untilClosable();
     EXPECT_TRUE(Log::contains("HandleRewardedAdRewarded event received for 2.5 coins"));
     EXPECT_EQ(coins(), 500) << "the network's amount is only logged";
-    EXPECT_FALSE(t->prefs().hasUnsavedChanges()) << "an earned reward must not wait for some later save";
+    EXPECT_FALSE(t->prefs().hasUnsavedChanges())
+        << "an earned reward must not wait for some later save";
     closeAd();
     EXPECT_TRUE(Log::contains("HandleRewardedAdClosed event received"));
     EXPECT_EQ(coins(), 500);
@@ -71,7 +74,8 @@ TEST_F(RewardedVideo, SkippedVideosPayNothingAndTheVideoNetworksSkipLogsNothing)
     t.frames(2);
     EXPECT_EQ(coins(), 0);
     for (const engine::LogLine& line : Log::lines())
-        EXPECT_EQ(line.text.rfind("ads: ", 0), 0u) << "the button wrote '" << line.text << "' for a skipped video";
+        EXPECT_EQ(line.text.rfind("ads: ", 0), 0u)
+            << "the button wrote '" << line.text << "' for a skipped video";
 }
 
 TEST_F(RewardedVideo, AFailedVideoWarnsAndPaysNothing) {
@@ -88,7 +92,9 @@ TEST_F(RewardedVideo, AFailedVideoWarnsAndPaysNothing) {
 TEST_F(RewardedVideo, AClickWithNothingReadyStillAsksTheVideoNetworkWhichReportsAFailure) {
     force([](engine::AdSettings& s) { s.fillRate = 0.0; });
     start();
-    EXPECT_TRUE(Log::contains("HandleRewardedAdFailedToLoad event received with message: No fill: no ad is available for this ad unit"));
+    EXPECT_TRUE(
+        Log::contains("HandleRewardedAdFailedToLoad event received with message: No fill: no ad is "
+                      "available for this ad unit"));
     EXPECT_FALSE(myButton().interactable) << "nothing ever reported the rewarded placement ready";
     button().ShowRewardedVideo();
     t.frames(2);
@@ -97,10 +103,13 @@ TEST_F(RewardedVideo, AClickWithNothingReadyStillAsksTheVideoNetworkWhichReports
 }
 
 TEST_F(RewardedVideo, TheButtonWaitsForTheRewardedPlacementAndIgnoresOthers) {
-    force([](engine::AdSettings& s) { s.placements = {{"video", false}, {"rewardedVideo", true}, {"other", true}}; });
+    force([](engine::AdSettings& s) {
+        s.placements = {{"video", false}, {"rewardedVideo", true}, {"other", true}};
+    });
     t.live(test::kAdScene);
     t.frames(1);
-    EXPECT_FALSE(myButton().interactable) << "at the first start the network has no placement ready";
+    EXPECT_FALSE(myButton().interactable)
+        << "at the first start the network has no placement ready";
     button().OnVideoReady("other");
     EXPECT_FALSE(myButton().interactable) << "another placement leaves the button as it was";
     t.seconds(0.5);
@@ -124,7 +133,8 @@ TEST_F(RewardedVideo, TheSecondClickAfterTheRewardedAdWasShownGoesToTheVideoNetw
     t.frames(2);
     ASSERT_NE(onScreen(), nullptr);
     EXPECT_EQ(onScreen()->network, engine::AdNetworkKind::Video);
-    EXPECT_EQ(ads().rewarded().loadsRequested(), 2) << "the rewarded ad and the controller's interstitial, once each";
+    EXPECT_EQ(ads().rewarded().loadsRequested(), 2)
+        << "the rewarded ad and the controller's interstitial, once each";
 }
 
 TEST_F(RewardedVideo, AFinishedDefaultPlacementVideoAlsoPaysWhileTheButtonListens) {
@@ -170,14 +180,15 @@ TEST_P(ExactlyOnce, OneCompletedVideoPays500Once) {
     EXPECT_FALSE(t->prefs().hasUnsavedChanges());
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, ExactlyOnce,
-                         ::testing::Values(Report{"reward_then_close", false, false, 0, false, false},
-                                           Report{"close_then_reward", false, false, 0, true, false},
-                                           Report{"close_then_reward_scene_gone", false, false, 0, true, true},
-                                           Report{"reward_scene_gone", false, false, 0, false, true},
-                                           Report{"finish_twice", true, true, 0, false, false},
-                                           Report{"finish_late_after_the_scene_changed", true, false, 1.0, false, true},
-                                           Report{"finish_late_and_twice_scene_gone", true, true, 1.0, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ExactlyOnce,
+    ::testing::Values(Report{"reward_then_close", false, false, 0, false, false},
+                      Report{"close_then_reward", false, false, 0, true, false},
+                      Report{"close_then_reward_scene_gone", false, false, 0, true, true},
+                      Report{"reward_scene_gone", false, false, 0, false, true},
+                      Report{"finish_twice", true, true, 0, false, false},
+                      Report{"finish_late_after_the_scene_changed", true, false, 1.0, false, true},
+                      Report{"finish_late_and_twice_scene_gone", true, true, 1.0, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "ads/adsManager.h"
 #include "level/InGamelevleGreen.h"
 #include "platform/ads/ad_service.h"
 #include "platform/npc/player_health.h"
 #include "state/LevelLoader.h"
-#include "ads/adsManager.h"
 #include "support/play_scene.h"
 
 namespace {
@@ -27,7 +27,9 @@ protected:
         load(scene);
         t.seconds(0.5);  // the controller's interstitial and the video placements have loaded
     }
-    InGamelevleGreen& controller() { return *t.at("LevelController").getComponent<InGamelevleGreen>(); }
+    InGamelevleGreen& controller() {
+        return *t.at("LevelController").getComponent<InGamelevleGreen>();
+    }
     const engine::FullScreenAd* onScreen() {
         const auto& f = t->ads().screen().fullScreen;
         return f ? &*f : nullptr;
@@ -53,10 +55,13 @@ TEST_P(EveryRequest, ShowsWhatTheControllerChooses) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayButtons, EveryRequest,
-    ::testing::Values(Request{"pause", [](InGamelevleGreen& c) { c.Pause_button(); }, engine::AdFormat::Video},
-                      Request{"next_level", [](InGamelevleGreen& c) { c.Next_LevelMode(); }, engine::AdFormat::Video},
-                      Request{"restart", [](InGamelevleGreen& c) { c.Restrat_levelMode(); }, engine::AdFormat::Interstitial},
-                      Request{"menu", [](InGamelevleGreen& c) { c.Menu(); }, engine::AdFormat::Interstitial}),
+    ::testing::Values(
+        Request{"pause", [](InGamelevleGreen& c) { c.Pause_button(); }, engine::AdFormat::Video},
+        Request{"next_level", [](InGamelevleGreen& c) { c.Next_LevelMode(); },
+                engine::AdFormat::Video},
+        Request{"restart", [](InGamelevleGreen& c) { c.Restrat_levelMode(); },
+                engine::AdFormat::Interstitial},
+        Request{"menu", [](InGamelevleGreen& c) { c.Menu(); }, engine::AdFormat::Interstitial}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneAds, GameOverAsksForOneInterstitialHoweverLongItLasts) {
@@ -71,7 +76,8 @@ TEST_F(PlaySceneAds, GameOverAsksForOneInterstitialHoweverLongItLasts) {
     t->ads().pressClose();
     t.seconds(2);
     EXPECT_EQ(onScreen(), nullptr);
-    EXPECT_EQ(t->ads().rewarded().showsRequested(), 1) << "frames spent at 0 health after the ad ask nothing";
+    EXPECT_EQ(t->ads().rewarded().showsRequested(), 1)
+        << "frames spent at 0 health after the ad ask nothing";
     EXPECT_EQ(t->ads().video().showsRequested(), 0);
 }
 
@@ -133,7 +139,8 @@ TEST(EveryPlayAndLoadingScene, HoldsOneAdController) {
         ++checked;
     }
     // The weapon carousel has no loading screen of its own (its loads show no progress).
-    EXPECT_GE(checked, 11) << "the maps, the mission-mode scenes and every scene with a loading screen";
+    EXPECT_GE(checked, 11)
+        << "the maps, the mission-mode scenes and every scene with a loading screen";
 }
 
 }  // namespace

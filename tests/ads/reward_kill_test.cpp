@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -31,7 +31,8 @@ std::string scenario(int videos) {
     std::string s =
         "ads fillRate 1\nads latencyMin 0.05\nads latencyMax 0.05\nads rewardedLength 0.5\n"
         "load \"MainMenu\"\nseconds 0.3\n";
-    for (int i = 0; i < videos; ++i) s += "click Canvas/RewardedButton\nseconds 0.6\nad close\nseconds 0.2\n";
+    for (int i = 0; i < videos; ++i)
+        s += "click Canvas/RewardedButton\nseconds 0.6\nad close\nseconds 0.2\n";
     return s;
 }
 
@@ -43,7 +44,8 @@ struct GameRun {
 
 // Runs the game on the scenario; once `opened` ads have opened it waits `delay` more and kills it
 // (a negative `opened` lets it finish).
-GameRun play(const std::string& scenarioFile, const std::string& store, int opened, std::chrono::microseconds delay) {
+GameRun play(const std::string& scenarioFile, const std::string& store, int opened,
+             std::chrono::microseconds delay) {
     int err[2];
     if (pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -52,8 +54,8 @@ GameRun play(const std::string& scenarioFile, const std::string& store, int open
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         close(err[0]);
-        execl(GAME_BINARY, GAME_BINARY, "--headless", "--store", store.c_str(), "--scenario", scenarioFile.c_str(),
-              static_cast<char*>(nullptr));
+        execl(GAME_BINARY, GAME_BINARY, "--headless", "--store", store.c_str(), "--scenario",
+              scenarioFile.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
@@ -71,7 +73,8 @@ GameRun play(const std::string& scenarioFile, const std::string& store, int open
             run.log.append(buffer, size_t(n));
             // A match may straddle two reads: look from just before the new text.
             const std::string opening = "' opened";
-            for (size_t at = run.log.find(opening, from >= opening.size() ? from - opening.size() + 1 : 0);
+            for (size_t at =
+                     run.log.find(opening, from >= opening.size() ? from - opening.size() + 1 : 0);
                  at != std::string::npos; at = run.log.find(opening, at + 1)) {
                 run.openings.push_back(Clock::now());
                 if (++seen == opened) killAt = Clock::now() + delay;
@@ -112,8 +115,8 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
     const GameRun whole = play(file, store, -1, {});
     ASSERT_EQ(count(whole.log, "' closed"), kVideos) << whole.log;
     ASSERT_EQ(whole.openings.size(), size_t(kVideos));
-    const auto perVideo = std::chrono::duration_cast<std::chrono::microseconds>(whole.openings.back() -
-                                                                                whole.openings.front()) /
+    const auto perVideo = std::chrono::duration_cast<std::chrono::microseconds>(
+                              whole.openings.back() - whole.openings.front()) /
                           (kVideos - 1);
     ASSERT_EQ(savedCoins(store), 500 * kVideos);
 
@@ -135,7 +138,8 @@ TEST(RewardKill, APaidRewardIsNeverLostAndNeverPaidTwiceAcrossKillsAndRestarts) 
         const int gained = now - balance;
         EXPECT_EQ(gained % 500, 0) << "a reward was half paid";
         EXPECT_GE(gained, 500 * paid) << "a reward the game had paid (and closed) was lost";
-        EXPECT_LE(gained, 500 * std::min(paid + 1, opened)) << "more was saved than the videos that completed";
+        EXPECT_LE(gained, 500 * std::min(paid + 1, opened))
+            << "more was saved than the videos that completed";
         balance = now;
     }
     EXPECT_GT(kills, 8) << "most runs should have been killed mid-way";

@@ -24,10 +24,13 @@ protected:
         t.live(R"({"objects": [{"prefab": "weapon_hud", "name": "HUD"}]})");
         t.frames(1);
     }
-    bool shown(const char* icon) { return t.at(std::string("HUD/Weapon/Icons/") + icon).activeSelf(); }
+    bool shown(const char* icon) {
+        return t.at(std::string("HUD/Weapon/Icons/") + icon).activeSelf();
+    }
     int iconsShown() {
         int n = 0;
-        for (const char* i : {"AK47Image", "m191", "MP5Image", "m4", "SniperImage", "ShotgunImage", "KatanaImage", "Knife"})
+        for (const char* i : {"AK47Image", "m191", "MP5Image", "m4", "SniperImage", "ShotgunImage",
+                              "KatanaImage", "Knife"})
             n += shown(i);
         return n;
     }
@@ -39,8 +42,14 @@ TEST_F(WeaponDisplay, OnlyAnExactNameShowsAnIcon) {
         const char* name;
         const char* icon;  // nullptr: none
     };
-    const Case cases[] = {{"", nullptr},      {"AK47", "AK47Image"}, {"ak47", nullptr}, {"AK47 ", nullptr},
-                          {"M1911", "m191"},  {"Sniper", "SniperImage"}, {"Frag Grenade", nullptr}, {"Rocket", nullptr}};
+    const Case cases[] = {{"", nullptr},
+                          {"AK47", "AK47Image"},
+                          {"ak47", nullptr},
+                          {"AK47 ", nullptr},
+                          {"M1911", "m191"},
+                          {"Sniper", "SniperImage"},
+                          {"Frag Grenade", nullptr},
+                          {"Rocket", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
         activatorGunner::Weapon_Name = c.name;
@@ -84,16 +93,18 @@ TEST(WeaponGrant, OnlyAStoredOneGrantsAndNothingIsTakenAway) {
         {"absent", [](engine::PrefStore&) {}, false},
         {"1", [](engine::PrefStore& p) { p.setInt("Shotgun", 1); }, true},
         {"2", [](engine::PrefStore& p) { p.setInt("Shotgun", 2); }, false},
-        {"a shop window's string", [](engine::PrefStore& p) { p.setString("Shotgun", "Eqshot"); }, false},
+        {"a shop window's string", [](engine::PrefStore& p) { p.setString("Shotgun", "Eqshot"); },
+         false},
         {"0 for an owned weapon", [](engine::PrefStore& p) { p.setInt("Shotgun", 0); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestEngine t;
         c.store(t->prefs());
-        t.live(R"({"objects": [{"name": "Shotgun", "components": [{"type": "WeaponBehavior", "haveWeapon": )" +
-               std::string(std::string(c.what) == "0 for an owned weapon" ? "true" : "false") +
-               R"(}]}, {"name": "Grant", "components": [{"type": "weaponPanel", "Shotgun": "Shotgun"}]}]})");
+        t.live(
+            R"({"objects": [{"name": "Shotgun", "components": [{"type": "WeaponBehavior", "haveWeapon": )" +
+            std::string(std::string(c.what) == "0 for an owned weapon" ? "true" : "false") +
+            R"(}]}, {"name": "Grant", "components": [{"type": "weaponPanel", "Shotgun": "Shotgun"}]}]})");
         t.frames(1);
         EXPECT_EQ(t.at("Shotgun").getComponent<engine::WeaponBehavior>()->haveWeapon, c.shotgun);
     }

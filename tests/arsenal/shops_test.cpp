@@ -12,8 +12,8 @@
 #include "arsenal/SelectionMenu.h"
 #include "arsenal/WeaponSelector.h"
 #include "arsenal/weaponSelection.h"
-#include "platform/store/pref_store.h"
 #include "platform/core/log.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_panel.h"
@@ -144,16 +144,17 @@ TEST_F(Shops, ACarouselSceneShortOfPricesOrModelsSaysSoAndSellsNothingWithoutAPr
 }
 
 TEST_F(Shops, OwnershipValuesAreExactAndEveryShopKeepsItsOwn) {
-    t->prefs().setString("Isshotgun", "true");   // the carousel's shotgun is owned only as "EQUIPED"
-    t->prefs().setString("IsM4", "True");        // the carousel's others only as "true"
-    t->prefs().setString("weponm6", "true");     // the selection menu's only as "True"
-    t->prefs().setString("M4", "Eqm4");          // the window's M4
+    t->prefs().setString("Isshotgun", "true");  // the carousel's shotgun is owned only as "EQUIPED"
+    t->prefs().setString("IsM4", "True");       // the carousel's others only as "true"
+    t->prefs().setString("weponm6", "true");    // the selection menu's only as "True"
+    t->prefs().setString("M4", "Eqm4");         // the window's M4
     t.live(kCarousel);
     t.frames(1);
     auto& shop = get<arsenal::weaponSelection>("Shop");
     shop.Next();
     shop.Next();  // M4
-    EXPECT_EQ(lastMove("Buy"), "in") << "an owned window M4 is not owned in the carousel, \"True\" is not \"true\"";
+    EXPECT_EQ(lastMove("Buy"), "in")
+        << "an owned window M4 is not owned in the carousel, \"True\" is not \"true\"";
     shop.Next();
     shop.Next();  // shotgun
     EXPECT_EQ(lastMove("Buy"), "in");
@@ -194,7 +195,8 @@ TEST_F(Shops, TheWindowGivesTheMp5AndM1911AndOpensOnTheShotgun) {
     EXPECT_EQ(get<engine::Image>("Mark").sprite, "lock");
     window.OpenURl();
     window.Brackwell();
-    EXPECT_EQ(t->application().openedLinks(), (std::vector<std::string>{"https://example.com/ad", "https://example.com/game"}));
+    EXPECT_EQ(t->application().openedLinks(),
+              (std::vector<std::string>{"https://example.com/ad", "https://example.com/game"}));
 }
 
 TEST_F(Shops, AWindowPurchaseOneShortShowsTheLineForTwoSecondsAndEqualLeavesNothing) {
@@ -219,7 +221,8 @@ TEST_F(Shops, AWindowPurchaseOneShortShowsTheLineForTwoSecondsAndEqualLeavesNoth
     EXPECT_EQ(get<engine::Image>("Mark").sprite, "check");
     t.frames(1);
     EXPECT_EQ(text("Coins"), "0") << "the window's balance follows a purchase within a frame";
-    EXPECT_EQ(t->prefs().getInt("Shotgun"), 0) << "a window purchase never grants a play-scene weapon";
+    EXPECT_EQ(t->prefs().getInt("Shotgun"), 0)
+        << "a window purchase never grants a play-scene weapon";
 }
 
 const char* kMenu = R"({"objects": [
@@ -269,7 +272,8 @@ TEST_F(Shops, TheSelectionMenuHighlightsTheStoredTileAndSellsForFixedPrices) {
     get<arsenal::weaponPerchase>("Strip")._Katana();
     t.frames(1);
     for (const char* tile : {"TileAk", "TileM6", "TileSniper", "TileBow", "TileMp5"})
-        EXPECT_EQ(get<engine::Image>(tile).color, (engine::Color{1, 1, 1, 1})) << tile << ": index 5 is the strip's own";
+        EXPECT_EQ(get<engine::Image>(tile).color, (engine::Color{1, 1, 1, 1}))
+            << tile << ": index 5 is the strip's own";
     EXPECT_TRUE(t.at("Katana").activeSelf());
     EXPECT_FALSE(t.at("M6").activeSelf());
 }
@@ -277,7 +281,9 @@ TEST_F(Shops, TheSelectionMenuHighlightsTheStoredTileAndSellsForFixedPrices) {
 // A purchase's debit and its record are saved in one transaction: a process killed at any moment
 // of a run of purchases leaves a store whose spent coins match what it owns.
 TEST(ShopStore, AKillNeverSeparatesAPurchaseFromItsDebit) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("shop-kill-" + std::to_string(getpid()) + ".db")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("shop-kill-" + std::to_string(getpid()) + ".db"))
+            .string();
     std::mt19937 rng(99);
     for (int round = 0; round < 8; ++round) {
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
@@ -301,13 +307,15 @@ TEST(ShopStore, AKillNeverSeparatesAPurchaseFromItsDebit) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         engine::PrefStore store(path);
-        const char* keysById[] = {"", "IsMp5", "IsM4", "IsAk47", "Isshotgun", "IsSniper", "IsKatana", "IsBow"};
+        const char* keysById[] = {"",          "IsMp5",    "IsM4",     "IsAk47",
+                                  "Isshotgun", "IsSniper", "IsKatana", "IsBow"};
         int spent = 0;
         for (int id = 1; id <= 7; ++id) {
             if (!store.getString(keysById[id]).empty()) spent += id * 100;
         }
         if (store.hasKey("coins")) {
-            EXPECT_EQ(100000 - store.getInt("coins"), spent) << "round " << round << ": coins and records disagree";
+            EXPECT_EQ(100000 - store.getInt("coins"), spent)
+                << "round " << round << ": coins and records disagree";
         }
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);

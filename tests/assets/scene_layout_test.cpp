@@ -29,11 +29,14 @@ using engine::SceneObject;
 const glm::vec2 kScreens[] = {{800, 600}, {960, 720}, {1280, 720}, {2340, 1080}};
 constexpr float kSmallestTextPixels = 12.0f;
 
-std::string sizeName(glm::vec2 s) { return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)); }
+std::string sizeName(glm::vec2 s) {
+    return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
+}
 
 bool showsSomething(const SceneObject& o) {
-    return o.getComponent<engine::Text>() || o.getComponent<engine::Image>() || o.getComponent<engine::Button>() ||
-           o.getComponent<engine::Toggle>() || o.getComponent<engine::Slider>();
+    return o.getComponent<engine::Text>() || o.getComponent<engine::Image>() ||
+           o.getComponent<engine::Button>() || o.getComponent<engine::Toggle>() ||
+           o.getComponent<engine::Slider>();
 }
 
 bool isAncestor(const SceneObject* a, const SceneObject* of) {
@@ -61,7 +64,8 @@ std::vector<Placed> everyElement(const engine::Canvas& canvas, glm::vec2 screen)
         [&](const SceneObject& o, const Rect& parent, const SceneObject* layer) {
             for (const SceneObject* child : o.children()) {
                 Rect r = parent;
-                if (const auto* rt = child->getComponent<engine::RectTransform>()) r = rt->restingRectIn(parent);
+                if (const auto* rt = child->getComponent<engine::RectTransform>())
+                    r = rt->restingRectIn(parent);
                 out.push_back({child, r, layer, fullScreen(r)});
                 walk(*child, r, fullScreen(r) ? child : layer);
             }
@@ -86,11 +90,12 @@ TEST_P(ShippedScene, FitsEveryScreenShapeWithoutOverlapsAndWithReadableText) {
             for (const Placed& e : elements) {
                 if (!showsSomething(*e.object)) continue;
                 EXPECT_TRUE(whole.encloses(e.rect, 0.01f))
-                    << "'" << e.object->path() << "' reaches off the screen: (" << e.rect.min.x << ", " << e.rect.min.y
-                    << ")-(" << e.rect.max.x << ", " << e.rect.max.y << ") on a canvas of " << whole.size().x << " x "
-                    << whole.size().y;
+                    << "'" << e.object->path() << "' reaches off the screen: (" << e.rect.min.x
+                    << ", " << e.rect.min.y << ")-(" << e.rect.max.x << ", " << e.rect.max.y
+                    << ") on a canvas of " << whole.size().x << " x " << whole.size().y;
                 if (const auto* text = e.object->getComponent<engine::Text>()) {
-                    EXPECT_GE(float(text->fontSize) * canvas->scaleFactor(screen), kSmallestTextPixels)
+                    EXPECT_GE(float(text->fontSize) * canvas->scaleFactor(screen),
+                              kSmallestTextPixels)
                         << "the text of '" << e.object->path() << "' is too small to read";
                 }
             }
@@ -135,8 +140,8 @@ TEST_P(PlayHud, PauseButtonAndCoinCounterAreOnEveryScreenAndThePauseButtonTakesT
         const SceneObject& canvasObject = t.at("Canvas");
         const engine::Canvas& canvas = *canvasObject.getComponent<engine::Canvas>();
         const Rect whole = canvas.canvasRect(screen);
-        for (const char* path : {"Canvas/HUD/PauseButton", "Canvas/HUD/PauseButton/Label", "Canvas/HUD/Coins",
-                                 "Canvas/HUD/Coins/Icon"}) {
+        for (const char* path : {"Canvas/HUD/PauseButton", "Canvas/HUD/PauseButton/Label",
+                                 "Canvas/HUD/Coins", "Canvas/HUD/Coins/Icon"}) {
             Rect r;
             ASSERT_TRUE(engine::uiRectOf(t.at(path), r));
             EXPECT_TRUE(engine::isOnScreen(t.at(path))) << path;
@@ -149,7 +154,8 @@ TEST_P(PlayHud, PauseButtonAndCoinCounterAreOnEveryScreenAndThePauseButtonTakesT
         t.frames(1);
         t->input().setMouseButton(0, false);
         t.frames(1);
-        EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy()) << "a tap on the drawn pause button pauses";
+        EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy())
+            << "a tap on the drawn pause button pauses";
         EXPECT_EQ(t->clock().timeScale(), 0.0f);
     }
 }

@@ -26,9 +26,12 @@ std::string carouselScene(const std::string& type, int count) {
         list += "\"" + name + "\"";
         objects += ", {\"name\": \"" + name + "\", \"components\": [{\"type\": \"MeshRenderer\"}]}";
     }
-    std::string scene = "{\"objects\": [{\"name\": \"Camera\"}, {\"name\": \"Carousel\", \"components\": [{\"type\": \"";
+    std::string scene =
+        "{\"objects\": [{\"name\": \"Camera\"}, {\"name\": \"Carousel\", \"components\": "
+        "[{\"type\": \"";
     scene += type;
-    scene += "\", \"m_CharacterViewCamera\": \"Camera\", \"m_CameraDistance\": -10, \"m_Characters\": [";
+    scene +=
+        "\", \"m_CharacterViewCamera\": \"Camera\", \"m_CameraDistance\": -10, \"m_Characters\": [";
     scene += list;
     scene += "]}]}";
     scene += objects;
@@ -78,11 +81,13 @@ TEST_F(Characters, ASavedIndexBeyondTheRowChoosesTheNearestEnd) {
         EXPECT_EQ(carousel.GetSelectedObjectIndex(), c.chosen);
         EXPECT_FLOAT_EQ(at(c.chosen).x, 0.0f);
         EXPECT_FLOAT_EQ(at(c.chosen).z, -4.0f) << "brought forward";
-        EXPECT_TRUE(engine::Log::contains("carousel on 'Carousel': saved index " + std::to_string(c.saved) +
-                                          " is outside its 3 characters; showing " + std::to_string(c.chosen)));
+        EXPECT_TRUE(engine::Log::contains(
+            "carousel on 'Carousel': saved index " + std::to_string(c.saved) +
+            " is outside its 3 characters; showing " + std::to_string(c.chosen)));
         carousel.ScrollRight();
         t.seconds(2.1);
-        EXPECT_EQ(carousel.GetSelectedObjectIndex(), std::min(c.chosen + 1, 2)) << "and it scrolls from there";
+        EXPECT_EQ(carousel.GetSelectedObjectIndex(), std::min(c.chosen + 1, 2))
+            << "and it scrolls from there";
     }
 }
 
@@ -94,7 +99,8 @@ TEST_F(Characters, ASlideLastsItsTimeIgnoresAnotherRequestAndChoosesTheArrivingC
     EXPECT_FALSE(carousel.lockMovement) << "left of the first character there is nothing";
     carousel.ScrollRight();
     t.frames(1);
-    EXPECT_EQ(carousel.GetSelectedObjectIndex(), 1) << "the arriving character is chosen from the first frame";
+    EXPECT_EQ(carousel.GetSelectedObjectIndex(), 1)
+        << "the arriving character is chosen from the first frame";
     carousel.SaveSelection();
     EXPECT_EQ(t->prefs().getInt("SelectedIndex"), 1) << "saved during the slide";
     carousel.ScrollRight();  // ignored while sliding
@@ -145,7 +151,8 @@ TEST_F(Characters, TheShopSpendsItsOwnMoneyAndShowsWhatIsBought) {
         bool bought;
         int left;
     };
-    for (const Case& c : {Case{4200, false, 4200}, Case{9999, false, 9999}, Case{10000, true, 0}, Case{12000, true, 2000}}) {
+    for (const Case& c : {Case{4200, false, 4200}, Case{9999, false, 9999}, Case{10000, true, 0},
+                          Case{12000, true, 2000}}) {
         SCOPED_TRACE("money " + std::to_string(c.money));
         t->prefs().setInt("Money", c.money);
         t->prefs().setInt("Ranger", 0);
@@ -201,7 +208,8 @@ TEST_F(Characters, NoPriceOrBalanceBelowZero) {
     engine::Log::clear();
     t.live(scene);
     t.frames(1);
-    EXPECT_TRUE(engine::Log::contains("shop on 'Shop': 'Medic' costs -2147483648, below 0; it is sold for 0"));
+    EXPECT_TRUE(engine::Log::contains(
+        "shop on 'Shop': 'Medic' costs -2147483648, below 0; it is sold for 0"));
     EXPECT_TRUE(engine::Log::contains("shop on 'Shop': saved money -40 is below 0; counted as 0"));
     auto& shop = get<characters::ExampleShopController>("Shop");
     EXPECT_EQ(shop.m_MoneyLeft, 0);
@@ -232,7 +240,8 @@ TEST_F(Characters, TheOpenSelectorStartsClosedAndSpinsThePreviewOnlyWhileClosed)
     EXPECT_FALSE(t.at("Carousel").activeSelf());
     EXPECT_EQ(text("Label"), "Open");
     const auto& preview = get<engine::MeshRenderer>("Preview");
-    EXPECT_EQ(preview.mesh, engine::PrimitiveMesh::Capsule) << "the preview wears the saved character's look";
+    EXPECT_EQ(preview.mesh, engine::PrimitiveMesh::Capsule)
+        << "the preview wears the saved character's look";
     EXPECT_EQ(preview.color(), (engine::Color{1, 0, 0, 1}));
     ASSERT_NE(t.at("Preview").findChild("Helmet"), nullptr);
     const glm::quat before = t.at("Preview").transform().rotation();
@@ -240,7 +249,8 @@ TEST_F(Characters, TheOpenSelectorStartsClosedAndSpinsThePreviewOnlyWhileClosed)
     EXPECT_NEAR(t.at("Preview").findChild("Helmet")->transform().localPosition().y, 1.5f, 0.05f)
         << "and moves as the character does, to the character's clips";
     t.seconds(0.5);
-    EXPECT_LT(glm::dot(before, t.at("Preview").transform().rotation()), 0.999f) << "it spins while closed";
+    EXPECT_LT(glm::dot(before, t.at("Preview").transform().rotation()), 0.999f)
+        << "it spins while closed";
     get<characters::ExampleOpenSelector>("Opener").ToggleView();
     EXPECT_TRUE(t.at("Carousel").activeSelf());
     EXPECT_EQ(text("Label"), "Close");
@@ -262,19 +272,24 @@ TEST_F(Characters, AStripTileUnlocksByItsNameKeyAndShowsItsTint) {
     strip.StartDrag();
     t.frames(1);
     EXPECT_EQ(strip.GetCurrentCharacter(), 1) << "two tiles exactly as near: the higher index wins";
-    EXPECT_EQ(t.at("Canvas/Panel/T0").getComponent<engine::Image>()->color, (engine::Color{1, 1, 1, 1}));
-    EXPECT_EQ(t.at("Canvas/Panel/T1").getComponent<engine::Image>()->color, (engine::Color{0, 0, 0, 1}))
+    EXPECT_EQ(t.at("Canvas/Panel/T0").getComponent<engine::Image>()->color,
+              (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(t.at("Canvas/Panel/T1").getComponent<engine::Image>()->color,
+              (engine::Color{0, 0, 0, 1}))
         << "a tile with no saved key stays locked and black";
-    EXPECT_EQ(t.at("Canvas/Panel/T1").transform().localScale(), glm::vec3(1)) << "no resize while dragging";
+    EXPECT_EQ(t.at("Canvas/Panel/T1").transform().localScale(), glm::vec3(1))
+        << "no resize while dragging";
     strip.EndDrag();
     t.frames(1, 1.0 / 60);
     auto* panel = t.at("Canvas/Panel").getComponent<engine::RectTransform>();
-    EXPECT_NEAR(panel->anchoredPosition.x, -200.0f * 5.0f / 60.0f, 1e-3f) << "the glide covers 5 x frame time of the way";
+    EXPECT_NEAR(panel->anchoredPosition.x, -200.0f * 5.0f / 60.0f, 1e-3f)
+        << "the glide covers 5 x frame time of the way";
     EXPECT_EQ(t.at("Canvas/Panel/T1").transform().localScale(), glm::vec3(2, 2, 1));
     EXPECT_EQ(t.at("Canvas/Name").getComponent<engine::Text>()->text, "Medic");
     strip.SelectCurrentCharacter();
     EXPECT_EQ(t->prefs().getInt("Medic_unlock"), 1);
-    EXPECT_EQ(t.at("Canvas/Panel/T1").getComponent<engine::Image>()->color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(t.at("Canvas/Panel/T1").getComponent<engine::Image>()->color,
+              (engine::Color{1, 1, 1, 1}));
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ class Roster : public test::PlayScene {};
 TEST_F(Roster, TheScreensAndThePlayScenesListTheSameCharactersUnderTheShopsKeys) {
     load("selection charcter");
     t.frames(1);
-    const auto& carousel = *t.at("Stage/CharacterSelector").getComponent<characters::CharacterSelectionController>();
-    const auto& flat = *t.at("FlatStage/FlatSelector").getComponent<characters::CharacterSelectionController2D>();
-    const auto& shop = *t.at("Canvas/Carousel/Selector/Shop").getComponent<characters::ExampleShopController>();
-    const auto& strip = *t.at("Canvas/Flat/Strip").getComponent<characters::CharacterSelector_2D_Drag>();
+    const auto& carousel =
+        *t.at("Stage/CharacterSelector").getComponent<characters::CharacterSelectionController>();
+    const auto& flat =
+        *t.at("FlatStage/FlatSelector").getComponent<characters::CharacterSelectionController2D>();
+    const auto& shop =
+        *t.at("Canvas/Carousel/Selector/Shop").getComponent<characters::ExampleShopController>();
+    const auto& strip =
+        *t.at("Canvas/Flat/Strip").getComponent<characters::CharacterSelector_2D_Drag>();
     const std::vector<std::string> row = names(carousel.m_Characters);
     ASSERT_GE(row.size(), 5u) << "at least five characters to choose from";
     EXPECT_EQ(names(flat.m_Characters), row);
@@ -50,7 +54,8 @@ TEST_F(Roster, TheScreensAndThePlayScenesListTheSameCharactersUnderTheShopsKeys)
         SCOPED_TRACE(scene);
         load(scene);
         const auto& start = *t.at("PlayerStart").getComponent<player::PlayedCharacter>();
-        EXPECT_EQ(start.lockKeys, keys) << "the play scene reads the shop's lock keys, in its order";
+        EXPECT_EQ(start.lockKeys, keys)
+            << "the play scene reads the shop's lock keys, in its order";
         EXPECT_EQ(start.pickedKey, pickedKey);
         EXPECT_EQ(names(start.characters), row) << "and places the carousel's characters";
     }

@@ -23,7 +23,8 @@ protected:
         playerHealthCopy = 0.0f;
     }
     ~Timer() override {
-        // The table is left as it was found: with the first-person player's own copy, or without one.
+        // The table is left as it was found: with the first-person player's own copy, or without
+        // one.
         if (realCopy)
             engine::SharedValues::add(kCopy, *realCopy);
         else

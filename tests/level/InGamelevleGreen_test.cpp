@@ -47,8 +47,9 @@ TEST_F(LevelController, RestartMenuAndNextLevelMakeTheirAdRequestsAndWorkWithout
     auto& controller = *t.at("LevelController").getComponent<InGamelevleGreen>();
     controller.Pause_button();  // no "adds" object: skipped without error
     controller.Resume_Pause();
-    EXPECT_TRUE(std::none_of(engine::Log::lines().begin(), engine::Log::lines().end(),
-                             [](const engine::LogLine& l) { return l.level != engine::LogLevel::Info; }));
+    EXPECT_TRUE(
+        std::none_of(engine::Log::lines().begin(), engine::Log::lines().end(),
+                     [](const engine::LogLine& l) { return l.level != engine::LogLevel::Info; }));
     test::AdRecorder& ads = addAds();
     controller.Next_LevelMode();
     EXPECT_EQ(ads.videos, 1);
@@ -67,10 +68,12 @@ TEST_F(LevelController, StoredLevelNumbersAndTheSoundSwitchAtStart) {
         if (c.present) t->prefs().setInt("currlevel1", c.stored);
         load("Dry");
         t.frames(1);
-        EXPECT_EQ(t->prefs().getInt("currlevel1"), c.expectedLevel) << "only 0 or less is raised, by one";
+        EXPECT_EQ(t->prefs().getInt("currlevel1"), c.expectedLevel)
+            << "only 0 or less is raised, by one";
         EXPECT_EQ(levelText(), "LEVEL " + std::to_string(c.expectedLevel));
     }
-    EXPECT_EQ(t->listener().volume(), 1.0f) << "once the switch is stored, play scenes set the volume to 1";
+    EXPECT_EQ(t->listener().volume(), 1.0f)
+        << "once the switch is stored, play scenes set the volume to 1";
     t->prefs().setInt("AudioToggle", 0);
     load("Dry");
     t.frames(1);
@@ -109,13 +112,28 @@ TEST_F(LevelController, EachPanelStepShowsAndHidesItsOwnLists) {
         std::vector<std::pair<const char*, bool>> shown;
     };
     const Case cases[] = {
-        {"start", [] {}, {{"Over", false}, {"Cleared", false}, {"On", true}, {"Off", true}, {"Pause", false}}},
-        {"cleared panel", [&] { controller.DelayGameCleare(); },
+        {"start",
+         [] {},
+         {{"Over", false}, {"Cleared", false}, {"On", true}, {"Off", true}, {"Pause", false}}},
+        {"cleared panel",
+         [&] { controller.DelayGameCleare(); },
          {{"Cleared", true}, {"On", true}, {"Off", false}}},
-        {"next level", [&] { controller.Next_LevelMode(); }, {{"Cleared", false}, {"On", false}, {"Off", false}}},
-        {"pause", [&] { t.at("Off").setActive(true); controller.Pause_button(); }, {{"Pause", true}, {"Off", true}}},
+        {"next level",
+         [&] { controller.Next_LevelMode(); },
+         {{"Cleared", false}, {"On", false}, {"Off", false}}},
+        {"pause",
+         [&] {
+             t.at("Off").setActive(true);
+             controller.Pause_button();
+         },
+         {{"Pause", true}, {"Off", true}}},
         {"resume", [&] { controller.Resume_Pause(); }, {{"Pause", false}, {"Off", false}}},
-        {"game over", [&] { player().currentHealth = 0; t.frames(1); }, {{"Over", true}, {"OverOff", false}}},
+        {"game over",
+         [&] {
+             player().currentHealth = 0;
+             t.frames(1);
+         },
+         {{"Over", true}, {"OverOff", false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -132,7 +150,8 @@ TEST_F(LevelController, APlaySceneWithoutASpawnerIsClearedTwoSecondsAfterItStart
     t.seconds(1.95);
     EXPECT_FALSE(t.at("Done").activeInHierarchy());
     t.seconds(0.1);
-    EXPECT_TRUE(t.at("Done").activeInHierarchy()) << "0 deaths equal a total of 0 on a fresh process";
+    EXPECT_TRUE(t.at("Done").activeInHierarchy())
+        << "0 deaths equal a total of 0 on a fresh process";
     EXPECT_EQ(t->clock().timeScale(), 0.0f);
 }
 

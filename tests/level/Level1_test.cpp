@@ -18,7 +18,10 @@ protected:
         return all.empty() ? std::string("none") : all.back()->name();
     }
     // Enemies fight now; a player who outlasts them keeps the level running for these checks.
-    void outlast() { t->world().findWithTag("Player")->getComponent<engine::PlayerHealth>()->currentHealth = 100000; }
+    void outlast() {
+        t->world().findWithTag("Player")->getComponent<engine::PlayerHealth>()->currentHealth =
+            100000;
+    }
     void nextLevelAndWaitForAnEnemy() {
         t.at("LevelController").getComponent<level::InGamelevleGreen>()->Next_LevelMode();
         t.seconds(5.1);
@@ -36,15 +39,18 @@ TEST_F(Spawner, KindsStepDownTheListAndRestartAtItsEndWhenTheNumberFallsToZero) 
     nextLevelAndWaitForAnEnemy();
     EXPECT_EQ(firstEnemyName(), "Soldier");
     nextLevelAndWaitForAnEnemy();
-    EXPECT_EQ(Level1::totalEnimiesLenght, 0) << "below 1 the kind falls back to the unwritten key (0), and the "
-                                                "spawner only reads it";
-    EXPECT_EQ(firstEnemyName(), "Scout") << "a kind number that names no kind spawns from the end of the list";
+    EXPECT_EQ(Level1::totalEnimiesLenght, 0)
+        << "below 1 the kind falls back to the unwritten key (0), and the "
+           "spawner only reads it";
+    EXPECT_EQ(firstEnemyName(), "Scout")
+        << "a kind number that names no kind spawns from the end of the list";
     nextLevelAndWaitForAnEnemy();
     EXPECT_EQ(Level1::totalEnimiesLenght, 0);
     EXPECT_EQ(firstEnemyName(), "Scout");
     load("Dry");
     t.frames(1);
-    EXPECT_EQ(Level1::totalEnimiesLenght, 3) << "the next play scene's start rule sees the 0 and restarts the cycle";
+    EXPECT_EQ(Level1::totalEnimiesLenght, 3)
+        << "the next play scene's start rule sees the 0 and restarts the cycle";
 }
 
 TEST_F(Spawner, AKindNumberOfOneAtSceneStartIsReplacedByTheNumberOfKinds) {
@@ -60,7 +66,7 @@ TEST_F(Spawner, AKindNumberOfOneAtSceneStartIsReplacedByTheNumberOfKinds) {
 
 TEST_F(Spawner, ASpawnWhoseCounterWentNegativeWhileItWaitedUsesAValidPoint) {
     load("Dry");
-    t.seconds(2.1);  // one spawn started, its enemy due at 5 s
+    t.seconds(2.1);           // one spawn started, its enemy due at 5 s
     Level1::SpawnCount = -3;  // a refill with enemies left over from the last level
     t.seconds(3.1);
     auto all = t->world().findAllWithTag("Enemy");

@@ -61,7 +61,8 @@ TEST(HostageDistance, FourUnitsOrLessStandsIdleAndFurtherWalks) {
         float apart;
         bool walks;
     };
-    for (const Case c : {Case{3.0f, false}, Case{4.0f, false}, Case{4.01f, true}, Case{9.0f, true}}) {
+    for (const Case c :
+         {Case{3.0f, false}, Case{4.0f, false}, Case{4.01f, true}, Case{9.0f, true}}) {
         SCOPED_TRACE("apart " + std::to_string(c.apart));
         test::TestEngine t;
         t.live(R"({"objects": [{"name": "Player", "tag": "Player"},
@@ -70,7 +71,8 @@ TEST(HostageDistance, FourUnitsOrLessStandsIdleAndFurtherWalks) {
         t.frames(2);  // the first frame only finds the player
         engine::SceneObject& hostage = t.at("Hostage");
         EXPECT_EQ(hostage.getComponent<engine::NavMeshAgent>()->enabled(), c.walks);
-        EXPECT_EQ(hostage.getComponentInChildren<engine::AnimationPlayer>()->current(), c.walks ? "walk" : "idle");
+        EXPECT_EQ(hostage.getComponentInChildren<engine::AnimationPlayer>()->current(),
+                  c.walks ? "walk" : "idle");
     }
 }
 

@@ -28,7 +28,8 @@ TEST(Props, TheLastWeaponToUpdateNamesTheWeaponInHandAndTheNameOutlivesIt) {
 TEST(Props, SpinnersTurnOnGameTimeAboutTheirAxesAndTheOwnAxisOneStartsTheClock) {
     test::TestEngine t;
     // Both tilted 90 degrees about X: the world's vertical is then the object's forward.
-    t.live(R"({"objects": [{"name": "World", "rotation": [90, 0, 0], "components": [{"type": "RotationGun", "rotation_speed": 90}]},
+    t.live(
+        R"({"objects": [{"name": "World", "rotation": [90, 0, 0], "components": [{"type": "RotationGun", "rotation_speed": 90}]},
                            {"name": "Own", "rotation": [90, 0, 0], "components": [{"type": "rotatorGuns", "rotation_speed": 90}]}]})");
     t->clock().setTimeScale(0.0f);
     t.frames(1);
@@ -37,7 +38,8 @@ TEST(Props, SpinnersTurnOnGameTimeAboutTheirAxesAndTheOwnAxisOneStartsTheClock) 
     const glm::vec3 world = t.at("World").transform().forward();
     const glm::vec3 own = t.at("Own").transform().up();
     EXPECT_NEAR(world.y, -1.0f, 1e-3f) << "about the world's vertical the forward (down) stays";
-    EXPECT_NEAR(glm::length(glm::vec3(own) - glm::vec3(0, 0, 1)), 0.0f, 1e-3f) << "about its own up, its up stays";
+    EXPECT_NEAR(glm::length(glm::vec3(own) - glm::vec3(0, 0, 1)), 0.0f, 1e-3f)
+        << "about its own up, its up stays";
     const glm::quat held = t.at("World").transform().rotation();
     t->clock().setTimeScale(0.0f);
     t.seconds(1.0);
@@ -46,7 +48,8 @@ TEST(Props, SpinnersTurnOnGameTimeAboutTheirAxesAndTheOwnAxisOneStartsTheClock) 
 
 TEST(Props, SelfDestructOnItsTimeOrNeverAtZero) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "Shell", "components": [{"type": "SelfDestruct", "selfdestruct_in": 2}]},
+    t.live(
+        R"({"objects": [{"name": "Shell", "components": [{"type": "SelfDestruct", "selfdestruct_in": 2}]},
                            {"name": "Forever", "components": [{"type": "SelfDestruct", "selfdestruct_in": 0}]}]})");
     t.seconds(1.9);
     EXPECT_NE(t->world().findPath("Shell"), nullptr);
@@ -58,7 +61,8 @@ TEST(Props, SelfDestructOnItsTimeOrNeverAtZero) {
 
 TEST(Props, APanelGoesSevenSecondsAfterItsAnimatorStops) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "Banner", "components": [{"type": "DestroyConvas", "convas": "Banner/Panel",
+    t.live(
+        R"({"objects": [{"name": "Banner", "components": [{"type": "DestroyConvas", "convas": "Banner/Panel",
                                "anim": "Banner"}, {"type": "Animator"}], "children": [{"name": "Panel"}]}]})");
     t.seconds(3);
     EXPECT_TRUE(t.at("Banner/Panel").activeSelf()) << "shown while its animator runs";

@@ -97,7 +97,8 @@ TEST_F(Menus, TheSwitchesStoreTheirStateAndTheSoundClicksOnceWhenSwitchedOn) {
     get<engine::Toggle>("SoundToggle").tap();
     EXPECT_EQ(t->prefs().getInt("Sound"), 1);
     EXPECT_TRUE(t.at("SoundOn").activeSelf());
-    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 1) << "switching sound on clicks as feedback";
+    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 1)
+        << "switching sound on clicks as feedback";
     get<engine::Toggle>("SoundToggle").tap();
     EXPECT_EQ(t->prefs().getInt("Sound"), 0);
     EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 1) << "switching it off is silent";
@@ -112,7 +113,8 @@ TEST_F(Menus, TheSwitchesStoreTheirStateAndTheSoundClicksOnceWhenSwitchedOn) {
     EXPECT_TRUE(get<engine::Toggle>("MusicToggle").isOn());
     EXPECT_FALSE(get<engine::Toggle>("SoundToggle").isOn());
     EXPECT_EQ(t->prefs().getInt("Music"), 1);
-    EXPECT_EQ(engine::Log::count("Music status: 1"), 3) << "once by the toggle's handler, once by the start";
+    EXPECT_EQ(engine::Log::count("Music status: 1"), 3)
+        << "once by the toggle's handler, once by the start";
 }
 
 TEST_F(Menus, TheSecondLevelSelectorOpensOnlyAtStoredLevelTen) {
@@ -159,10 +161,11 @@ TEST_F(Menus, SettingsQuitAndSceneChoiceMoveOnlyTheMenuPanels) {
     menu.QuitNo();
     menu.StartGame();
     menu.CloseScenePannel();
-    EXPECT_EQ(panelCalls(), (std::vector<std::string>{"out PanelA", "out PanelB", "in Settings", "out Settings",
-                                                      "in PanelA", "in PanelB", "out PanelA", "out PanelB",
-                                                      "in PanelA", "in PanelB", "out PanelA", "out PanelB",
-                                                      "in PanelA", "in PanelB"}));
+    EXPECT_EQ(panelCalls(),
+              (std::vector<std::string>{"out PanelA", "out PanelB", "in Settings", "out Settings",
+                                        "in PanelA", "in PanelB", "out PanelA", "out PanelB",
+                                        "in PanelA", "in PanelB", "out PanelA", "out PanelB",
+                                        "in PanelA", "in PanelB"}));
     menu.privacyPolicy();
     EXPECT_EQ(t->application().openedLinks().back(), "https://example.com/privacy");
     menu.QuitYes();
@@ -199,7 +202,8 @@ const char* kMissions = R"({"objects": [
 TEST_F(Menus, EachModeLeavesExactlyItsFlagAndBringsInOnlyItsPanel) {
     t.live(kMissions, "LevelSelector 1");
     t.frames(1);
-    EXPECT_EQ(panelCalls(), (std::vector<std::string>{"out Bomb", "out Hostage", "out Level", "out Zombies"}));
+    EXPECT_EQ(panelCalls(),
+              (std::vector<std::string>{"out Bomb", "out Hostage", "out Level", "out Zombies"}));
     using M = menus::MissionSelect;
     EXPECT_TRUE(M::isLevelMode && !M::isHosatge && !M::isbombsDisposal && !M::iszombies);
     struct Case {
@@ -207,9 +211,11 @@ TEST_F(Menus, EachModeLeavesExactlyItsFlagAndBringsInOnlyItsPanel) {
         bool* flag;
         const char* panel;
     };
-    for (const Case& c : {Case{&M::bomb, &M::isbombsDisposal, "Bomb"}, Case{&M::hostage, &M::isHosatge, "Hostage"},
-                          Case{&M::Zombies_level, &M::iszombies, "Zombies"}, Case{&M::level_mode, &M::isLevelMode, "Level"},
-                          Case{&M::level_mode, &M::isLevelMode, "Level"}}) {
+    for (const Case& c :
+         {Case{&M::bomb, &M::isbombsDisposal, "Bomb"}, Case{&M::hostage, &M::isHosatge, "Hostage"},
+          Case{&M::Zombies_level, &M::iszombies, "Zombies"},
+          Case{&M::level_mode, &M::isLevelMode, "Level"},
+          Case{&M::level_mode, &M::isLevelMode, "Level"}}) {
         SCOPED_TRACE(c.panel);
         UIAnimation::clearCalls();
         (get<M>("Modes").*c.handler)();
@@ -220,7 +226,8 @@ TEST_F(Menus, EachModeLeavesExactlyItsFlagAndBringsInOnlyItsPanel) {
             expected.push_back(std::string(p == std::string(c.panel) ? "in " : "out ") + p);
         EXPECT_EQ(panelCalls(), expected) << "always bomb, hostage, level, zombies";
     }
-    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 5) << "the click ignores the sound setting";
+    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 5)
+        << "the click ignores the sound setting";
     get<M>("Modes").bomb();
     get<M>("Modes").Back_menu();
     t.frames(1);
@@ -240,7 +247,8 @@ TEST_F(Menus, AMapChoiceWalksItsPanelsWithTheSubPanelsAndTakesTheOtherMapsOut) {
       {"name": "BuildingSub", "components": [{"type": "RectTransform"}, {"type": "UIPanel"}]}, {"name": "DustSub", "components": [{"type": "RectTransform"}, {"type": "UIPanel"}]},
       {"name": "JungleSub", "components": [{"type": "RectTransform"}, {"type": "UIPanel"}]}]})");
     t.frames(1);
-    const std::vector<std::string> subs{"out ArmySub", "out BuildingSub", "out DustSub", "out JungleSub"};
+    const std::vector<std::string> subs{"out ArmySub", "out BuildingSub", "out DustSub",
+                                        "out JungleSub"};
     auto walk = [&](const char* in) {
         std::vector<std::string> v{std::string("in ") + in};
         v.insert(v.end(), subs.begin(), subs.end());
@@ -256,10 +264,22 @@ TEST_F(Menus, AMapChoiceWalksItsPanelsWithTheSubPanelsAndTakesTheOtherMapsOut) {
         std::vector<std::string> outs;
         bool menus::MAINSelection::*flag;
     };
-    for (const Case& c : {Case{&menus::MAINSelection::Dust, "Dust", {"out Army", "out Building", "out Green"}, &menus::MAINSelection::isdust},
-                          Case{&menus::MAINSelection::building, "Green", {"out Dust", "out Army", "out Building"}, &menus::MAINSelection::isbuilding},
-                          Case{&menus::MAINSelection::jungle, "Building", {"out Green", "out Dust", "out Army"}, &menus::MAINSelection::isjungle},
-                          Case{&menus::MAINSelection::city, "Army", {"out Building", "out Green", "out Dust"}, &menus::MAINSelection::isassult}}) {
+    for (const Case& c : {Case{&menus::MAINSelection::Dust,
+                               "Dust",
+                               {"out Army", "out Building", "out Green"},
+                               &menus::MAINSelection::isdust},
+                          Case{&menus::MAINSelection::building,
+                               "Green",
+                               {"out Dust", "out Army", "out Building"},
+                               &menus::MAINSelection::isbuilding},
+                          Case{&menus::MAINSelection::jungle,
+                               "Building",
+                               {"out Green", "out Dust", "out Army"},
+                               &menus::MAINSelection::isjungle},
+                          Case{&menus::MAINSelection::city,
+                               "Army",
+                               {"out Building", "out Green", "out Dust"},
+                               &menus::MAINSelection::isassult}}) {
         SCOPED_TRACE(c.in);
         UIAnimation::clearCalls();
         (maps.*c.handler)();
@@ -288,12 +308,14 @@ TEST_F(Menus, TheGameMenuShowsItsPanelClicksRegardlessOfSoundAndOpensItsLinks) {
     EXPECT_FALSE(t.at("Panel").activeSelf());
     menu.Close_Settings_btn();
     EXPECT_TRUE(t.at("Panel").activeSelf());
-    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 0) << "settings open and close silently";
+    EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 0)
+        << "settings open and close silently";
     menu.More();
     menu.Ploicy();
     menu.ORVENTALE();
     EXPECT_EQ(t->application().openedLinks(),
-              (std::vector<std::string>{"https://example.com/more", "https://example.com/privacy", "https://example.com/other"}));
+              (std::vector<std::string>{"https://example.com/more", "https://example.com/privacy",
+                                        "https://example.com/other"}));
     menu.Exit();
     EXPECT_EQ(get<engine::AudioSource>("Click").playCount(), 4);
     EXPECT_TRUE(t->application().quitRequested());
@@ -322,7 +344,8 @@ TEST_F(Menus, AFreshSensitivityIsFourStoredByTheNextFrameAndPassedToTheLook) {
     EXPECT_TRUE(t.at("General").activeSelf());
     EXPECT_FALSE(t.at("Controls").activeSelf());
     EXPECT_FLOAT_EQ(get<engine::Slider>("Sens").value(), 4.0f);
-    EXPECT_FLOAT_EQ(engine::LookSettings::sensitivity, 4.0f) << "through the slider's change handler";
+    EXPECT_FLOAT_EQ(engine::LookSettings::sensitivity, 4.0f)
+        << "through the slider's change handler";
     EXPECT_FLOAT_EQ(t->prefs().getFloat("sens"), 4.0f);
     EXPECT_EQ(text("SensText"), "4");
 
@@ -363,9 +386,11 @@ TEST(GameSettingsText, RoundsTheWidenedValueWithHalvesToEven) {
         int places;
         const char* shown;
     };
-    for (const Case& c : {Case{3.0f, 1, "3"}, Case{3.25f, 1, "3.2"}, Case{0.125f, 2, "0.12"}, Case{3.45f, 1, "3.5"},
-                          Case{0.35f, 2, "0.35"}, Case{10.0f, 1, "10"}, Case{0.1f, 2, "0.1"}}) {
-        EXPECT_EQ(menus::GameSettings::roundedText(c.value, c.places), c.shown) << c.value << " at " << c.places;
+    for (const Case& c :
+         {Case{3.0f, 1, "3"}, Case{3.25f, 1, "3.2"}, Case{0.125f, 2, "0.12"}, Case{3.45f, 1, "3.5"},
+          Case{0.35f, 2, "0.35"}, Case{10.0f, 1, "10"}, Case{0.1f, 2, "0.1"}}) {
+        EXPECT_EQ(menus::GameSettings::roundedText(c.value, c.places), c.shown)
+            << c.value << " at " << c.places;
     }
 }
 

@@ -70,22 +70,24 @@ TEST(Blast, DamageFallsOffWithDistanceToNothingAtTheRadius) {
         bool pushed;
     };
     const Case cases[] = {
-        {0.0f, 200.0f, false},       // its middle on the charge's: nothing can stand between (a static
-                                     // box, as a body there would be pushed off the charge at once)
+        {0.0f, 200.0f, false},  // its middle on the charge's: nothing can stand between (a static
+                                // box, as a body there would be pushed off the charge at once)
         {3.5f, 100.0f, true},
         {6.96f, 200.0f * (1.0f - 6.96f / 7.0f), true},  // just above 1: hurt
-        {6.97f, 0.0f, false},        // 0.86 rounds to nothing: neither hurt nor pushed
+        {6.97f, 0.0f, false},  // 0.86 rounds to nothing: neither hurt nor pushed
         {7.0f, 0.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.distance));
         test::TestEngine t;
-        t.live(scene(target("Box", c.distance, 0, std::string(kBreakable) + (c.distance > 0.0f ? kBody : ""))));
+        t.live(scene(target("Box", c.distance, 0,
+                            std::string(kBreakable) + (c.distance > 0.0f ? kBody : ""))));
         detonate(t);
         EXPECT_NEAR(breakable(t, "Box"), 1000.0f - c.damage, 1e-3f);
         if (auto* body = t.at("Box").getComponent<engine::RigidBody>()) {
             const glm::vec3 v = body->velocity();
-            EXPECT_EQ(glm::length(v) > 0.0f, c.pushed) << "velocity " << v.x << ", " << v.y << ", " << v.z;
+            EXPECT_EQ(glm::length(v) > 0.0f, c.pushed)
+                << "velocity " << v.x << ", " << v.y << ", " << v.z;
         }
     }
 }
@@ -111,20 +113,23 @@ TEST(Blast, WhoTakesItByLayerAndReceiver) {
         R"(, {"name": "Player", "tag": "Player", "layer": 11, "position": [3.5, 1, 0], "components": [
              {"type": "CharacterBody", "radius": 0.4, "height": 1.8}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
              {"type": "FPSPlayer"}]})";
-    // A character of the enemy AI's shape: placed at its feet on the ground, its capsule's middle at
-    // body height, where the blast's sight ray looks for it; the damage goes by its feet's distance.
+    // A character of the enemy AI's shape: placed at its feet on the ground, its capsule's middle
+    // at body height, where the blast's sight ray looks for it; the damage goes by its feet's
+    // distance.
     const std::string standing =
         R"(, {"name": "Standing", "layer": 13, "position": [3.5, 0.05, 0], "components": [
              {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 0.95, 0]},
              {"type": "EnemyDamageReceiver", "hitPoints": 1000}]})";
     const Case cases[] = {
         {"a breakable in sight", target("Box", 3.5, 0, kBreakable), "", "Box", 900, true},
-        {"a breakable placed on the charge, its collider off its placement", target("Box", 0, 0, kBreakable, "[0, 0.95, 0]"),
-         "", "Box", 800, true},
-        {"a character seen at its middle, hurt by its placement's distance", standing, "", "Standing",
-         1000.0f - 200.0f * (1.0f - std::hypot(3.5f, 0.95f) / 7.0f), true},
-        {"a breakable behind a wall", target("Wall", 2, 8, "") + target("Box", 3.5, 0, kBreakable), "", "Box", 1000, false},
-        {"a breakable out of the blast's layers", target("Box", 3.5, 12, kBreakable), "", "Box", 1000, false},
+        {"a breakable placed on the charge, its collider off its placement",
+         target("Box", 0, 0, kBreakable, "[0, 0.95, 0]"), "", "Box", 800, true},
+        {"a character seen at its middle, hurt by its placement's distance", standing, "",
+         "Standing", 1000.0f - 200.0f * (1.0f - std::hypot(3.5f, 0.95f) / 7.0f), true},
+        {"a breakable behind a wall", target("Wall", 2, 8, "") + target("Box", 3.5, 0, kBreakable),
+         "", "Box", 1000, false},
+        {"a breakable out of the blast's layers", target("Box", 3.5, 12, kBreakable), "", "Box",
+         1000, false},
         {"a breakable that is also a mine: as a breakable", mineHolder, "", "Holder", 500, true},
         {"the charge's own object is no target", "", kBreakable, "Charge", 1000, false},
         {"the player on its layer", player, "", "Player", 0, true},
@@ -138,17 +143,22 @@ TEST(Blast, WhoTakesItByLayerAndReceiver) {
         detonate(t);
         engine::SceneObject& o = t.at(c.check);
         float seen = -1;
-        if (auto* b = o.getComponent<engine::BreakableObject>()) seen = b->hitPoints;
-        else if (auto* e = o.getComponent<engine::EnemyDamageReceiver>()) seen = e->hitPoints;
-        else if (auto* h = o.getComponent<engine::PlayerHealth>()) seen = static_cast<float>(100 - h->currentHealth);
-        else if (auto* r = o.getComponent<Explosiverocket>()) seen = r->hitPoints;
+        if (auto* b = o.getComponent<engine::BreakableObject>())
+            seen = b->hitPoints;
+        else if (auto* e = o.getComponent<engine::EnemyDamageReceiver>())
+            seen = e->hitPoints;
+        else if (auto* h = o.getComponent<engine::PlayerHealth>())
+            seen = static_cast<float>(100 - h->currentHealth);
+        else if (auto* r = o.getComponent<Explosiverocket>())
+            seen = r->hitPoints;
         if (o.getComponent<engine::PlayerHealth>()) {
             EXPECT_EQ(seen, 100) << "the player took the blast";
         } else {
             EXPECT_NEAR(seen, c.expected, 1e-3f);
         }
         EXPECT_EQ(t->world().findPath("Charge") == nullptr, c.chargeDestroyed)
-            << (c.chargeDestroyed ? "a blast that reached a target takes its charge" : "the charge stays to sound out");
+            << (c.chargeDestroyed ? "a blast that reached a target takes its charge"
+                                  : "the charge stays to sound out");
     }
 }
 
@@ -165,7 +175,8 @@ TEST(Blast, ASecondBlowOnlyWearsTheSpentChargeDown) {
     charge.ApplyDamage(50);
     EXPECT_FLOAT_EQ(charge.hitPoints, -50.0f);
     t.seconds(0.5);
-    EXPECT_EQ(glm::length(t.at("Box").getComponent<engine::RigidBody>()->velocity()), 0.0f) << "no second blast";
+    EXPECT_EQ(glm::length(t.at("Box").getComponent<engine::RigidBody>()->velocity()), 0.0f)
+        << "no second blast";
 }
 
 TEST(Blast, OneThatHurtNothingGoesBackToItsPoolSlotOnceItsSoundHasStopped) {
@@ -235,11 +246,12 @@ TEST(RocketFuse, GoesOffOnTheFirstFrameAfterItsTimeAndNotWhileTheClockIsFrozen) 
         {0.0f, 0.0f, 30, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("fuse " + std::to_string(c.fuse) + ", time scale " + std::to_string(c.timeScale) + ", " +
-                     std::to_string(c.frames) + " frames");
+        SCOPED_TRACE("fuse " + std::to_string(c.fuse) + ", time scale " +
+                     std::to_string(c.timeScale) + ", " + std::to_string(c.frames) + " frames");
         test::TestEngine t;
         t.live(R"({"objects": [{"name": "Rocket", "components": [{"type": "Explosiverocket"},
-                   {"type": "RocketObject", "fuseTimeAmt": )" + std::to_string(c.fuse) + "}]}]}");
+                   {"type": "RocketObject", "fuseTimeAmt": )" +
+               std::to_string(c.fuse) + "}]}]}");
         t->clock().setTimeScale(c.timeScale);
         t.frames(c.frames);  // enabled when the scene went live, at game time 0
         EXPECT_EQ(t.at("Rocket").getComponent<Explosiverocket>()->detonated, c.detonated);

@@ -22,9 +22,10 @@ TEST(PlayedCharacter, ThePickPlaysOnlyWhenBought) {
         bool bought;
         const char* plays;
     };
-    for (const Case& c : {Case{"nothing picked", -2, false, "A"}, Case{"picked and bought", 2, true, "C"},
-                          Case{"picked, never bought", 2, false, "A"}, Case{"the starter picked", 0, false, "A"},
-                          Case{"picked beyond the row", 3, true, "A"}, Case{"a bad pick", -1, true, "A"}}) {
+    for (const Case& c :
+         {Case{"nothing picked", -2, false, "A"}, Case{"picked and bought", 2, true, "C"},
+          Case{"picked, never bought", 2, false, "A"}, Case{"the starter picked", 0, false, "A"},
+          Case{"picked beyond the row", 3, true, "A"}, Case{"a bad pick", -1, true, "A"}}) {
         SCOPED_TRACE(c.what);
         test::TestEngine t;
         if (c.picked != -2) t->prefs().setInt("Player", c.picked);
@@ -34,10 +35,12 @@ TEST(PlayedCharacter, ThePickPlaysOnlyWhenBought) {
         auto& start = *t.at("Start").getComponent<player::PlayedCharacter>();
         ASSERT_NE(start.spawned.get(), nullptr);
         EXPECT_EQ(start.spawned->name(), c.plays);
-        EXPECT_EQ(start.spawned->transform().position(), glm::vec3(2, 0, 3)) << "placed where the start stands";
+        EXPECT_EQ(start.spawned->transform().position(), glm::vec3(2, 0, 3))
+            << "placed where the start stands";
         auto& cam = *t.at("Cam").getComponent<player::MyCamera>();
         EXPECT_EQ(cam.target.get(), start.spawned.get());
-        EXPECT_NEAR(glm::distance(cam.offset, glm::vec3(2, -4, 9)), 0.0f, 1e-4f) << "its offset taken from the copy";
+        EXPECT_NEAR(glm::distance(cam.offset, glm::vec3(2, -4, 9)), 0.0f, 1e-4f)
+            << "its offset taken from the copy";
     }
 }
 

@@ -35,7 +35,9 @@ protected:
         t.live(kArena);
         t.frames(30, 0.02);  // settle on the floor: grounded from the contacts
     }
-    MeleeCharacterController& brute() { return *t.at("Brute").getComponent<MeleeCharacterController>(); }
+    MeleeCharacterController& brute() {
+        return *t.at("Brute").getComponent<MeleeCharacterController>();
+    }
     void release() {
         engine::Input& in = t->input();
         in.setKey(engine::Key::LeftShift, false);
@@ -58,22 +60,24 @@ TEST_F(Melee, TheStateAfterAStepFollowsTheInput) {
         bool canJump = true;
         bool locked = false;  // an attack from the code path plays when the step comes
     };
-    for (const Case& c : {Case{"nothing", false, 0, 0, false, false, CharacterState::Idle},
-                          Case{"forward", false, 1, 0, false, false, CharacterState::Walking},
-                          Case{"sideways", false, 0, 1, false, false, CharacterState::Walking},
-                          Case{"shift and forward", true, 1, 0, false, false, CharacterState::Running},
-                          Case{"shift alone", true, 0, 0, false, false, CharacterState::Idle},
-                          // Running looks at "Vertical" only: turning on the spot while shift is held is idle.
-                          Case{"shift and sideways", true, 0, 1, false, false, CharacterState::Idle},
-                          Case{"jump", false, 0, 0, false, true, CharacterState::Jumping},
-                          // The jump comes after the walk in the step, and also after an attack started in it.
-                          Case{"forward and jump", false, 1, 0, false, true, CharacterState::Jumping},
-                          Case{"attack and jump", false, 0, 0, true, true, CharacterState::Jumping},
-                          Case{"jump not allowed", false, 0, 0, false, true, CharacterState::Idle, false},
-                          Case{"attack button", false, 1, 0, true, false, CharacterState::Attacking},
-                          Case{"locked, forward", false, 1, 0, false, false, CharacterState::Attacking, true, true},
-                          Case{"locked, shift and forward", true, 1, 0, false, false, CharacterState::Attacking, true, true},
-                          Case{"locked, jump", false, 0, 0, false, true, CharacterState::Jumping, true, true}}) {
+    for (const Case& c :
+         {Case{"nothing", false, 0, 0, false, false, CharacterState::Idle},
+          Case{"forward", false, 1, 0, false, false, CharacterState::Walking},
+          Case{"sideways", false, 0, 1, false, false, CharacterState::Walking},
+          Case{"shift and forward", true, 1, 0, false, false, CharacterState::Running},
+          Case{"shift alone", true, 0, 0, false, false, CharacterState::Idle},
+          // Running looks at "Vertical" only: turning on the spot while shift is held is idle.
+          Case{"shift and sideways", true, 0, 1, false, false, CharacterState::Idle},
+          Case{"jump", false, 0, 0, false, true, CharacterState::Jumping},
+          // The jump comes after the walk in the step, and also after an attack started in it.
+          Case{"forward and jump", false, 1, 0, false, true, CharacterState::Jumping},
+          Case{"attack and jump", false, 0, 0, true, true, CharacterState::Jumping},
+          Case{"jump not allowed", false, 0, 0, false, true, CharacterState::Idle, false},
+          Case{"attack button", false, 1, 0, true, false, CharacterState::Attacking},
+          Case{"locked, forward", false, 1, 0, false, false, CharacterState::Attacking, true, true},
+          Case{"locked, shift and forward", true, 1, 0, false, false, CharacterState::Attacking,
+               true, true},
+          Case{"locked, jump", false, 0, 0, false, true, CharacterState::Jumping, true, true}}) {
         SCOPED_TRACE(c.name);
         release();
         t.frames(100, 0.02);  // back on the ground after a jump, any lock over
@@ -105,7 +109,8 @@ TEST_F(Melee, AnAttackShowsTheBladeOnlyWhileItPlaysAndLocksMovement) {
     const float z = t.at("Brute").transform().position().z;
     t.frames(20, 0.02);  // 0.4 s of the 0.6 s swing
     EXPECT_TRUE(MeleeCharacterController::isWater);
-    EXPECT_NEAR(t.at("Brute").transform().position().z, z, 0.05f) << "no walking while the attack plays";
+    EXPECT_NEAR(t.at("Brute").transform().position().z, z, 0.05f)
+        << "no walking while the attack plays";
     t.frames(15, 0.02);
     EXPECT_FALSE(MeleeCharacterController::isWater);
     EXPECT_FALSE(t.at("Brute/Blade").activeSelf()) << "hidden again when the swing ends";
@@ -158,13 +163,14 @@ TEST(SimpleMover, OneStepMovesAtTheWalkOrSprintSpeedAndJumpsFromTheGround) {
         bool rises;
         float yaw = 0.0f;  // half way towards the input's direction in one step
     };
-    for (const Case& c : {Case{"still", 0, 0, false, false, {0, 0, 0}, 400, false},
-                          Case{"forward", 1, 0, false, false, {0, 0, 8}, 400, false},
-                          Case{"sprint forward", 1, 0, true, false, {0, 0, 14}, 700, false},
-                          Case{"diagonal, normalised", 1, 1, false, false, {5.657f, 0, 5.657f}, 400, false, 22.5f},
-                          Case{"right", 0, 1, false, false, {8, 0, 0}, 400, false, 45.0f},
-                          Case{"jump", 0, 0, false, true, {0, 0, 0}, 400, true},
-                          Case{"forward and jump", 1, 0, false, true, {0, 0, 8}, 400, true}}) {
+    for (const Case& c :
+         {Case{"still", 0, 0, false, false, {0, 0, 0}, 400, false},
+          Case{"forward", 1, 0, false, false, {0, 0, 8}, 400, false},
+          Case{"sprint forward", 1, 0, true, false, {0, 0, 14}, 700, false},
+          Case{"diagonal, normalised", 1, 1, false, false, {5.657f, 0, 5.657f}, 400, false, 22.5f},
+          Case{"right", 0, 1, false, false, {8, 0, 0}, 400, false, 45.0f},
+          Case{"jump", 0, 0, false, true, {0, 0, 0}, 400, true},
+          Case{"forward and jump", 1, 0, false, true, {0, 0, 8}, 400, true}}) {
         SCOPED_TRACE(c.name);
         test::TestEngine t;
         t.live(kYard);
@@ -195,7 +201,8 @@ TEST(SimpleMover, OneStepMovesAtTheWalkOrSprintSpeedAndJumpsFromTheGround) {
 std::string slope(float degrees) {
     return R"({"objects": [
       {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
-      {"name": "Ramp", "rotation": [)" + std::to_string(-degrees) + R"(, 0, 0], "position": [0, 0, 10],
+      {"name": "Ramp", "rotation": [)" +
+           std::to_string(-degrees) + R"(, 0, 0], "position": [0, 0, 10],
        "components": [{"type": "BoxCollider", "size": [20, 1, 40]}]},
       {"name": "Walker", "position": [0, 6, 10], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
          {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})";
@@ -211,7 +218,8 @@ TEST(ThirdPerson, WalksUpAGentleSlopeAndSlidesDownASteepOne) {
         float degrees;
         Outcome outcome;
     };
-    for (const Case& c : {Case{25.0f, Climbs}, Case{40.0f, Climbs}, Case{50.0f, Holds}, Case{60.0f, Slides}}) {
+    for (const Case& c :
+         {Case{25.0f, Climbs}, Case{40.0f, Climbs}, Case{50.0f, Holds}, Case{60.0f, Slides}}) {
         SCOPED_TRACE(std::to_string(c.degrees) + " degrees");
         test::TestEngine t;
         t.live(slope(c.degrees));
@@ -221,20 +229,20 @@ TEST(ThirdPerson, WalksUpAGentleSlopeAndSlidesDownASteepOne) {
         t.frames(60);
         const glm::vec3 end = t.at("Walker").transform().position();
         switch (c.outcome) {
-        case Climbs:
-            EXPECT_GT(end.y, start.y + 0.5f) << "walked up";
-            EXPECT_GT(end.z, start.z + 1.0f);
-            break;
-        case Holds:
-            EXPECT_NEAR(end.y, start.y, 0.05f) << "neither climbed nor slid";
-            EXPECT_NEAR(end.z, start.z, 0.05f);
-            break;
-        case Slides:
-            // 10 units a second along the slope, less the frames it takes to start.
-            EXPECT_LT(glm::distance(end, start), 10.5f);
-            EXPECT_GT(glm::distance(end, start), 8.0f) << "slid at the slide speed";
-            EXPECT_LT(end.z, start.z - 4.0f) << "down towards the foot of the ramp";
-            break;
+            case Climbs:
+                EXPECT_GT(end.y, start.y + 0.5f) << "walked up";
+                EXPECT_GT(end.z, start.z + 1.0f);
+                break;
+            case Holds:
+                EXPECT_NEAR(end.y, start.y, 0.05f) << "neither climbed nor slid";
+                EXPECT_NEAR(end.z, start.z, 0.05f);
+                break;
+            case Slides:
+                // 10 units a second along the slope, less the frames it takes to start.
+                EXPECT_LT(glm::distance(end, start), 10.5f);
+                EXPECT_GT(glm::distance(end, start), 8.0f) << "slid at the slide speed";
+                EXPECT_LT(end.z, start.z - 4.0f) << "down towards the foot of the ramp";
+                break;
         }
         EXPECT_TRUE(t.at("Walker").getComponent<engine::CharacterBody>()->isGrounded())
             << "standing on the ramp, steep or not";
@@ -251,8 +259,12 @@ TEST(ThirdPerson, TheSpeedDoesNotDependOnTheHeight) {
         test::TestEngine t;
         t.live(R"({"objects": [
           {"name": "Main Camera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
-          {"name": "Floor", "position": [0, )" + std::to_string(height - 0.5f) + R"(, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
-          {"name": "Walker", "position": [0, )" + std::to_string(height + 0.92f) + R"(, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
+          {"name": "Floor", "position": [0, )" +
+               std::to_string(height - 0.5f) +
+               R"(, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+          {"name": "Walker", "position": [0, )" +
+               std::to_string(height + 0.92f) +
+               R"(, 0], "components": [{"type": "CharacterBody", "radius": 0.4, "height": 1.8},
              {"type": "TP_Controller"}, {"type": "TP_Motor"}]}]})");
         t.frames(30);
         const glm::vec3 at = t.at("Walker").transform().position();
@@ -289,9 +301,11 @@ TEST(ThirdPerson, TheStickTurnsTheWalkerOffTheCamerasYawAndMovesItThatWay) {
         float vertical, horizontal;
         float faces, walks;  // degrees off the camera's yaw
     };
-    for (const Case& c : {Case{1, 0, 0, 0}, Case{1, -1, 305, 315}, Case{1, 1, 45, 45}, Case{-1, 0, 180, 180},
-                          Case{-1, -1, 225, 225}, Case{-1, 1, 135, 135}, Case{0, 1, 90, 90}, Case{0, -1, 270, 270}}) {
-        SCOPED_TRACE("vertical " + std::to_string(c.vertical) + ", horizontal " + std::to_string(c.horizontal));
+    for (const Case& c : {Case{1, 0, 0, 0}, Case{1, -1, 305, 315}, Case{1, 1, 45, 45},
+                          Case{-1, 0, 180, 180}, Case{-1, -1, 225, 225}, Case{-1, 1, 135, 135},
+                          Case{0, 1, 90, 90}, Case{0, -1, 270, 270}}) {
+        SCOPED_TRACE("vertical " + std::to_string(c.vertical) + ", horizontal " +
+                     std::to_string(c.horizontal));
         test::TestEngine t;
         t.live(R"({"objects": [
           {"name": "Main Camera", "position": [0, 3, -8], "rotation": [0, 30, 0], "components": [{"type": "Camera"}]},
@@ -346,18 +360,22 @@ TEST(FollowCameras, MyCameraKeepsItsOffsetBehindATurningTarget) {
         t.at("Hero").transform().setPosition({3, 0, 1});
         t.frames(1);
         const glm::vec3 cam = t.at("Cam").transform().position();
-        const glm::vec3 behind = glm::vec3(3, 0, 1) - glm::vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) * 5.0f;
+        const glm::vec3 behind =
+            glm::vec3(3, 0, 1) -
+            glm::vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) * 5.0f;
         EXPECT_NEAR(cam.x, behind.x, 1e-4f);
         EXPECT_NEAR(cam.y, 2.0f, 1e-4f);
         EXPECT_NEAR(cam.z, behind.z, 1e-4f);
         const glm::vec3 look = t.at("Cam").transform().forward();
-        EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(3, 0, 1) - cam)), 0.999f) << "and looks at it";
+        EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(3, 0, 1) - cam)), 0.999f)
+            << "and looks at it";
     }
     t->input().setAxis("Mouse X", 3.0f);
     t.frames(2);
     t->input().setAxis("Mouse X", 0.0f);
     t.frames(1);
-    EXPECT_NEAR(t.at("Hero").transform().eulerAngles().y, 60.0f, 1e-3f) << "two frames of 3 x 5 degrees";
+    EXPECT_NEAR(t.at("Hero").transform().eulerAngles().y, 60.0f, 1e-3f)
+        << "two frames of 3 x 5 degrees";
 }
 
 TEST(FollowCameras, ConstantDistanceKeepsItsWorldDirectionAndCountsTheTargetsScale) {
@@ -365,12 +383,14 @@ TEST(FollowCameras, ConstantDistanceKeepsItsWorldDirectionAndCountsTheTargetsSca
     t.live(R"({"objects": [{"name": "Target", "scale": [2, 2, 2]},
       {"name": "Flare", "position": [0, 0, 3], "components": [{"type": "ConstantDistance", "Target": "Target"}]}]})");
     t.frames(1);
-    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(0, 0, 20)), 0.0f, 1e-3f)
+    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(0, 0, 20)), 0.0f,
+                1e-3f)
         << "distance 10 in the target's units of scale 2";
     t.at("Target").transform().setEulerAngles({0, 70, 30});
     t.at("Target").transform().setPosition({1, 1, 1});
     t.frames(1);
-    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(1, 1, 21)), 0.0f, 1e-3f)
+    EXPECT_NEAR(glm::distance(t.at("Flare").transform().position(), glm::vec3(1, 1, 21)), 0.0f,
+                1e-3f)
         << "the same world direction whatever the rotation";
 }
 

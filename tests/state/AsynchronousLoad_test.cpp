@@ -19,22 +19,25 @@ TEST(PercentText, RoundsHalvesToEven) {
         float ratio;
         const char* text;
     };
-    for (const Case& c : {Case{0.5f, "50%"}, Case{0.0f, "0%"}, Case{1.0f, "100%"}, Case{0.125f, "12%"},
-                          Case{0.135f, "14%"}, Case{0.005f, "0%"}, Case{0.015f, "2%"}, Case{1.0f / 0.9f, "111%"}})
+    for (const Case& c :
+         {Case{0.5f, "50%"}, Case{0.0f, "0%"}, Case{1.0f, "100%"}, Case{0.125f, "12%"},
+          Case{0.135f, "14%"}, Case{0.005f, "0%"}, Case{0.015f, "2%"}, Case{1.0f / 0.9f, "111%"}})
         EXPECT_EQ(state::percentText(c.ratio), c.text) << c.ratio;
 }
 
 class Loading : public test::PlayScene {
 protected:
     // Runs frames until the scene changes, recording what the loading screen showed each frame.
-    std::vector<std::pair<float, std::string>> watch(const std::string& bar, const std::string& text) {
+    std::vector<std::pair<float, std::string>> watch(const std::string& bar,
+                                                     const std::string& text) {
         const std::string before = t->scenes().activeSceneName();
         std::vector<std::pair<float, std::string>> seen;
         engine::ObjectRef barObj(&t.at(bar)), textObj(&t.at(text));
         for (int i = 0; i < 200 && barObj; ++i) {
             t.frames(1);
             if (!barObj) break;
-            seen.emplace_back(barObj->getComponent<engine::Image>()->fillAmount(), textObj->getComponent<engine::Text>()->text);
+            seen.emplace_back(barObj->getComponent<engine::Image>()->fillAmount(),
+                              textObj->getComponent<engine::Text>()->text);
         }
         return seen;
     }
@@ -51,7 +54,8 @@ TEST_F(Loading, TheLevelControllersBarNeverPassesOneNorItsTextOneHundredAndItAct
         EXPECT_LE(fill, 1.0f);
         EXPECT_LE(percent(text), 100);
     }
-    EXPECT_EQ(seen.back().second, "100%") << "the last frame before the switch shows the held load at 100%";
+    EXPECT_EQ(seen.back().second, "100%")
+        << "the last frame before the switch shows the held load at 100%";
     EXPECT_EQ(t->scenes().activeSceneName(), "Dry");
 }
 

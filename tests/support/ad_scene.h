@@ -37,7 +37,9 @@ protected:
         ads().configure(s);
     }
     int coins() { return t->prefs().getInt("coins"); }
-    ads::RewardedVideos& button() { return *t.at("Canvas/RewardedButton").getComponent<ads::RewardedVideos>(); }
+    ads::RewardedVideos& button() {
+        return *t.at("Canvas/RewardedButton").getComponent<ads::RewardedVideos>();
+    }
     ads::adsManager& manager() { return *t.at("adds").getComponent<ads::adsManager>(); }
     const engine::FullScreenAd* onScreen() {
         const auto& f = ads().screen().fullScreen;
@@ -45,7 +47,8 @@ protected:
     }
     // Runs frames until the full-screen ad may be closed (or `limit` seconds pass).
     void untilClosable(double limit = 60.0) {
-        for (double s = 0; s < limit && !(onScreen() && onScreen()->closable); s += 1.0 / 60.0) t.frames(1);
+        for (double s = 0; s < limit && !(onScreen() && onScreen()->closable); s += 1.0 / 60.0)
+            t.frames(1);
         ASSERT_TRUE(onScreen() && onScreen()->closable) << "the ad never offered its close button";
     }
     void closeAd() {

@@ -12,7 +12,8 @@
 namespace test {
 
 void AdRecorder::describe(engine::Describe<AdRecorder>& d) {
-    d.handler("PellarKorvShow", &AdRecorder::PellarKorvShow).handler("KorvJust", &AdRecorder::KorvJust);
+    d.handler("PellarKorvShow", &AdRecorder::PellarKorvShow)
+        .handler("KorvJust", &AdRecorder::KorvJust);
 }
 DEFINE_COMPONENT(AdRecorder)
 
@@ -35,7 +36,9 @@ PlayScene::PlayScene() {
     t->scenes().readBuildList();
 }
 
-void PlayScene::load(const std::string& scene) { t->scenes().loadNow(scene); }
+void PlayScene::load(const std::string& scene) {
+    t->scenes().loadNow(scene);
+}
 
 AdRecorder& PlayScene::addAds() {
     // Beside the scene's own ad controller, when it has one: requests go to every component on

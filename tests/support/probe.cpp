@@ -38,15 +38,25 @@ DEFINE_COMPONENT(Probe)
 void Quiet::describe(engine::Describe<Quiet>&) {}
 DEFINE_COMPONENT(Quiet)
 
-void Probe::record(const char* hook) { events.push_back(label + ":" + hook); }
+void Probe::record(const char* hook) {
+    events.push_back(label + ":" + hook);
+}
 void Probe::Ping() {
     record("Ping");
     onPing.invoke();
 }
-void Probe::created() { record("created"); }
-void Probe::onEnabled() { record("enabled"); }
-void Probe::onDisabled() { record("disabled"); }
-void Probe::started() { record("started"); }
+void Probe::created() {
+    record("created");
+}
+void Probe::onEnabled() {
+    record("enabled");
+}
+void Probe::onDisabled() {
+    record("disabled");
+}
+void Probe::started() {
+    record("started");
+}
 void Probe::update() {
     if (updates) record("update");
 }
@@ -56,6 +66,8 @@ void Probe::lateUpdate() {
 void Probe::fixedUpdate() {
     if (updates) record("fixedUpdate");
 }
-void Probe::destroyed() { record("destroyed"); }
+void Probe::destroyed() {
+    record("destroyed");
+}
 
 }  // namespace test

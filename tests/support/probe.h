@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/math/color.h"
 #include "platform/reflect/event.h"
 
 #include <glm/glm.hpp>

@@ -9,7 +9,9 @@ namespace test {
 
 class ScreenSize {
 public:
-    explicit ScreenSize(glm::vec2 size) : before_(engine::screenSize()) { engine::setScreenSize(size); }
+    explicit ScreenSize(glm::vec2 size) : before_(engine::screenSize()) {
+        engine::setScreenSize(size);
+    }
     ~ScreenSize() { engine::setScreenSize(before_); }
     ScreenSize(const ScreenSize&) = delete;
     ScreenSize& operator=(const ScreenSize&) = delete;

@@ -32,9 +32,11 @@ std::string shooterScene(const std::string& weapon, const std::string& objects) 
            objects + "]}";
 }
 
-std::string box(const std::string& name, float x, float z, int layer, const std::string& components, bool trigger) {
-    return R"(, {"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "position": [)" +
-           std::to_string(x) + ", 1.6, " + std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "isTrigger": )" +
+std::string box(const std::string& name, float x, float z, int layer, const std::string& components,
+                bool trigger) {
+    return R"(, {"name": ")" + name + R"(", "layer": )" + std::to_string(layer) +
+           R"(, "position": [)" + std::to_string(x) + ", 1.6, " + std::to_string(z) +
+           R"(], "components": [{"type": "BoxCollider", "isTrigger": )" +
            (trigger ? "true" : "false") + "}" + components + "]}";
 }
 

@@ -11,7 +11,7 @@ namespace fpstest {
 std::string shooterScene(const std::string& weapon, const std::string& objects);
 
 // A box of the given size at (x, eye height, z) on `layer`, with extra components.
-std::string box(const std::string& name, float x, float z, int layer, const std::string& components = "",
-                bool trigger = false);
+std::string box(const std::string& name, float x, float z, int layer,
+                const std::string& components = "", bool trigger = false);
 
 }  // namespace fpstest

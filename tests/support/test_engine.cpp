@@ -6,10 +6,10 @@
 #include "game/register_game_types.h"
 #include "platform/core/log.h"
 #include "platform/core/type_info.h"
+#include "platform/scene/scene_builder.h"
 #include "support/play_scene.h"
 #include "support/probe.h"
 #include "support/test_pawn.h"
-#include "platform/scene/scene_builder.h"
 
 namespace test {
 
@@ -51,7 +51,9 @@ void TestEngine::frames(int n, double dt) {
     for (int i = 0; i < n; ++i) engine_->step(dt);
 }
 
-void TestEngine::seconds(double s, double dt) { frames(static_cast<int>(std::ceil(s / dt - 1e-6)), dt); }
+void TestEngine::seconds(double s, double dt) {
+    frames(static_cast<int>(std::ceil(s / dt - 1e-6)), dt);
+}
 
 engine::SceneObject& TestEngine::at(const std::string& path) {
     engine::SceneObject* o = engine_->world().findPath(path);

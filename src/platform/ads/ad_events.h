@@ -35,7 +35,8 @@ class AdEvent {
 public:
     using Handler = std::function<void(AdHandle& sender, const Args& args)>;
 
-    void subscribe(const Component& owner, Handler handler, Delivery delivery = Delivery::WhileOwnerLives) {
+    void subscribe(const Component& owner, Handler handler,
+                   Delivery delivery = Delivery::WhileOwnerLives) {
         handlers_.push_back({owner.id(), std::move(handler), delivery});
     }
     // Main thread (the networks call it while the queue drains).
@@ -43,7 +44,8 @@ public:
         // Copied: a handler may subscribe or drop the handle that raises.
         const auto handlers = handlers_;
         for (const Entry& e : handlers)
-            if (e.delivery == Delivery::EvenIfOwnerIsGone || resolveComponent(e.owner)) e.handler(sender, args);
+            if (e.delivery == Delivery::EvenIfOwnerIsGone || resolveComponent(e.owner))
+                e.handler(sender, args);
     }
     size_t size() const { return handlers_.size(); }
 

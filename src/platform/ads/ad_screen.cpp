@@ -5,10 +5,14 @@
 
 namespace engine {
 
-double FullScreenAd::remaining(double now) const { return std::max(0.0, openedAt + length - now); }
+double FullScreenAd::remaining(double now) const {
+    return std::max(0.0, openedAt + length - now);
+}
 
 namespace {
-std::string wholeSeconds(double s) { return std::to_string(static_cast<long>(std::ceil(s - 1e-9))); }
+std::string wholeSeconds(double s) {
+    return std::to_string(static_cast<long>(std::ceil(s - 1e-9)));
+}
 }  // namespace
 
 std::string FullScreenAd::countdownText(double now) const {

@@ -25,14 +25,16 @@ struct FullScreenAd {
     const HouseAd* ad = nullptr;
     std::string placement;  // the video network's placement
     double openedAt = 0.0;  // on the ads' clock
-    double length = 0.0;    // the video's length; for an interstitial, the wait for its close button
-    double skipFrom = -1.0; // seconds after opening when the skip button shows; below 0: never
-    bool closable = false;  // the close button shows
-    bool completed = false; // the video played to the end
+    double length = 0.0;  // the video's length; for an interstitial, the wait for its close button
+    double skipFrom = -1.0;  // seconds after opening when the skip button shows; below 0: never
+    bool closable = false;   // the close button shows
+    bool completed = false;  // the video played to the end
 
     // Seconds left of the countdown at ads' time `now` (never below 0).
     double remaining(double now) const;
-    bool skippable(double now) const { return skipFrom >= 0.0 && !completed && now - openedAt >= skipFrom - 1e-9; }
+    bool skippable(double now) const {
+        return skipFrom >= 0.0 && !completed && now - openedAt >= skipFrom - 1e-9;
+    }
     // The texts the countdown shows at `now`.
     std::string countdownText(double now) const;
     std::string skipText(double now) const;
@@ -44,10 +46,10 @@ struct BannerOnScreen {
 };
 
 struct AdScreenLayout {
-    Rect card;    // the ad's picture and texts
-    Rect close;   // the close button (top right)
-    Rect skip;    // the skip button (bottom right)
-    Rect banner;  // a standard banner, top centre
+    Rect card;           // the ad's picture and texts
+    Rect close;          // the close button (top right)
+    Rect skip;           // the skip button (bottom right)
+    Rect banner;         // a standard banner, top centre
     float scale = 1.0f;  // screen pixels per reference unit
     static AdScreenLayout forScreen(glm::vec2 screen);
 };

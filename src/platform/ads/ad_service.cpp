@@ -35,10 +35,12 @@ void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(path + ": not valid JSON: " + e.what());
     }
-    if (!j.is_object()) throw std::runtime_error(path + ": expected an object with \"settings\" and \"houseAds\"");
+    if (!j.is_object())
+        throw std::runtime_error(path + ": expected an object with \"settings\" and \"houseAds\"");
     for (const auto& [key, value] : j.items())
         if (key != "settings" && key != "houseAds")
-            throw std::runtime_error(path + ": unknown key '" + key + "'; the file has \"settings\" and \"houseAds\"");
+            throw std::runtime_error(path + ": unknown key '" + key +
+                                     "'; the file has \"settings\" and \"houseAds\"");
     if (j.contains("settings")) settings.read(j["settings"], path);
     if (!j.contains("houseAds")) throw std::runtime_error(path + ": \"houseAds\" is missing");
     houseAds.read(j["houseAds"], path);
@@ -79,7 +81,8 @@ void AdService::releaseScreen(uint64_t show) {
 
 void AdService::opened(const FullScreenAd& ad) {
     screen_.fullScreen = ad;
-    Log::info(std::string("ads: ") + formatName(ad.format) + " '" + (ad.ad ? ad.ad->id : "") + "' opened");
+    Log::info(std::string("ads: ") + formatName(ad.format) + " '" + (ad.ad ? ad.ad->id : "") +
+              "' opened");
 }
 
 void AdService::closable(uint64_t show, bool completed) {
@@ -120,8 +123,12 @@ void AdService::tap(bool skip) {
         video_->tap(ad.show, skip);
 }
 
-void AdService::pressClose() { tap(false); }
-void AdService::pressSkip() { tap(true); }
+void AdService::pressClose() {
+    tap(false);
+}
+void AdService::pressSkip() {
+    tap(true);
+}
 
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {
     // A finger lifted this frame is still listed (as ended) where it left the glass: that is

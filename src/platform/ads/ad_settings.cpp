@@ -17,13 +17,16 @@ struct Key {
     std::function<void(AdSettings&, const json&)> read;  // throws std::invalid_argument
 };
 
-std::string shortest(double d) { return shortestNumberText(d); }
+std::string shortest(double d) {
+    return shortestNumberText(d);
+}
 
 double number(const json& v, double min, double max) {
     if (!v.is_number()) throw std::invalid_argument("expected a number");
     const double d = v.get<double>();
     if (!(d >= min && d <= max))
-        throw std::invalid_argument("expected a number from " + shortest(min) + " to " + shortest(max));
+        throw std::invalid_argument("expected a number from " + shortest(min) + " to " +
+                                    shortest(max));
     return d;
 }
 
@@ -52,8 +55,10 @@ const std::vector<Key>& table() {
         num("latencyMin", &AdSettings::latencyMin, 0, kLong),
         num("latencyMax", &AdSettings::latencyMax, 0, kLong),
         num("retryAfter", &AdSettings::retryAfter, 0.1, kLong),
-        {"seed", [](AdSettings& s, const json& v) {
-             if (!v.is_number_unsigned()) throw std::invalid_argument("expected a whole number of 0 or more");
+        {"seed",
+         [](AdSettings& s, const json& v) {
+             if (!v.is_number_unsigned())
+                 throw std::invalid_argument("expected a whole number of 0 or more");
              s.seed = v.get<uint64_t>();
          }},
         num("showFailRate", &AdSettings::showFailRate, 0, 1),
@@ -65,13 +70,16 @@ const std::vector<Key>& table() {
         num("rewardAmount", &AdSettings::rewardAmount, -1e9, 1e9),
         text("rewardType", &AdSettings::rewardType),
         text("defaultPlacement", &AdSettings::defaultPlacement),
-        {"placements", [](AdSettings& s, const json& v) {
+        {"placements",
+         [](AdSettings& s, const json& v) {
              if (!v.is_object() || v.empty())
-                 throw std::invalid_argument(R"(expected an object of placements, {"video": "skippable", "rewardedVideo": "rewarded"})");
+                 throw std::invalid_argument(
+                     R"(expected an object of placements, {"video": "skippable", "rewardedVideo": "rewarded"})");
              std::map<std::string, bool> out;
              for (const auto& [name, kind] : v.items()) {
                  if (kind != "rewarded" && kind != "skippable")
-                     throw std::invalid_argument("placement '" + name + "' must be \"rewarded\" or \"skippable\"");
+                     throw std::invalid_argument("placement '" + name +
+                                                 "' must be \"rewarded\" or \"skippable\"");
                  out[name] = kind == "rewarded";
              }
              s.placements = std::move(out);
@@ -105,22 +113,27 @@ std::vector<std::string> AdSettings::keys() {
 }
 
 void AdSettings::read(const json& settings, const std::string& where) {
-    if (!settings.is_object()) throw std::runtime_error(where + ": the ad settings must be an object");
+    if (!settings.is_object())
+        throw std::runtime_error(where + ": the ad settings must be an object");
     AdSettings next = *this;
     for (const auto& [name, value] : settings.items()) {
         const Key* key = findKey(name);
-        if (!key) throw std::runtime_error(where + ": unknown ad setting '" + name + "'; the settings are " + knownKeys());
+        if (!key)
+            throw std::runtime_error(where + ": unknown ad setting '" + name +
+                                     "'; the settings are " + knownKeys());
         try {
             key->read(next, value);
         } catch (const std::invalid_argument& e) {
-            throw std::runtime_error(where + ": ad setting '" + name + "': " + e.what() + ", got " + value.dump());
+            throw std::runtime_error(where + ": ad setting '" + name + "': " + e.what() + ", got " +
+                                     value.dump());
         }
     }
     if (next.latencyMax < next.latencyMin)
-        throw std::runtime_error(where + ": ad setting 'latencyMax' must not be below 'latencyMin'");
+        throw std::runtime_error(where +
+                                 ": ad setting 'latencyMax' must not be below 'latencyMin'");
     if (!next.placements.count(next.defaultPlacement))
-        throw std::runtime_error(where + ": ad setting 'defaultPlacement' names '" + next.defaultPlacement +
-                                 "', which is not one of the placements");
+        throw std::runtime_error(where + ": ad setting 'defaultPlacement' names '" +
+                                 next.defaultPlacement + "', which is not one of the placements");
     *this = std::move(next);
 }
 

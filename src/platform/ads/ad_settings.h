@@ -15,8 +15,8 @@ namespace engine {
 
 struct AdSettings {
     // Loading.
-    double fillRate = 0.9;     // chance that a load, or a video placement's refill, gets an ad
-    double latencyMin = 0.5;   // a load takes between these many seconds (uniform, seeded)
+    double fillRate = 0.9;    // chance that a load, or a video placement's refill, gets an ad
+    double latencyMin = 0.5;  // a load takes between these many seconds (uniform, seeded)
     double latencyMax = 2.0;
     double retryAfter = 10.0;  // a video placement with no fill asks again after this long
     uint64_t seed = 0;         // 0: the engine's seed
@@ -26,8 +26,9 @@ struct AdSettings {
     double rewardedLength = 15.0;         // rewarded videos of both networks play this long
     double videoLength = 10.0;            // the video network's skippable placements
     double videoSkipAfter = 5.0;          // ... may be skipped after this long
-    double minInterstitialInterval = 0.0; // seconds between two non-rewarded full-screen ads; 0: off
-    double rewardAmount = 10.0;           // what the rewarded network reports with its reward
+    double minInterstitialInterval =
+        0.0;                     // seconds between two non-rewarded full-screen ads; 0: off
+    double rewardAmount = 10.0;  // what the rewarded network reports with its reward
     std::string rewardType = "coins";
     // The video network's placements: name -> rewarded (plays to the end to count as finished;
     // a skip is always offered and pays nothing) or skippable (after videoSkipAfter).

@@ -28,7 +28,9 @@ void AdWorker::runPosted() {
     busy_ = false;
 }
 
-void AdWorker::waitIdle() { runPosted(); }
+void AdWorker::waitIdle() {
+    runPosted();
+}
 #else
 AdWorker::AdWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {}
 

@@ -36,9 +36,13 @@ public:
     double now() const { return now_; }
     void after(double seconds, std::function<void()> job);
 #ifdef __EMSCRIPTEN__
-    bool onWorker() const { return busy_; }
+    bool onWorker() const {
+        return busy_;
+    }
 #else
-    bool onWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool onWorker() const {
+        return std::this_thread::get_id() == thread_.get_id();
+    }
 #endif
 
 private:
@@ -52,7 +56,9 @@ private:
     // tick posted every frame allocates nothing.
     std::vector<std::function<void()>> inbox_;
     size_t next_ = 0;
-    bool inboxEmpty() const { return next_ == inbox_.size(); }
+    bool inboxEmpty() const {
+        return next_ == inbox_.size();
+    }
     std::function<void()> takeNext() {
         std::function<void()> job = std::move(inbox_[next_++]);
         if (next_ == inbox_.size()) {
@@ -65,7 +71,8 @@ private:
     bool busy_ = false;
     // Worker-side state.
     double now_ = 0.0;
-    std::multimap<double, std::function<void()>> timers_;  // equal times keep the order they came in
+    std::multimap<double, std::function<void()>>
+        timers_;          // equal times keep the order they came in
     std::thread thread_;  // last: starts once everything above exists
 };
 

@@ -10,8 +10,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/core/handle.h"
 

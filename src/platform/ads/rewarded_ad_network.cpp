@@ -10,17 +10,25 @@ namespace engine {
 AdHandle::AdHandle(RewardedAdNetwork& network, AdFormat format, std::string unit)
     : network_(network), format_(format), unit_(std::move(unit)), id_(network.nextId_++) {}
 
-AdHandle::~AdHandle() { network_.forget(*this); }
+AdHandle::~AdHandle() {
+    network_.forget(*this);
+}
 
-void AdHandle::load(const AdRequest&) { network_.requestLoad(*this); }
+void AdHandle::load(const AdRequest&) {
+    network_.requestLoad(*this);
+}
 
 bool AdHandle::isLoaded() const {
     if (state_ != State::Loaded) return false;
     return format_ != AdFormat::Interstitial || network_.service_.nonRewardedAllowed();
 }
 
-void RewardedAd::show() { network_.requestShow(*this); }
-void InterstitialAd::show() { network_.requestShow(*this); }
+void RewardedAd::show() {
+    network_.requestShow(*this);
+}
+void InterstitialAd::show() {
+    network_.requestShow(*this);
+}
 
 void BannerView::destroy() {
     if (state_ == State::Destroyed) return;
@@ -37,7 +45,9 @@ RewardedAdNetwork::RewardedAdNetwork(AdService& service, const AdSettings& setti
 
 RewardedAdNetwork::~RewardedAdNetwork() = default;
 
-void RewardedAdNetwork::initialize(const std::string& appId) { appId_ = appId; }
+void RewardedAdNetwork::initialize(const std::string& appId) {
+    appId_ = appId;
+}
 
 std::shared_ptr<RewardedAd> RewardedAdNetwork::createRewardedAd(const std::string& unit) {
     std::shared_ptr<RewardedAd> ad(new RewardedAd(*this, AdFormat::Rewarded, unit));
@@ -51,7 +61,8 @@ std::shared_ptr<InterstitialAd> RewardedAdNetwork::createInterstitial(const std:
     return ad;
 }
 
-std::shared_ptr<BannerView> RewardedAdNetwork::createBanner(const std::string& unit, BannerSize size,
+std::shared_ptr<BannerView> RewardedAdNetwork::createBanner(const std::string& unit,
+                                                            BannerSize size,
                                                             BannerPosition position) {
     std::shared_ptr<BannerView> ad(new BannerView(*this, unit, size, position));
     handles_[ad->id()] = ad;
@@ -74,10 +85,12 @@ void RewardedAdNetwork::forget(AdHandle& handle) {
 }
 
 void RewardedAdNetwork::requestLoad(AdHandle& handle) {
-    if (handle.state_ == AdHandle::State::Showing || handle.state_ == AdHandle::State::Destroyed) return;
+    if (handle.state_ == AdHandle::State::Showing || handle.state_ == AdHandle::State::Destroyed)
+        return;
     ++loadsRequested_;
     handle.state_ = AdHandle::State::Loading;
-    if (handle.format() == AdFormat::Banner) service_.bannerRemoved(handle.id());  // a reload replaces it
+    if (handle.format() == AdFormat::Banner)
+        service_.bannerRemoved(handle.id());  // a reload replaces it
     worker_.post([this, id = handle.id(), format = handle.format()] { workerLoad(id, format); });
 }
 
@@ -93,7 +106,9 @@ void RewardedAdNetwork::requestShow(AdHandle& handle) {
         handle.state_ = AdHandle::State::Showing;
         showing_[handle.id()] = handles_[handle.id()].lock();
     }
-    worker_.post([this, id = handle.id(), show, refusal] { workerShow(id, show, !refusal.empty(), refusal); });
+    worker_.post([this, id = handle.id(), show, refusal] {
+        workerShow(id, show, !refusal.empty(), refusal);
+    });
 }
 
 void RewardedAdNetwork::tap(uint64_t show, bool skip) {
@@ -122,7 +137,8 @@ void RewardedAdNetwork::workerLoad(uint64_t id, AdFormat format) {
     std::uniform_real_distribution<double> latency(settings_.latencyMin, settings_.latencyMax);
     worker_.after(latency(random_), [this, id, generation] {
         auto it = slots_.find(id);
-        if (it == slots_.end() || it->second.loadGeneration != generation) return;  // dropped or reloaded
+        if (it == slots_.end() || it->second.loadGeneration != generation)
+            return;  // dropped or reloaded
         Slot& s = it->second;
         std::uniform_real_distribution<double> roll(0.0, 1.0);
         const auto candidates = service_.inventory().of(s.format);
@@ -145,7 +161,8 @@ void RewardedAdNetwork::workerLoad(uint64_t id, AdFormat format) {
     });
 }
 
-void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse, const std::string& refusal) {
+void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse,
+                                   const std::string& refusal) {
     auto it = slots_.find(id);
     std::uniform_real_distribution<double> roll(0.0, 1.0);
     std::string failure = refusal;
@@ -163,7 +180,8 @@ void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse, cons
                 showing_.erase(h.id());
             }
             if (auto* r = dynamic_cast<RewardedAd*>(&h)) r->failedToShow.raise(h, AdError{failure});
-            if (auto* i = dynamic_cast<InterstitialAd*>(&h)) i->failedToShow.raise(h, AdError{failure});
+            if (auto* i = dynamic_cast<InterstitialAd*>(&h))
+                i->failedToShow.raise(h, AdError{failure});
         });
         return;
     }
@@ -190,15 +208,20 @@ void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse, cons
     });
     worker_.after(screen.length, [this, id, show] {
         auto at = slots_.find(id);
-        if (at == slots_.end() || at->second.show != show || at->second.state != AdHandle::State::Showing) return;
+        if (at == slots_.end() || at->second.show != show ||
+            at->second.state != AdHandle::State::Showing)
+            return;
         Slot& slot = at->second;
         slot.closable = true;
         slot.completed = slot.format == AdFormat::Rewarded;
         if (slot.completed && !settings_.rewardAfterClose) {
             const AdReward reward{settings_.rewardType, settings_.rewardAmount, show};
-            toMain(id, [reward](AdHandle& h) { static_cast<RewardedAd&>(h).userEarnedReward.raise(h, reward); });
+            toMain(id, [reward](AdHandle& h) {
+                static_cast<RewardedAd&>(h).userEarnedReward.raise(h, reward);
+            });
         }
-        service_.queue().post([this, show, completed = slot.completed] { service_.closable(show, completed); });
+        service_.queue().post(
+            [this, show, completed = slot.completed] { service_.closable(show, completed); });
     });
 }
 

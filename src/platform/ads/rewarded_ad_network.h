@@ -101,7 +101,8 @@ public:
     const std::string& appId() const { return appId_; }
     std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId);
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId);
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerSize size, BannerPosition position);
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerSize size,
+                                             BannerPosition position);
 
     // Counts for tests and the developer overlay.
     int loadsRequested() const { return loadsRequested_; }
@@ -143,7 +144,7 @@ private:
     AdService& service_;
     std::string appId_;
     uint64_t nextId_ = 1;
-    std::map<uint64_t, std::weak_ptr<AdHandle>> handles_;  // main side
+    std::map<uint64_t, std::weak_ptr<AdHandle>> handles_;    // main side
     std::map<uint64_t, std::shared_ptr<AdHandle>> showing_;  // main side: kept until closed
     int loadsRequested_ = 0;
     int showsRequested_ = 0;

@@ -10,9 +10,12 @@ namespace engine {
 
 const char* resultName(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: return "failed";
-        case ShowResult::Skipped: return "skipped";
-        case ShowResult::Finished: return "finished";
+        case ShowResult::Failed:
+            return "failed";
+        case ShowResult::Skipped:
+            return "skipped";
+        case ShowResult::Finished:
+            return "finished";
     }
     return "?";
 }
@@ -121,8 +124,8 @@ void VideoAdNetwork::error(const std::string& message) {
 
 void VideoAdNetwork::finished(const VideoFinish& finish) {
     if (!finishedShows_.insert(finish.show).second) {
-        Log::info(std::string("video ads: a second finish of showing ") + std::to_string(finish.show) +
-                  " was dropped");
+        Log::info(std::string("video ads: a second finish of showing ") +
+                  std::to_string(finish.show) + " was dropped");
         return;
     }
     std::vector<std::pair<int, std::function<void(const VideoFinish&)>>> targets;
@@ -132,7 +135,8 @@ void VideoAdNetwork::finished(const VideoFinish& finish) {
     }
     dropGoneListeners();
     for (const Listener& l : listeners_)
-        if (std::none_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == l.id; }))
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&](const auto& t) { return t.first == l.id; }))
             targets.emplace_back(l.id, l.callbacks.onFinish);
     for (const auto& [id, onFinish] : targets)
         if (onFinish) onFinish(finish);
@@ -159,7 +163,8 @@ void VideoAdNetwork::workerLoad(const std::string& name, double delay) {
     });
 }
 
-void VideoAdNetwork::workerShow(const std::string& name, uint64_t show, const std::string& refusal) {
+void VideoAdNetwork::workerShow(const std::string& name, uint64_t show,
+                                const std::string& refusal) {
     auto it = placements_.find(name);
     std::uniform_real_distribution<double> roll(0.0, 1.0);
     std::string failure = refusal;
@@ -183,7 +188,8 @@ void VideoAdNetwork::workerShow(const std::string& name, uint64_t show, const st
     p.show = show;
     p.completed = false;
     p.openedAt = worker_.now();
-    const std::vector<const HouseAd*> ads = service_.inventory().of(p.rewarded ? AdFormat::Rewarded : AdFormat::Video);
+    const std::vector<const HouseAd*> ads =
+        service_.inventory().of(p.rewarded ? AdFormat::Rewarded : AdFormat::Video);
     FullScreenAd screen;
     screen.show = show;
     screen.network = AdNetworkKind::Video;
@@ -209,7 +215,8 @@ void VideoAdNetwork::workerTap(uint64_t show, bool skip) {
     for (auto& [name, p] : placements_) {
         if (p.state != Placement::State::Showing || p.show != show) continue;
         if (skip) {
-            const bool allowed = p.rewarded || worker_.now() - p.openedAt >= settings_.videoSkipAfter - 1e-9;
+            const bool allowed =
+                p.rewarded || worker_.now() - p.openedAt >= settings_.videoSkipAfter - 1e-9;
             if (p.completed || !allowed) return;
             workerEnd(name, p, ShowResult::Skipped);
         } else if (p.completed) {
@@ -231,7 +238,8 @@ void VideoAdNetwork::workerEnd(const std::string& name, Placement& p, ShowResult
         if (settings_.repeatFinish) worker_.after(0.5, report);
     };
     if (settings_.lateFinish <= 0.0) reportTwice();
-    service_.queue().post([this, show = finish.show, nonRewarded] { service_.closed(show, nonRewarded); });
+    service_.queue().post(
+        [this, show = finish.show, nonRewarded] { service_.closed(show, nonRewarded); });
     if (settings_.lateFinish > 0.0) worker_.after(settings_.lateFinish, reportTwice);
     workerLoad(name, -1.0);
 }

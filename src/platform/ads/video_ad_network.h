@@ -100,11 +100,12 @@ private:
     bool testMode_ = false;
     std::string defaultPlacement_;
     std::map<std::string, bool> placementKinds_;  // main side copy of the settings
-    std::set<std::string> ready_;                  // main side
+    std::set<std::string> ready_;                 // main side
     std::vector<Listener> listeners_;
     int nextListener_ = 1;
     // The finish callbacks of the listeners registered at each showing, kept until its finish.
-    std::map<uint64_t, std::vector<std::pair<int, std::function<void(const VideoFinish&)>>>> showingListeners_;
+    std::map<uint64_t, std::vector<std::pair<int, std::function<void(const VideoFinish&)>>>>
+        showingListeners_;
     std::set<uint64_t> finishedShows_;
     int showsRequested_ = 0;
     // Worker side.

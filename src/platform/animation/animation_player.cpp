@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
@@ -16,43 +16,52 @@ struct EnumNames<AnimatedProperty> {
 };
 
 // A clip in a scene file: {"name": "walk", "length": 0.8, "loop": true,
-//   "curves": [{"path": "LegL", "property": "rotation", "keys": [[0, 0, 0, 0], [0.4, 20, 0, 0], [0.8, 0, 0, 0]]}]}
+//   "curves": [{"path": "LegL", "property": "rotation", "keys": [[0, 0, 0, 0], [0.4, 20, 0, 0],
+//   [0.8, 0, 0, 0]]}]}
 template <>
 struct FieldCodec<AnimationClip> : PlainCopy<AnimationClip> {
     static void read(const nlohmann::json& j, AnimationClip& clip, LoadContext& ctx) {
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
             ctx.fail("a clip {\"name\": ..., \"length\": seconds}", j);
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "name" && it.key() != "length" && it.key() != "loop" && it.key() != "curves")
+            if (it.key() != "name" && it.key() != "length" && it.key() != "loop" &&
+                it.key() != "curves")
                 ctx.fail("unknown key '" + it.key() + "' (a clip has name, length, loop, curves)");
         clip.name = j["name"].get<std::string>();
         if (j.contains("length")) FieldCodec<float>::read(j["length"], clip.length, ctx);
-        if (!(clip.length > 0.0f)) ctx.fail("a clip length above 0", j.value("length", nlohmann::json()));
+        if (!(clip.length > 0.0f))
+            ctx.fail("a clip length above 0", j.value("length", nlohmann::json()));
         if (j.contains("loop")) FieldCodec<bool>::read(j["loop"], clip.loop, ctx);
         clip.curves.clear();
         if (!j.contains("curves")) return;
         if (!j["curves"].is_array()) ctx.fail("a list of curves", j["curves"]);
         for (const auto& cj : j["curves"]) {
             AnimationCurve curve;
-            if (!cj.is_object() || !cj.contains("keys")) ctx.fail("a curve {\"property\": ..., \"keys\": [[t, x, y, z], ...]}", cj);
+            if (!cj.is_object() || !cj.contains("keys"))
+                ctx.fail("a curve {\"property\": ..., \"keys\": [[t, x, y, z], ...]}", cj);
             for (auto k = cj.begin(); k != cj.end(); ++k)
                 if (k.key() != "path" && k.key() != "property" && k.key() != "keys")
                     ctx.fail("unknown key '" + k.key() + "' (a curve has path, property, keys)");
             if (cj.contains("path")) {
-                if (!cj["path"].is_string()) ctx.fail("a path to a part below the animated object", cj["path"]);
+                if (!cj["path"].is_string())
+                    ctx.fail("a path to a part below the animated object", cj["path"]);
                 curve.path = cj["path"].get<std::string>();
             }
-            if (cj.contains("property")) FieldCodec<AnimatedProperty>::read(cj["property"], curve.property, ctx);
+            if (cj.contains("property"))
+                FieldCodec<AnimatedProperty>::read(cj["property"], curve.property, ctx);
             for (const auto& k : cj["keys"]) {
                 float v[4];
                 readFloats<4>(k, v, ctx, "a key [time, x, y, z]");
-                if (!curve.keys.empty() && v[0] < curve.keys.back().time) ctx.fail("keys in time order", k);
+                if (!curve.keys.empty() && v[0] < curve.keys.back().time)
+                    ctx.fail("keys in time order", k);
                 curve.keys.push_back({v[0], {v[1], v[2], v[3]}});
             }
             clip.curves.push_back(std::move(curve));
         }
     }
-    static nlohmann::json write(const AnimationClip& c) { return {{"name", c.name}, {"length", c.length}, {"loop", c.loop}}; }
+    static nlohmann::json write(const AnimationClip& c) {
+        return {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
+    }
 };
 
 glm::vec3 AnimationCurve::sample(float time) const {
@@ -63,7 +72,8 @@ glm::vec3 AnimationCurve::sample(float time) const {
             const AnimationKey& a = keys[i - 1];
             const AnimationKey& b = keys[i];
             const float span = b.time - a.time;
-            return span <= 0.0f ? b.value : a.value + (b.value - a.value) * ((time - a.time) / span);
+            return span <= 0.0f ? b.value
+                                : a.value + (b.value - a.value) * ((time - a.time) / span);
         }
     return keys.back().value;
 }
@@ -92,8 +102,8 @@ void AnimationPlayer::started() {
     for (const AnimationClip& c : clips)
         for (const AnimationCurve& curve : c.curves)
             if (!curve.path.empty() && !object().findChild(curve.path))
-                Log::warning("animation on '" + object().path() + "', clip '" + c.name + "': no part '" +
-                             curve.path + "'");
+                Log::warning("animation on '" + object().path() + "', clip '" + c.name +
+                             "': no part '" + curve.path + "'");
     if (!playOnStart.empty()) Play(playOnStart);
 }
 
@@ -114,7 +124,8 @@ bool AnimationPlayer::CrossFade(const std::string& name, float fade) {
         return false;
     }
     if (fade <= 0.0f || tracks_.empty()) return Play(name);
-    if (current_ == name && !tracks_.empty() && tracks_.back().clip == name) return true;  // already fading in or playing
+    if (current_ == name && !tracks_.empty() && tracks_.back().clip == name)
+        return true;  // already fading in or playing
     for (Track& t : tracks_) t.fadeRate = -1.0f / fade;
     tracks_.push_back(Track{name, 0.0f, 0.0f, 1.0f / fade});
     current_ = name;
@@ -132,7 +143,9 @@ bool AnimationPlayer::isPlaying(const std::string& name) const {
     return false;
 }
 
-bool AnimationPlayer::isPlaying() const { return !tracks_.empty(); }
+bool AnimationPlayer::isPlaying() const {
+    return !tracks_.empty();
+}
 
 void AnimationPlayer::update() {
     if (tracks_.empty()) return;
@@ -167,8 +180,9 @@ void AnimationPlayer::applyPose() {
         const float local = c->loop ? std::fmod(t.time, c->length) : std::min(t.time, c->length);
         for (const AnimationCurve& curve : c->curves) {
             const int p = static_cast<int>(curve.property);
-            auto it = std::find_if(sums.begin(), sums.end(),
-                                   [&](const Sum& s) { return s.property == p && *s.path == curve.path; });
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& s) {
+                return s.property == p && *s.path == curve.path;
+            });
             if (it == sums.end()) it = sums.insert(sums.end(), Sum{&curve.path, p});
             it->value += curve.sample(local) * t.weight;
             it->weight += t.weight;
@@ -181,9 +195,15 @@ void AnimationPlayer::applyPose() {
         Transform& tr = part->transform();
         const glm::vec3 v = s.value / s.weight;
         switch (static_cast<AnimatedProperty>(s.property)) {
-        case AnimatedProperty::Position: tr.setLocalPosition(v); break;
-        case AnimatedProperty::Rotation: tr.setLocalEulerAngles(v); break;
-        case AnimatedProperty::Scale: tr.setLocalScale(v); break;
+            case AnimatedProperty::Position:
+                tr.setLocalPosition(v);
+                break;
+            case AnimatedProperty::Rotation:
+                tr.setLocalEulerAngles(v);
+                break;
+            case AnimatedProperty::Scale:
+                tr.setLocalScale(v);
+                break;
         }
     }
 }

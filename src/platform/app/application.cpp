@@ -65,7 +65,8 @@ bool Application::isSafeWebLink(std::string_view url) {
 
 bool Application::openUrl(std::string_view url) {
     if (!isSafeWebLink(url)) {
-        Log::warning("refused to open link '" + printable(url) + "': only http and https links are opened");
+        Log::warning("refused to open link '" + printable(url) +
+                     "': only http and https links are opened");
         return false;
     }
     openedLinks_.emplace_back(url);

@@ -21,8 +21,8 @@ struct Hit {
     bool fromPlayer = false;           // dealt by the player (kills by the player pay)
     bool explosion = false;
     bool melee = false;
-    glm::vec3 point{0.0f};             // where it landed
-    float force = 0.0f;                // push given to the body it hits
+    glm::vec3 point{0.0f};  // where it landed
+    float force = 0.0f;     // push given to the body it hits
 };
 
 class DamageReceiver {

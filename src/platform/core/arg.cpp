@@ -6,25 +6,38 @@ namespace engine {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
 
-ArgKind argKindOf(const Arg& arg) { return static_cast<ArgKind>(arg.index()); }
+ArgKind argKindOf(const Arg& arg) {
+    return static_cast<ArgKind>(arg.index());
+}
 
 std::string argToString(const Arg& arg) {
     std::ostringstream out;
     switch (argKindOf(arg)) {
-        case ArgKind::None: return "";
-        case ArgKind::Bool: return std::get<bool>(arg) ? "true" : "false";
-        case ArgKind::Int: return std::to_string(std::get<int>(arg));
-        case ArgKind::Float: out << std::get<float>(arg); return out.str();
-        case ArgKind::String: return std::get<std::string>(arg);
+        case ArgKind::None:
+            return "";
+        case ArgKind::Bool:
+            return std::get<bool>(arg) ? "true" : "false";
+        case ArgKind::Int:
+            return std::to_string(std::get<int>(arg));
+        case ArgKind::Float:
+            out << std::get<float>(arg);
+            return out.str();
+        case ArgKind::String:
+            return std::get<std::string>(arg);
     }
     return "";
 }
@@ -32,7 +45,8 @@ std::string argToString(const Arg& arg) {
 std::optional<Arg> convertArg(const Arg& arg, ArgKind to) {
     const ArgKind from = argKindOf(arg);
     if (from == to) return arg;
-    if (to == ArgKind::Float && from == ArgKind::Int) return Arg(static_cast<float>(std::get<int>(arg)));
+    if (to == ArgKind::Float && from == ArgKind::Int)
+        return Arg(static_cast<float>(std::get<int>(arg)));
     if (to == ArgKind::Int && from == ArgKind::Float) {
         const float f = std::get<float>(arg);
         if (f == static_cast<float>(static_cast<int>(f))) return Arg(static_cast<int>(f));

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -15,9 +17,13 @@ void Component::setEnabled(bool enabled) {
     object_->world().componentEnabledChanged(*this);
 }
 
-void Component::startSequence(Task task) { runtime().scheduler().start(id_, std::move(task)); }
+void Component::startSequence(Task task) {
+    runtime().scheduler().start(id_, std::move(task));
+}
 
-void Component::stopAllSequences() { runtime().scheduler().stopAll(id_); }
+void Component::stopAllSequences() {
+    runtime().scheduler().stopAll(id_);
+}
 
 void Component::invoke(std::string_view handler, double delay) {
     runtime().scheduler().invoke(id_, std::string(handler), delay);

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/arg.h"
 #include "platform/core/handle.h"
 #include "platform/core/task.h"
-#include "platform/core/arg.h"
 #include "platform/core/type_info.h"
 
 namespace engine {
@@ -90,21 +90,23 @@ private:
 // Inside an abstract base of components (the colliders): `COMPONENT_BASE(Name)` declares the
 // describe function of the fields every subclass shares; subclasses take them with
 // `d.inherit<Name>()`.
-#define COMPONENT_BASE(T)                            \
-public:                                              \
-    static void describe(::engine::Describe<T>& d);  \
-    friend class ::engine::Describe<T>;              \
-                                                     \
+#define COMPONENT_BASE(T)                           \
+public:                                             \
+    static void describe(::engine::Describe<T>& d); \
+    friend class ::engine::Describe<T>;             \
+                                                    \
 private:
 
 // Inside a component class: `COMPONENT(Name)` declares its type information.
-#define COMPONENT(T)                                                          \
-public:                                                                       \
-    static const ::engine::TypeInfo& staticType();                            \
-    const ::engine::TypeInfo& type() const override { return staticType(); } \
-    static void describe(::engine::Describe<T>& d);                           \
-    friend class ::engine::Describe<T>;                                       \
-    template <class U>                                                        \
-    friend ::engine::TypeInfo(::engine::basicTypeInfo)(const char*);          \
-                                                                              \
+#define COMPONENT(T)                                                 \
+public:                                                              \
+    static const ::engine::TypeInfo& staticType();                   \
+    const ::engine::TypeInfo& type() const override {                \
+        return staticType();                                         \
+    }                                                                \
+    static void describe(::engine::Describe<T>& d);                  \
+    friend class ::engine::Describe<T>;                              \
+    template <class U>                                               \
+    friend ::engine::TypeInfo(::engine::basicTypeInfo)(const char*); \
+                                                                     \
 private:

@@ -8,12 +8,34 @@
 
 namespace engine {
 namespace {
-constexpr const char* kKeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Return", "Escape", "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "LeftAlt", "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1",
-    "F2", "F3", "F12"};
+constexpr const char* kKeyNames[] = {"None",        "A",
+                                     "B",           "C",
+                                     "D",           "E",
+                                     "F",           "G",
+                                     "H",           "I",
+                                     "J",           "K",
+                                     "L",           "M",
+                                     "N",           "O",
+                                     "P",           "Q",
+                                     "R",           "S",
+                                     "T",           "U",
+                                     "V",           "W",
+                                     "X",           "Y",
+                                     "Z",           "0",
+                                     "1",           "2",
+                                     "3",           "4",
+                                     "5",           "6",
+                                     "7",           "8",
+                                     "9",           "Space",
+                                     "Return",      "Escape",
+                                     "Backspace",   "Tab",
+                                     "LeftShift",   "RightShift",
+                                     "LeftControl", "RightControl",
+                                     "LeftAlt",     "RightAlt",
+                                     "UpArrow",     "DownArrow",
+                                     "LeftArrow",   "RightArrow",
+                                     "F1",          "F2",
+                                     "F3",          "F12"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 // Units per second at which a smoothed axis follows its raw value (3 is the usual keyboard feel).
@@ -27,7 +49,9 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+const char* keyName(Key key) {
+    return kKeyNames[static_cast<size_t>(key)];
+}
 
 bool Input::getMouseButton(int button) const {
     return button >= 0 && button < kMouseButtons && mouse_[button];
@@ -145,7 +169,8 @@ bool Input::applyTouch(const Event& e, bool force) {
 
 void Input::setAxis(const std::string& axis, float value) {
     drivenAxes_[axis] = std::clamp(value, -1.0f, 1.0f);
-    if (axis == "Mouse X" || axis == "Mouse Y") drivenAxes_[axis] = value;  // deltas are not clamped
+    if (axis == "Mouse X" || axis == "Mouse Y")
+        drivenAxes_[axis] = value;  // deltas are not clamped
 }
 
 float Input::keyAxis(std::string_view axis) const {

@@ -11,7 +11,11 @@ SceneObject* resolveObject(ObjectId id) {
 Component* resolveComponent(ComponentId id) {
     return Runtime::exists() ? runtime().world().component(id) : nullptr;
 }
-ObjectId idOf(const SceneObject* object) { return object ? object->id() : ObjectId{}; }
-ComponentId idOf(const Component* component) { return component ? component->id() : ComponentId{}; }
+ObjectId idOf(const SceneObject* object) {
+    return object ? object->id() : ObjectId{};
+}
+ComponentId idOf(const Component* component) {
+    return component ? component->id() : ComponentId{};
+}
 
 }  // namespace engine

@@ -52,7 +52,9 @@ Runtime& Runtime::current() {
     return *gCurrent;
 }
 
-bool Runtime::exists() { return gCurrent != nullptr; }
+bool Runtime::exists() {
+    return gCurrent != nullptr;
+}
 
 size_t Runtime::nextSlot() {
     static std::atomic<size_t> next{0};

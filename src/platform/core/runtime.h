@@ -26,10 +26,10 @@ namespace engine {
 // Where the subsystems above core take their turn in a frame; the composition root fills them in.
 class FrameHooks {
 public:
-    virtual void afterInput() {}                // the UI pointer reads the input
-    virtual void physicsStep(float /*dt*/) {}   // once per fixed step, after fixed update
-    virtual void beforeLateUpdate() {}          // navigation agents move
-    virtual void endOfFrame() {}                // audio volume, scene building and switch
+    virtual void afterInput() {}               // the UI pointer reads the input
+    virtual void physicsStep(float /*dt*/) {}  // once per fixed step, after fixed update
+    virtual void beforeLateUpdate() {}         // navigation agents move
+    virtual void endOfFrame() {}               // audio volume, scene building and switch
     virtual ~FrameHooks() = default;
 };
 
@@ -94,7 +94,9 @@ private:
     Runtime* previous_ = nullptr;
 };
 
-inline Runtime& runtime() { return Runtime::current(); }
+inline Runtime& runtime() {
+    return Runtime::current();
+}
 
 template <class T>
 T& subsystem() {

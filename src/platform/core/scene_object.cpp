@@ -14,8 +14,8 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::warning("layer " + std::to_string(layer) + " of '" + path() + "' is outside 0..31; kept " +
-                     std::to_string(layer_));
+        Log::warning("layer " + std::to_string(layer) + " of '" + path() +
+                     "' is outside 0..31; kept " + std::to_string(layer_));
         return;
     }
     layer_ = layer;

@@ -24,14 +24,20 @@ Scheduler& Scheduler::running() {
     return *tRunning;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::running().waitFrame(h); }
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+    Scheduler::running().waitFrame(h);
+}
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
     Scheduler::running().waitSeconds(h, duration);
 }
 
-void handOff(std::coroutine_handle<> next) noexcept { Scheduler::running().handOff(next); }
+void handOff(std::coroutine_handle<> next) noexcept {
+    Scheduler::running().handOff(next);
+}
 
-void Scheduler::handOff(std::coroutine_handle<> next) { current_->next = next; }
+void Scheduler::handOff(std::coroutine_handle<> next) {
+    current_->next = next;
+}
 
 void Scheduler::waitFrame(std::coroutine_handle<> leaf) {
     current_->leaf = leaf;
@@ -121,7 +127,8 @@ void Scheduler::runSequences() {
             s.dead = true;
             continue;
         }
-        const bool due = s.frame <= frame && (s.wait == Wait::Frame || s.until <= now + kDueEpsilon);
+        const bool due =
+            s.frame <= frame && (s.wait == Wait::Frame || s.until <= now + kDueEpsilon);
         if (due) resume(s);
     }
     inPass_ = false;
@@ -129,11 +136,13 @@ void Scheduler::runSequences() {
 }
 
 size_t Scheduler::sequenceCount() const {
-    return std::count_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->dead; });
+    return std::count_if(sequences_.begin(), sequences_.end(),
+                         [](const auto& s) { return !s->dead; });
 }
 
 void Scheduler::invoke(ComponentId owner, std::string handler, double delay) {
-    calls_.push_back({owner, std::move(handler), clock_.time() + std::max(0.0, delay), callOrder_++});
+    calls_.push_back(
+        {owner, std::move(handler), clock_.time() + std::max(0.0, delay), callOrder_++});
 }
 
 void Scheduler::runDelayedCalls() {
@@ -155,7 +164,8 @@ void Scheduler::runDelayedCalls() {
         if (!c) continue;
         if (!callHandler(*c, call.handler))
             if (!c->type().findHandler(call.handler))
-                Log::warning("delayed call: " + c->type().name + " has no handler '" + call.handler + "'");
+                Log::warning("delayed call: " + c->type().name + " has no handler '" +
+                             call.handler + "'");
     }
 }
 

@@ -50,8 +50,8 @@ private:
         Task::Handle root;
         std::coroutine_handle<> leaf;
         Wait wait = Wait::Frame;
-        uint64_t frame = 0;  // Frame: resume in a pass of this frame or later
-        double until = 0;    // Time: resume once game time reaches this
+        uint64_t frame = 0;            // Frame: resume in a pass of this frame or later
+        double until = 0;              // Time: resume once game time reaches this
         std::coroutine_handle<> next;  // handed off to by the coroutine that just suspended
         bool dead = false;
     };

@@ -25,7 +25,9 @@ public:
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         // A finished nested sequence hands back to the one that awaited it.
         struct FinalAwaiter {
@@ -70,7 +72,8 @@ public:
                 handOff(child);
             }
             void await_resume() {
-                if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+                if (child && child.promise().exception)
+                    std::rethrow_exception(child.promise().exception);
             }
         };
         return Awaiter{handle_};
@@ -95,7 +98,11 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline WaitSeconds seconds(double s) { return {s}; }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitSeconds seconds(double s) {
+    return {s};
+}
 
 }  // namespace engine

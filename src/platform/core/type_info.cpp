@@ -54,7 +54,9 @@ std::vector<const TypeInfo*> TypeRegistry::all() {
     return out;
 }
 
-void SharedValues::add(const std::string& name, SharedValue value) { shared()[name] = value; }
+void SharedValues::add(const std::string& name, SharedValue value) {
+    shared()[name] = value;
+}
 
 void SharedValues::remove(std::string_view name) {
     if (auto it = shared().find(name); it != shared().end()) shared().erase(it);
@@ -77,7 +79,8 @@ bool callHandler(Component& component, std::string_view handler, const Arg& arg)
     std::optional<Arg> converted = convertArg(arg, info->kind);
     if (!converted) {
         Log::warning(component.type().name + "." + std::string(handler) + " takes " +
-                     argKindName(info->kind) + ", not " + argKindName(argKindOf(arg)) + "; call skipped");
+                     argKindName(info->kind) + ", not " + argKindName(argKindOf(arg)) +
+                     "; call skipped");
         return false;
     }
     info->call(component, *converted);

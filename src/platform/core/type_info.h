@@ -80,9 +80,11 @@ TypeInfo basicTypeInfo(const char* name) {
     info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
     info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
-    info.hasTriggerHooks = !std::is_same_v<decltype(&T::triggerEnter), void (Component::*)(const TriggerEvent&)> ||
-                           !std::is_same_v<decltype(&T::triggerExit), void (Component::*)(const TriggerEvent&)>;
-    info.hasContactStay = !std::is_same_v<decltype(&T::contactStay), void (Component::*)(const TriggerEvent&)>;
+    info.hasTriggerHooks =
+        !std::is_same_v<decltype(&T::triggerEnter), void (Component::*)(const TriggerEvent&)> ||
+        !std::is_same_v<decltype(&T::triggerExit), void (Component::*)(const TriggerEvent&)>;
+    info.hasContactStay =
+        !std::is_same_v<decltype(&T::contactStay), void (Component::*)(const TriggerEvent&)>;
     return info;
 }
 

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "platform/core/clock.h"
+#include "platform/core/copy_context.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
-#include "platform/core/copy_context.h"
 
 namespace engine {
 
@@ -160,7 +160,9 @@ SceneObject& World::instantiate(const SceneObject& original, std::optional<glm::
     if (!parent) scene->roots_.push_back(root.id_);
 
     for (const ClonePair& p : pairs)
-        for (const FieldInfo& f : p.original->type().fields) f.copy(static_cast<const Component*>(p.original), static_cast<Component*>(p.copy), context);
+        for (const FieldInfo& f : p.original->type().fields)
+            f.copy(static_cast<const Component*>(p.original), static_cast<Component*>(p.copy),
+                   context);
     for (const ClonePair& p : pairs) p.copy->fieldsApplied();
 
     if (position) root.transform_.setPosition(*position);

@@ -51,8 +51,8 @@ public:
 
     // --- creating, copying and destroying
     // A new object goes into `scene` (the running scene when null) as a root or under `parent`.
-    SceneObject& createObject(std::string name, Scene* scene = nullptr, SceneObject* parent = nullptr,
-                              bool asTemplate = false);
+    SceneObject& createObject(std::string name, Scene* scene = nullptr,
+                              SceneObject* parent = nullptr, bool asTemplate = false);
     // Deep copy of an object and its children, with their components and field values; references
     // inside the copy point into the copy. The copy is a root of the running scene unless a parent
     // is given.

@@ -15,7 +15,8 @@ std::unique_ptr<AdService> makeAds(const EngineOptions& options) {
     if (!options.adsFile.empty() && std::filesystem::exists(options.adsFile))
         AdService::readFile(options.adsFile, settings, houseAds);
     else if (!options.adsFile.empty())
-        Log::warning("no ads file at " + options.adsFile + ": the ad networks have nothing to show");
+        Log::warning("no ads file at " + options.adsFile +
+                     ": the ad networks have nothing to show");
     return std::make_unique<AdService>(std::move(settings), std::move(houseAds), options.seed);
 }
 
@@ -52,7 +53,9 @@ Engine::~Engine() {
     while (!world.scenes().empty()) world.destroyScene(*world.scenes().back());
 }
 
-void Engine::step(double unscaledDelta) { runtime_.step(unscaledDelta, this); }
+void Engine::step(double unscaledDelta) {
+    runtime_.step(unscaledDelta, this);
+}
 
 void Engine::afterInput() {
     // Ad events run here, before any start or update of the frame, so a handler sees the same
@@ -66,9 +69,13 @@ void Engine::afterInput() {
     if (!adHasPointer) pointer_.update(runtime_.world(), runtime_.input());
 }
 
-void Engine::physicsStep(float dt) { physics_.step(dt, runtime_.world().activeScene()); }
+void Engine::physicsStep(float dt) {
+    physics_.step(dt, runtime_.world().activeScene());
+}
 
-void Engine::beforeLateUpdate() { navigation_.update(runtime_.clock().deltaTime()); }
+void Engine::beforeLateUpdate() {
+    navigation_.update(runtime_.clock().deltaTime());
+}
 
 void Engine::endOfFrame() {
     AudioOutput::current().setMasterVolume(listener_.volume());

@@ -2,9 +2,10 @@
 // The composition root: owns the runtime core and every subsystem above it, provides them to
 // components through the runtime's registry, and runs frames in a fixed order
 // (docs/frame-order.md):
-//   input (ad events, then the full-screen ad or the UI pointer) -> starts -> fixed steps (fixed update, physics, triggers and
-//   contacts) -> starts -> update -> timed sequences -> delayed calls -> navigation agents -> late
-//   update -> end of frame (destroys, scene building and switch) -> render
+//   input (ad events, then the full-screen ad or the UI pointer) -> starts -> fixed steps (fixed
+//   update, physics, triggers and contacts) -> starts -> update -> timed sequences -> delayed calls
+//   -> navigation agents -> late update -> end of frame (destroys, scene building and switch) ->
+//   render
 //
 // Programs (the game, tests, benchmarks) make one Engine; components never include this header,
 // they reach what they need through engine::subsystem<T>() (core/runtime.h).

@@ -32,7 +32,8 @@ void AimZoom::update() {
     const Input& input = rt.input();
     PlayerWeapons* pw = weapons.get();
     WeaponBehavior* w = pw ? pw->current() : nullptr;
-    const bool wants = rt.clock().timeScale() > 0.0f && (input.getMouseButton(1) || input.getButton("Aim"));
+    const bool wants =
+        rt.clock().timeScale() > 0.0f && (input.getMouseButton(1) || input.getButton("Aim"));
     const bool now = wants && w && w->canZoom && !w->reloading();
     if (now != aiming_) {
         aiming_ = now;

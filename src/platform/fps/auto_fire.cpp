@@ -11,7 +11,9 @@
 
 namespace engine {
 
-void AutoFire::describe(Describe<AutoFire>& d) { d.field("enemyLayers", &AutoFire::enemyLayers); }
+void AutoFire::describe(Describe<AutoFire>& d) {
+    d.field("enemyLayers", &AutoFire::enemyLayers);
+}
 DEFINE_COMPONENT(AutoFire)
 
 bool AutoFire::onTarget(const PlayerWeapons& weapons) const {
@@ -20,8 +22,8 @@ bool AutoFire::onTarget(const PlayerWeapons& weapons) const {
     if (!w || !eye || w->kind == WeaponKind::Grenade) return false;
     RaycastHit hit;
     const SceneObject* self = weapons.player ? &weapons.player->object() : nullptr;
-    if (!subsystem<PhysicsWorld>().raycast(eye->position(), eye->forward(), w->range, hit, w->hitMask.mask, false,
-                                           self) ||
+    if (!subsystem<PhysicsWorld>().raycast(eye->position(), eye->forward(), w->range, hit,
+                                           w->hitMask.mask, false, self) ||
         !hit.object || !enemyLayers.has(hit.object->layer()))
         return false;
     const DamageReceiver* r = findDamageReceiver(*hit.object);

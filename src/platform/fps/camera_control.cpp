@@ -21,7 +21,9 @@ CameraControl* CameraControl::main() {
     return camera ? camera->getComponent<CameraControl>() : nullptr;
 }
 
-void CameraControl::started() { home_ = transform().localPosition(); }
+void CameraControl::started() {
+    home_ = transform().localPosition();
+}
 
 void CameraControl::lateUpdate() {
     SceneObject* p = playerObj.get();

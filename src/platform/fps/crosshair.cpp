@@ -40,7 +40,8 @@ void Crosshair::lateUpdate() {
         if (SceneObject* line = lines[i].get()) {
             line->setActive(shown);
             if (auto* r = line->getComponent<RectTransform>())
-                r->anchoredPosition = kSides[i] * (g + 0.5f * std::max(r->sizeDelta.x, r->sizeDelta.y));
+                r->anchoredPosition =
+                    kSides[i] * (g + 0.5f * std::max(r->sizeDelta.x, r->sizeDelta.y));
         }
     if (SceneObject* d = dot.get()) d->setActive(shown || (w && w->kind == WeaponKind::Melee));
 }

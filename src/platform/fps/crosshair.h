@@ -19,7 +19,7 @@ public:
     Ref<AimZoom> zoom;
     std::vector<ObjectRef> lines;  // above, below, left, right of the centre
     ObjectRef dot;
-    float gap = 8.0f;              // canvas units from the centre at no spread
+    float gap = 8.0f;  // canvas units from the centre at no spread
     float gapPerDegree = 10.0f;
 
 protected:

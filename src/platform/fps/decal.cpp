@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Decal::describe(Describe<Decal>& d) { d.field("parentObject", &Decal::parentObject); }
+void Decal::describe(Describe<Decal>& d) {
+    d.field("parentObject", &Decal::parentObject);
+}
 DEFINE_COMPONENT(Decal)
 
 void ArrowObject::describe(Describe<ArrowObject>& d) {

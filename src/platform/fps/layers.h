@@ -10,7 +10,9 @@ namespace engine {
 
 struct Layers {
     LayerMask mask = kDefaultRaycastLayers;
-    bool has(int layer) const { return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u); }
+    bool has(int layer) const {
+        return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u);
+    }
     static Layers of(std::initializer_list<int> layers) {
         Layers l{0};
         for (int layer : layers) l.mask |= 1u << layer;
@@ -30,7 +32,8 @@ struct FieldCodec<Layers> : PlainCopy<Layers> {
         if (!j.is_array()) ctx.fail("a list of layer numbers from 0 to 31", j);
         v.mask = 0;
         for (const nlohmann::json& e : j) {
-            if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() >= kLayerCount)
+            if (!e.is_number_integer() || e.get<long long>() < 0 ||
+                e.get<long long>() >= kLayerCount)
                 ctx.fail("a list of layer numbers from 0 to 31", j);
             v.mask |= 1u << e.get<int>();
         }

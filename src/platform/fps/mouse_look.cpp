@@ -26,7 +26,9 @@ DEFINE_COMPONENT(MouseLook)
 
 namespace {
 // Pitch as a signed angle: our euler angles come back in [0, 360).
-float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+float signedAngle(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
 }  // namespace
 
 void MouseLook::started() {
@@ -52,7 +54,8 @@ void MouseLook::onDisabled() {
 void MouseLook::update() {
     Runtime& rt = runtime();
     Input& input = rt.input();
-    // A full-screen ad holds the clock without touching its scale; it needs the pointer to be closed.
+    // A full-screen ad holds the clock without touching its scale; it needs the pointer to be
+    // closed.
     const bool running = rt.clock().timeScale() > 0.0f && !rt.clock().held();
 
     if (lockCursor) {
@@ -84,7 +87,8 @@ void MouseLook::update() {
 }
 
 void MouseLook::apply() {
-    if (SceneObject* b = body.get()) b->transform().setLocalEulerAngles({0.0f, yaw_ + kickYaw_, 0.0f});
+    if (SceneObject* b = body.get())
+        b->transform().setLocalEulerAngles({0.0f, yaw_ + kickYaw_, 0.0f});
     const float p = std::clamp(pitch_ + kickPitch_, minPitch, maxPitch);
     transform().setLocalEulerAngles({p, 0.0f, 0.0f});
 }

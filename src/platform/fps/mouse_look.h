@@ -1,6 +1,6 @@
 #pragma once
-// Looking round: the mouse ("Mouse X", "Mouse Y") or a drag on the touch look pad turns the player's
-// body left and right and this object (the camera) up and down, smoothed.
+// Looking round: the mouse ("Mouse X", "Mouse Y") or a drag on the touch look pad turns the
+// player's body left and right and this object (the camera) up and down, smoothed.
 //
 // The game's settings reach it through the two look settings (look_settings.h): `sensitivity` is
 // copied into the working sensitivity when the look starts and whenever aiming through sights

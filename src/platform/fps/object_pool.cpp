@@ -16,7 +16,9 @@ void ObjectPool::describe(Describe<ObjectPool>& d) {
 }
 DEFINE_COMPONENT(ObjectPool)
 
-void ObjectPool::started() { warmUp(); }
+void ObjectPool::started() {
+    warmUp();
+}
 
 void ObjectPool::warmUp() {
     if (warm()) return;

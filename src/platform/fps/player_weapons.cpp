@@ -53,14 +53,18 @@ void PlayerWeapons::showOnly(int index) {
 
 void PlayerWeapons::started() {
     if (!player)
-        for (SceneObject* o = &object(); o && !player; o = o->parent()) player = o->getComponent<FPSPlayer>();
+        for (SceneObject* o = &object(); o && !player; o = o->parent())
+            player = o->getComponent<FPSPlayer>();
     // Weapons granted by the scene's own start (the play scene's grant) are owned by now or in the
     // next frame; the start weapon is owned from the outset.
     int first = -1;
     for (size_t i = 0; i < weapons.size(); ++i)
-        if (WeaponBehavior* w = weapons[i].get(); w && w->haveWeapon && first < 0) first = static_cast<int>(i);
+        if (WeaponBehavior* w = weapons[i].get(); w && w->haveWeapon && first < 0)
+            first = static_cast<int>(i);
     const WeaponBehavior* wanted =
-        startWeapon >= 0 && static_cast<size_t>(startWeapon) < weapons.size() ? weapons[startWeapon].get() : nullptr;
+        startWeapon >= 0 && static_cast<size_t>(startWeapon) < weapons.size()
+            ? weapons[startWeapon].get()
+            : nullptr;
     showOnly(wanted && wanted->haveWeapon ? startWeapon : first);
     readyAt_ = 0.0;  // in hand from the start, not just drawn
 }
@@ -84,7 +88,8 @@ void PlayerWeapons::NextWeapon(int step) {
 
 int PlayerWeapons::grenadeIndex() const {
     for (size_t i = 0; i < weapons.size(); ++i)
-        if (WeaponBehavior* w = weapons[i].get(); w && w->haveWeapon && w->kind == WeaponKind::Grenade)
+        if (WeaponBehavior* w = weapons[i].get();
+            w && w->haveWeapon && w->kind == WeaponKind::Grenade)
             return static_cast<int>(i);
     return -1;
 }
@@ -101,7 +106,8 @@ void PlayerWeapons::update() {
 
     for (int k = 0; k < 9; ++k)
         if (input.getKeyDown(static_cast<Key>(static_cast<int>(Key::Num1) + k))) Select(k);
-    if (const float wheel = input.mouseScrollDelta(); wheel != 0.0f) NextWeapon(wheel > 0.0f ? -1 : 1);
+    if (const float wheel = input.mouseScrollDelta(); wheel != 0.0f)
+        NextWeapon(wheel > 0.0f ? -1 : 1);
     if (input.getButtonDown("NextWeapon")) NextWeapon(1);
     bool throwNow = false;
     if (input.getKeyDown(Key::G) || input.getButtonDown("Grenade")) {
@@ -116,7 +122,8 @@ void PlayerWeapons::update() {
     // buttons drive "Fire1" themselves.
     const bool mouse = input.getMouseButton(0);
     if (mouse && !wasMouse_)
-        mouseBlocked_ = subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()) != nullptr;
+        mouseBlocked_ =
+            subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()) != nullptr;
     wasMouse_ = mouse;
     const bool held = (mouse && !mouseBlocked_) || input.getDrivenButton("Fire1");
     const bool pressed = held && !fireHeld_;

@@ -74,10 +74,13 @@ void Mine::describe(Describe<Mine>& d) {
 }
 DEFINE_COMPONENT(Mine)
 
-void Mine::ApplyDamage(float) { trip(); }
+void Mine::ApplyDamage(float) {
+    trip();
+}
 
 void Mine::triggerEnter(const TriggerEvent& e) {
-    if (std::find(triggerLayers.begin(), triggerLayers.end(), e.layer) != triggerLayers.end()) trip();
+    if (std::find(triggerLayers.begin(), triggerLayers.end(), e.layer) != triggerLayers.end())
+        trip();
 }
 
 void Mine::trip() {
@@ -106,8 +109,8 @@ void EnemyDamageReceiver::takeDamage(const Hit& hit) {
 }
 
 void EnemyDamageReceiver::ApplyDamage(float damage, const glm::vec3& attackDir,
-                                      const glm::vec3& attackerPos, Transform*, bool, bool isExplosion,
-                                      RigidBody* hitBody, float bodyForce) {
+                                      const glm::vec3& attackerPos, Transform*, bool,
+                                      bool isExplosion, RigidBody* hitBody, float bodyForce) {
     if (dead_) return;
     hitPoints -= damage;
     if (hitPoints > 0.0f) return;
@@ -127,14 +130,16 @@ void EnemyDamageReceiver::die(const glm::vec3& direction, RigidBody* hitBody, fl
             glm::vec3 push = direction;
             push.y = 0.0f;
             if (glm::dot(push, push) > 1e-8f)
-                body->addForce(glm::normalize(push) * std::max(bodyForce, 2.0f) + glm::vec3(0, 1, 0),
-                               ForceMode::VelocityChange);
+                body->addForce(
+                    glm::normalize(push) * std::max(bodyForce, 2.0f) + glm::vec3(0, 1, 0),
+                    ForceMode::VelocityChange);
         }
         if (deathSound) {
             PrefStore& prefs = subsystem<PrefStore>();
             prefs.setInt(kCoinsKey, prefs.getInt(kCoinsKey) + kCoinsPerKill);
             prefs.save();
-            if (WeaponEffects* effects = WeaponEffects::ofPlayer()) effects->FloatingMessage(kRewardMessage);
+            if (WeaponEffects* effects = WeaponEffects::ofPlayer())
+                effects->FloatingMessage(kRewardMessage);
             playOn(object(), deathSound);
         }
     }
@@ -169,8 +174,9 @@ void BodyPartReceiver::takeDamage(const Hit& hit) {
     }
 }
 
-void BodyPartReceiver::ApplyDamage(float damage, const glm::vec3& attackDir, const glm::vec3& attackerPos,
-                                   Transform* attacker, bool isPlayer, bool isExplosion) {
+void BodyPartReceiver::ApplyDamage(float damage, const glm::vec3& attackDir,
+                                   const glm::vec3& attackerPos, Transform* attacker, bool isPlayer,
+                                   bool isExplosion) {
     Hit hit;
     hit.amount = damage;
     hit.direction = attackDir;

@@ -6,10 +6,14 @@
 
 namespace engine {
 
-void TouchLookPad::describe(Describe<TouchLookPad>& d) { d.field("axisPerUnit", &TouchLookPad::axisPerUnit); }
+void TouchLookPad::describe(Describe<TouchLookPad>& d) {
+    d.field("axisPerUnit", &TouchLookPad::axisPerUnit);
+}
 DEFINE_COMPONENT(TouchLookPad)
 
-bool TouchLookPad::acceptsPointer() const { return !runtime().input().touches().empty(); }
+bool TouchLookPad::acceptsPointer() const {
+    return !runtime().input().touches().empty();
+}
 
 void TouchLookPad::drag(const PointerEvent& e) {
     if (e.pointerId == UiPointer::kMouse) return;  // a mouse drag: the mouse looks by itself

@@ -63,7 +63,9 @@ DEFINE_COMPONENT(WeaponBehavior)
 
 namespace {
 
-double now() { return runtime().clock().time(); }
+double now() {
+    return runtime().clock().time();
+}
 
 // A direction within `degrees` of `forward`, spread evenly over the cone's disc.
 glm::vec3 scatter(const Transform& eye, float degrees) {
@@ -83,7 +85,8 @@ void WeaponBehavior::play(const std::shared_ptr<AudioClip>& clip) {
 
 void WeaponBehavior::heard(const glm::vec3& at) {
     if (noiseRadius <= 0.0f) return;
-    makeNoise({at, noiseRadius, owner_ && owner_->player ? &owner_->player->object() : &object(), false});
+    makeNoise(
+        {at, noiseRadius, owner_ && owner_->player ? &owner_->player->object() : &object(), false});
 }
 
 void WeaponBehavior::onDisabled() {
@@ -91,12 +94,14 @@ void WeaponBehavior::onDisabled() {
     reloading_ = false;
     aimed_ = false;
     kick_ = 0.0f;
-    if (SceneObject* m = model.get(); m && modelHomeKnown_) m->transform().setLocalPosition(modelHome_);
+    if (SceneObject* m = model.get(); m && modelHomeKnown_)
+        m->transform().setLocalPosition(modelHome_);
     if (SceneObject* f = muzzle.get()) f->setActive(false);
 }
 
 void WeaponBehavior::Reload() {
-    if (kind == WeaponKind::Melee || reloading_ || bulletsLeft >= bulletsPerClip || ammo <= 0) return;
+    if (kind == WeaponKind::Melee || reloading_ || bulletsLeft >= bulletsPerClip || ammo <= 0)
+        return;
     reloading_ = true;
     reloadDone_ = now() + reloadTime;
     play(reloadSound);
@@ -133,11 +138,13 @@ void WeaponBehavior::pull(bool pressed, bool held) {
     if (bulletsLeft == 0 && ammo > 0) Reload();
 }
 
-bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float reach, bool melee) {
+bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float reach,
+                            bool melee) {
     RaycastHit hit;
     SceneObject* self = owner_ && owner_->player ? &owner_->player->object() : nullptr;
     WeaponEffects* fx = owner_ ? owner_->effects() : nullptr;
-    const bool found = subsystem<PhysicsWorld>().raycast(origin, dir, reach, hit, hitMask.mask, false, self);
+    const bool found =
+        subsystem<PhysicsWorld>().raycast(origin, dir, reach, hit, hitMask.mask, false, self);
     if (!melee && fx) {
         const glm::vec3 end = found ? hit.point : origin + dir * reach;
         const SceneObject* m = muzzle.get();

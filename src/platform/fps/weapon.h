@@ -51,8 +51,8 @@ public:
     float zoomFov = 18.0f;
     float zoomSensitivity = 0.3f;
     // Throwing.
-    ObjectRef projectile;     // copied when the pool has no slot for it
-    int projectileSlot = 0;   // the pool slot thrown objects come from (0: copy `projectile`)
+    ObjectRef projectile;    // copied when the pool has no slot for it
+    int projectileSlot = 0;  // the pool slot thrown objects come from (0: copy `projectile`)
     float throwSpeed = 14.0f;
     float throwLift = 3.5f;
     // Looks and sounds.

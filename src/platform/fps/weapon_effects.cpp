@@ -40,7 +40,9 @@ void WeaponEffects::describe(Describe<WeaponEffects>& d) {
 DEFINE_COMPONENT(WeaponEffects)
 
 namespace {
-double now() { return runtime().clock().time(); }
+double now() {
+    return runtime().clock().time();
+}
 }  // namespace
 
 WeaponEffects* WeaponEffects::ofPlayer() {
@@ -54,14 +56,17 @@ void WeaponEffects::showFor(SceneObject& o, float seconds) {
     Shown* slot = nullptr;
     for (Shown& s : shown_)
         if (s.object.get() == &o || (!slot && !s.object)) slot = &s;
-    if (!slot) slot = &*std::min_element(shown_.begin(), shown_.end(),
-                                         [](const Shown& a, const Shown& b) { return a.until < b.until; });
+    if (!slot)
+        slot = &*std::min_element(shown_.begin(), shown_.end(),
+                                  [](const Shown& a, const Shown& b) { return a.until < b.until; });
     if (SceneObject* old = slot->object.get(); old && old != &o) old->setActive(false);
     slot->object = &o;
     slot->until = now() + seconds;
 }
 
-void WeaponEffects::MuzzleFlash(SceneObject& flash) { showFor(flash, muzzleFlashTime); }
+void WeaponEffects::MuzzleFlash(SceneObject& flash) {
+    showFor(flash, muzzleFlashTime);
+}
 
 void WeaponEffects::HitMarker() {
     if (SceneObject* m = hitMarker.get()) showFor(*m, hitMarkerTime);
@@ -129,7 +134,8 @@ void WeaponEffects::DamageDirection(std::optional<glm::vec3> from) {
         return;
     }
     // Ahead, right, behind, left: the side the hit came from lights up.
-    const size_t side = std::abs(local.z) >= std::abs(local.x) ? (local.z > 0 ? 0 : 2) : (local.x > 0 ? 1 : 3);
+    const size_t side =
+        std::abs(local.z) >= std::abs(local.x) ? (local.z > 0 ? 0 : 2) : (local.x > 0 ? 1 : 3);
     edgeAlpha_[side] = 1.0f;
 }
 
@@ -158,7 +164,8 @@ void WeaponEffects::update() {
             continue;
         }
         // A flash that swells fast, then fades as it grows.
-        const float k = std::clamp(static_cast<float>((t - g.from) / std::max(explosionTime, 1e-3f)), 0.0f, 1.0f);
+        const float k = std::clamp(
+            static_cast<float>((t - g.from) / std::max(explosionTime, 1e-3f)), 0.0f, 1.0f);
         o->transform().setLocalScale(glm::vec3(1.0f + 5.0f * std::sqrt(k)));
     }
     const float dt = runtime().clock().unscaledDeltaTime();
@@ -174,7 +181,8 @@ void WeaponEffects::update() {
         if (Text* m = message.get()) {
             const float k = static_cast<float>((runtime().clock().unscaledTime() - messageFrom_) /
                                                std::max(messageTime, 1e-3f));
-            if (auto* r = m->getComponent<RectTransform>()) r->anchoredPosition = messageHome_ + glm::vec2(0.0f, 60.0f * k);
+            if (auto* r = m->getComponent<RectTransform>())
+                r->anchoredPosition = messageHome_ + glm::vec2(0.0f, 60.0f * k);
             m->color.a = std::clamp(1.5f - 1.5f * k, 0.0f, 1.0f);
             if (k >= 1.0f) {
                 m->object().setActive(false);

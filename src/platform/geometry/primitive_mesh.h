@@ -1,6 +1,7 @@
 #pragma once
-// Primitive meshes, built on the CPU, shared by what draws them and what collides with them: a unit box, a sphere of diameter 1, a capsule and a cylinder
-// 2 tall and 1 wide, and a 10 x 10 plane facing up (the sizes scene builders expect).
+// Primitive meshes, built on the CPU, shared by what draws them and what collides with them: a unit
+// box, a sphere of diameter 1, a capsule and a cylinder 2 tall and 1 wide, and a 10 x 10 plane
+// facing up (the sizes scene builders expect).
 #include <array>
 #include <cstdint>
 #include <vector>

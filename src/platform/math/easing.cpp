@@ -29,23 +29,36 @@ float bounceOut(float t) {
 float ease(Ease curve, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (curve) {
-        case Ease::Linear: return t;
-        case Ease::EaseInQuad: return t * t;
-        case Ease::EaseOutQuad: return t * (2 - t);
-        case Ease::EaseInOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::EaseInCubic: return t * t * t;
-        case Ease::EaseOutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::EaseInOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::EaseInSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::EaseOutSine: return std::sin(t * kPi / 2);
-        case Ease::EaseInOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::EaseInExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-        case Ease::EaseOutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::EaseInQuad:
+            return t * t;
+        case Ease::EaseOutQuad:
+            return t * (2 - t);
+        case Ease::EaseInOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::EaseInCubic:
+            return t * t * t;
+        case Ease::EaseOutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::EaseInOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::EaseInSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::EaseOutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::EaseInOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::EaseInExpo:
+            return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+        case Ease::EaseOutExpo:
+            return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case Ease::EaseOutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
         }
-        case Ease::EaseOutBounce: return bounceOut(t);
+        case Ease::EaseOutBounce:
+            return bounceOut(t);
     }
     return t;
 }
@@ -56,6 +69,8 @@ std::optional<Ease> easeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* easeName(Ease curve) { return kNames[static_cast<size_t>(curve)]; }
+const char* easeName(Ease curve) {
+    return kNames[static_cast<size_t>(curve)];
+}
 
 }  // namespace engine

@@ -9,15 +9,28 @@
 namespace engine {
 
 enum class Ease {
-    Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic, EaseInOutCubic,
-    EaseInSine, EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo, EaseOutBack, EaseOutBounce
+    Linear,
+    EaseInQuad,
+    EaseOutQuad,
+    EaseInOutQuad,
+    EaseInCubic,
+    EaseOutCubic,
+    EaseInOutCubic,
+    EaseInSine,
+    EaseOutSine,
+    EaseInOutSine,
+    EaseInExpo,
+    EaseOutExpo,
+    EaseOutBack,
+    EaseOutBounce
 };
 
 template <>
 struct EnumNames<Ease> {
-    static constexpr std::array names{"linear", "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
-                                      "easeOutCubic", "easeInOutCubic", "easeInSine", "easeOutSine", "easeInOutSine",
-                                      "easeInExpo", "easeOutExpo", "easeOutBack", "easeOutBounce"};
+    static constexpr std::array names{
+        "linear",       "easeInQuad",     "easeOutQuad", "easeInOutQuad", "easeInCubic",
+        "easeOutCubic", "easeInOutCubic", "easeInSine",  "easeOutSine",   "easeInOutSine",
+        "easeInExpo",   "easeOutExpo",    "easeOutBack", "easeOutBounce"};
 };
 
 float ease(Ease curve, float t);

@@ -5,14 +5,14 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
-#include "platform/core/runtime.h"
-#include "platform/navigation/navigation.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -212,7 +212,8 @@ void NavMeshAgent::resetPath() {
 void NavMeshAgent::MoveTo(const std::string& objectName) {
     const SceneObject* target = runtime().world().find(objectName);
     if (!target) {
-        Log::warning("the navigation agent on '" + object().path() + "' has no '" + objectName + "' to move to");
+        Log::warning("the navigation agent on '" + object().path() + "' has no '" + objectName +
+                     "' to move to");
         return;
     }
     setDestination(target->transform().position());
@@ -299,8 +300,9 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
         if (!(nav.cellSize >= 0.05f) || !(nav.cellHeight >= 0.01f) || nav.maxAgents < 1 ||
             nav.maxAgents > 4096) {
             ctx.field = "settings.navigation";
-            ctx.fail("cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
-                     settings["navigation"]);
+            ctx.fail(
+                "cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
+                settings["navigation"]);
         }
     }
     const NavBakeSettings& bake = nav;
@@ -310,7 +312,8 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     // collider beside a character mover walks with it).
     std::vector<glm::vec3> triangles;
     visit(world, scene.roots(), [&](SceneObject& o) {
-        if (!switchedOn(o) || o.getComponent<RigidBody>() || o.getComponent<CharacterBody>()) return;
+        if (!switchedOn(o) || o.getComponent<RigidBody>() || o.getComponent<CharacterBody>())
+            return;
         for (const auto& c : o.components())
             if (auto* col = dynamic_cast<Collider*>(c.get());
                 col && col->enabled() && !col->isTrigger())
@@ -322,6 +325,5 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
         Log::warning("scene '" + scene.name() + "' has no navigation mesh: " + e.what());
     }
 }
-
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // The navigation service: each live scene's navigation mesh (baked while the scene builds) and a
 // Detour crowd on it that moves the enabled agents once per frame, after update.
 #include <memory>
-#include <vector>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "platform/navigation/nav_mesh.h"

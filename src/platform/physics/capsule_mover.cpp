@@ -293,7 +293,8 @@ CapsuleMoveResult moveCapsule(const btCollisionWorld& world, const btCollisionOb
     // step height at a time.
     LevelMove m = slideAndSettle(ctx, p, horizontal, fall, snap, minGroundY, true);
     if (m.raised > 0.0f && m.down.hit && m.down.normal.y < minGroundY &&
-        !walkableBeyond(world, self, m.down.point, glm::normalize(horizontal), minGroundY, settings))
+        !walkableBeyond(world, self, m.down.point, glm::normalize(horizontal), minGroundY,
+                        settings))
         m = slideAndSettle(ctx, p, horizontal, fall, snap, minGroundY, false);
     r.flags |= m.flags;
     p = m.position;

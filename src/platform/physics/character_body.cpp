@@ -1,8 +1,8 @@
 #include "platform/physics/character_body.h"
 
 #include "platform/core/runtime.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {

@@ -26,7 +26,9 @@ public:
     void setRadius(float radius) { changeField(radius_, radius); }
     float height() const { return height_; }  // end to end
     void setHeight(float height) { changeField(height_, height); }
-    const glm::vec3& center() const { return center_; }  // the capsule's middle, in the object's space
+    const glm::vec3& center() const {
+        return center_;
+    }  // the capsule's middle, in the object's space
     void setCenter(const glm::vec3& center) { changeField(center_, center); }
     // Read at every move, so they take effect at once.
     float stepOffset = 0.3f;   // ledges up to this high are stepped onto

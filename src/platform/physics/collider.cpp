@@ -5,11 +5,11 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/runtime.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
+#include "platform/geometry/primitive_mesh.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
-#include "platform/geometry/primitive_mesh.h"
 
 namespace engine {
 
@@ -54,7 +54,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& sc
 PrimitiveMesh MeshCollider::primitive() const {
     if (useRendererMesh_)
         for (const auto& c : object().components())
-            if (const auto* shown = dynamic_cast<const PrimitiveShape*>(c.get())) return shown->primitiveMesh();
+            if (const auto* shown = dynamic_cast<const PrimitiveShape*>(c.get()))
+                return shown->primitiveMesh();
     return mesh_;
 }
 
@@ -102,7 +103,9 @@ void SphereCollider::describe(Describe<SphereCollider>& d) {
 DEFINE_COMPONENT(SphereCollider)
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
-    d.inherit<Collider>().field("radius", &CapsuleCollider::radius_).field("height", &CapsuleCollider::height_);
+    d.inherit<Collider>()
+        .field("radius", &CapsuleCollider::radius_)
+        .field("height", &CapsuleCollider::height_);
 }
 DEFINE_COMPONENT(CapsuleCollider)
 

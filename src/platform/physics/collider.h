@@ -96,7 +96,9 @@ public:
 
 protected:
     PrimitiveMesh primitive() const override { return PrimitiveMesh::Capsule; }
-    glm::vec3 primitiveScale() const override { return {radius_ * 2.0f, height_ * 0.5f, radius_ * 2.0f}; }
+    glm::vec3 primitiveScale() const override {
+        return {radius_ * 2.0f, height_ * 0.5f, radius_ * 2.0f};
+    }
 
 private:
     float radius_ = 0.5f;

@@ -495,7 +495,8 @@ public:
         : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers), ignore_(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return e && inMask(mask_, e->layer) && (triggers_ || !e->trigger) && !(e->object == ignore_);
+        return e && inMask(mask_, e->layer) && (triggers_ || !e->trigger) &&
+               !(e->object == ignore_);
     }
 
 private:
@@ -668,7 +669,8 @@ struct PhysicsSettingsFile {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<glm::ivec2> ignoreCollisions;  // layer pairs that pass through each other
     static void describe(Describe<PhysicsSettingsFile>& d) {
-        d.field("gravity", &PhysicsSettingsFile::gravity).field("ignoreCollisions", &PhysicsSettingsFile::ignoreCollisions);
+        d.field("gravity", &PhysicsSettingsFile::gravity)
+            .field("ignoreCollisions", &PhysicsSettingsFile::ignoreCollisions);
     }
 };
 
@@ -691,6 +693,5 @@ void readPhysicsSettings(Scene& scene, const nlohmann::json& settings, LoadConte
     }
     scene.attach(std::move(s));
 }
-
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 // or changed since; an object moved by code carries its body along at the next step.
 #include <array>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <unordered_map>
 #include <vector>
-#include <nlohmann/json_fwd.hpp>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

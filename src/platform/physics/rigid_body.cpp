@@ -5,9 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/runtime.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_world.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {

@@ -22,13 +22,17 @@ public:
     void setAngularDrag(float drag) { changeField(angularDrag_, drag); }
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use) { changeField(useGravity_, use); }
-    bool isKinematic() const { return isKinematic_; }  // moved by its transform, pushes others, feels nothing
+    bool isKinematic() const {
+        return isKinematic_;
+    }  // moved by its transform, pushes others, feels nothing
     void setKinematic(bool kinematic) { changeField(isKinematic_, kinematic); }
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze) { changeField(freezeRotation_, freeze); }
     bool canSleep() const { return canSleep_; }
     void setCanSleep(bool can) { changeField(canSleep_, can); }
-    float friction() const { return friction_; }  // multiplied with what it slides on (scenery has 0.5)
+    float friction() const {
+        return friction_;
+    }  // multiplied with what it slides on (scenery has 0.5)
     void setFriction(float friction) { changeField(friction_, friction); }
 
     glm::vec3 velocity() const;

@@ -25,14 +25,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/math/color.h"
 #include "platform/core/component.h"
+#include "platform/core/copy_context.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/copy_context.h"
-#include "platform/reflect/event.h"
 #include "platform/core/type_info.h"
+#include "platform/math/color.h"
+#include "platform/reflect/event.h"
 #include "platform/scene/load_context.h"
 
 namespace engine {
@@ -81,7 +81,8 @@ struct FieldCodec<int> : PlainCopy<int> {
         } else if (j.is_number_float()) {
             const double d = j.get<double>();
             if (!std::isfinite(d) || d != std::trunc(d)) ctx.fail("a whole number", j);
-            if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX)) ctx.fail(kRange, j);
+            if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX))
+                ctx.fail(kRange, j);
             v = static_cast<int>(d);
         } else {
             ctx.fail("a whole number", j);
@@ -94,7 +95,8 @@ struct FieldCodec<float> : PlainCopy<float> {
     static void read(const nlohmann::json& j, float& v, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("a number", j);
         const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        if (!std::isfinite(d) ||
+            std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
             ctx.fail("a number that fits a float (within 3.4e38 of 0)", j);
         v = static_cast<float>(d);
     }
@@ -198,7 +200,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
             return;
         }
         std::string options;
-        for (size_t i = 0; i < names.size(); ++i) options += (i ? ", " : "") + std::string(names[i]);
+        for (size_t i = 0; i < names.size(); ++i)
+            options += (i ? ", " : "") + std::string(names[i]);
         ctx.fail("one of " + options, j);
     }
 };
@@ -235,10 +238,16 @@ struct FieldCodec<ObjectRef> {
             return;
         }
         if (!j.is_string()) ctx.fail("a path to an object of this scene", j);
-        ctx.later([&v, path = j.get<std::string>()](LoadContext& c) { v = ObjectRef(&c.resolvePath(path)); });
+        ctx.later([&v, path = j.get<std::string>()](LoadContext& c) {
+            v = ObjectRef(&c.resolvePath(path));
+        });
     }
-    static void copy(const ObjectRef& from, ObjectRef& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
-    static nlohmann::json write(const ObjectRef& v) { return v ? nlohmann::json(v->path()) : nlohmann::json(); }
+    static void copy(const ObjectRef& from, ObjectRef& to, CopyContext& cc) {
+        to.setId(cc.map(from.id()));
+    }
+    static nlohmann::json write(const ObjectRef& v) {
+        return v ? nlohmann::json(v->path()) : nlohmann::json();
+    }
 };
 
 template <class T>
@@ -252,17 +261,25 @@ struct FieldCodec<Ref<T>> {
         ctx.later([&v, path = j.get<std::string>()](LoadContext& c) {
             SceneObject& o = c.resolvePath(path);
             T* target = o.getComponent<T>();
-            if (!target) c.fail("expected a path to an object with a " + T::staticType().name + ", but '" + path + "' has none");
+            if (!target)
+                c.fail("expected a path to an object with a " + T::staticType().name + ", but '" +
+                       path + "' has none");
             v = Ref<T>(target);
         });
     }
-    static void copy(const Ref<T>& from, Ref<T>& to, CopyContext& cc) { to.setId(cc.map(from.id())); }
-    static nlohmann::json write(const Ref<T>& v) { return v ? nlohmann::json(v->object().path()) : nlohmann::json(); }
+    static void copy(const Ref<T>& from, Ref<T>& to, CopyContext& cc) {
+        to.setId(cc.map(from.id()));
+    }
+    static nlohmann::json write(const Ref<T>& v) {
+        return v ? nlohmann::json(v->object().path()) : nlohmann::json();
+    }
 };
 
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
-    static nlohmann::json write(const std::shared_ptr<T>& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
+    static nlohmann::json write(const std::shared_ptr<T>& v) {
+        return v ? nlohmann::json(v->name) : nlohmann::json();
+    }
     static void read(const nlohmann::json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v.reset();
@@ -295,7 +312,9 @@ struct FieldCodec<Event> {
 // A plain record (not a component) that lists its fields with the same idiom: a shop item in a
 // component's list, a scene's physics or navigation settings.
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(Describe<T>& d) { T::describe(d); };
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(Describe<T> & d) {
+    T::describe(d);
+};
 
 template <class T>
 class Describe {
@@ -308,7 +327,9 @@ public:
         static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
         info_.fields.push_back(
             {name,
-             [member](void* o, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<F>::read(j, owner(o).*member, ctx); },
+             [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
+                 FieldCodec<F>::read(j, owner(o).*member, ctx);
+             },
              [member](const void* from, void* to, CopyContext& cc) {
                  FieldCodec<F>::copy(owner(from).*member, owner(to).*member, cc);
              },
@@ -327,24 +348,33 @@ public:
     }
 
     Describe& handler(const char* name, void (T::*fn)()) {
-        return add(name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); });
+        return add(name, ArgKind::None,
+                   [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); });
     }
     Describe& handler(const char* name, void (T::*fn)(bool)) {
-        return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
+        return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) {
+            (static_cast<T&>(c).*fn)(std::get<bool>(a));
+        });
     }
     Describe& handler(const char* name, void (T::*fn)(int)) {
-        return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
+        return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) {
+            (static_cast<T&>(c).*fn)(std::get<int>(a));
+        });
     }
     Describe& handler(const char* name, void (T::*fn)(float)) {
-        return add(name, ArgKind::Float, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
+        return add(name, ArgKind::Float, [fn](Component& c, const Arg& a) {
+            (static_cast<T&>(c).*fn)(std::get<float>(a));
+        });
     }
     Describe& handler(const char* name, void (T::*fn)(std::string)) {
-        return add(name, ArgKind::String,
-                   [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
+        return add(name, ArgKind::String, [fn](Component& c, const Arg& a) {
+            (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+        });
     }
     Describe& handler(const char* name, void (T::*fn)(const std::string&)) {
-        return add(name, ArgKind::String,
-                   [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
+        return add(name, ArgKind::String, [fn](Component& c, const Arg& a) {
+            (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+        });
     }
 
     // A process-wide value of this class, exposed by "Class.name" to scenarios and tools.
@@ -378,7 +408,8 @@ private:
         else
             return *static_cast<const T*>(p);
     }
-    Describe& add(const char* name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
+    Describe& add(const char* name, ArgKind kind,
+                  std::function<void(Component&, const Arg&)> call) {
         info_.handlers.push_back({name, kind, std::move(call)});
         return *this;
     }
@@ -434,8 +465,8 @@ struct FieldCodec<glm::ivec2> : PlainCopy<glm::ivec2> {
 
 // In the component's .cpp, inside its namespace: defines the type's information under its class
 // name. The folder's register function then makes the name known to scene files.
-#define DEFINE_COMPONENT(T)                                                 \
-    const ::engine::TypeInfo& T::staticType() {                            \
+#define DEFINE_COMPONENT(T)                                                          \
+    const ::engine::TypeInfo& T::staticType() {                                      \
         static const ::engine::TypeInfo info = ::engine::Describe<T>::buildType(#T); \
-        return info;                                                        \
+        return info;                                                                 \
     }

@@ -46,15 +46,18 @@ std::string describeCalls(const std::vector<EventCall>& calls) {
 void Event::invoke(const Arg& value) const {
     Invocations& now = tInvocations;
     if (now.cutAt != SIZE_MAX) return;
-    const size_t first = static_cast<size_t>(std::find(now.stack.begin(), now.stack.end(), this) - now.stack.begin());
+    const size_t first = static_cast<size_t>(std::find(now.stack.begin(), now.stack.end(), this) -
+                                             now.stack.begin());
     const auto inside = static_cast<size_t>(std::count(now.stack.begin(), now.stack.end(), this));
     if (inside >= kMaxReentry || now.stack.size() >= kMaxNesting) {
-        Log::error(inside >= kMaxReentry
-                       ? "event re-entered itself " + std::to_string(inside) +
-                             " times (its handlers raise it again): cut there; it calls " + describeCalls(calls)
-                       : "events nested " + std::to_string(now.stack.size()) +
-                             " deep (handlers raising events raising events): cut there; the last calls " +
-                             describeCalls(calls));
+        Log::error(
+            inside >= kMaxReentry
+                ? "event re-entered itself " + std::to_string(inside) +
+                      " times (its handlers raise it again): cut there; it calls " +
+                      describeCalls(calls)
+                : "events nested " + std::to_string(now.stack.size()) +
+                      " deep (handlers raising events raising events): cut there; the last calls " +
+                      describeCalls(calls));
         // Cut the whole cascade back to the outermost call of the cycle, not just this branch: a
         // cycle through several calls would otherwise branch out at every level.
         now.cutAt = inside >= kMaxReentry ? first : 0;
@@ -73,7 +76,8 @@ void Event::invoke(const Arg& value) const {
         const TypeInfo* type = TypeRegistry::find(call.component);
         Component* c = type ? target->getComponent(*type) : nullptr;
         if (!c) {
-            Log::warning("event: '" + target->path() + "' has no " + call.component + " for " + call.handler);
+            Log::warning("event: '" + target->path() + "' has no " + call.component + " for " +
+                         call.handler);
             continue;
         }
         callHandler(*c, call.handler, call.passValue ? value : call.arg);

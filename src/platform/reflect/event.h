@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ref.h"
 #include "platform/core/arg.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 
@@ -22,11 +22,13 @@ class Event {
 public:
     std::vector<EventCall> calls;  // from the scene file; copied with templates
 
-    void addListener(std::function<void(const Arg&)> listener) { listeners_.push_back(std::move(listener)); }
+    void addListener(std::function<void(const Arg&)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
     void removeAllListeners() { listeners_.clear(); }
-    // Calls the scene's handlers in order, then the code's listeners. A target that is gone is skipped.
-    // An event raised again from its own handlers more than kMaxReentry deep (or any chain of
-    // events more than kMaxNesting deep) is cut with a logged error: the cascade stops there and
+    // Calls the scene's handlers in order, then the code's listeners. A target that is gone is
+    // skipped. An event raised again from its own handlers more than kMaxReentry deep (or any chain
+    // of events more than kMaxNesting deep) is cut with a logged error: the cascade stops there and
     // the outer calls carry on from where they were.
     void invoke(const Arg& value = {}) const;
     static constexpr size_t kMaxReentry = 4;

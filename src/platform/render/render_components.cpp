@@ -3,8 +3,8 @@
 #include <fstream>
 #include <map>
 #include "platform/core/runtime.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene/scene_loader.h"
 
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"

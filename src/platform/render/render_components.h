@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/color.h"
 #include "platform/core/component.h"
 #include "platform/geometry/primitive_mesh.h"
+#include "platform/math/color.h"
 
 namespace engine {
 
@@ -28,7 +28,6 @@ public:
     // The first enabled camera with the highest depth in the running scene.
     static Camera* main();
 };
-
 
 struct Material {
     std::string name;

@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
-#include "platform/render/gl.h"
 #include "platform/geometry/primitive_mesh.h"
+#include "platform/render/gl.h"
 #include "platform/render/textures.h"
 
 namespace engine {

@@ -190,7 +190,8 @@ void playing(Context& c, const Args& a) {
 
 // JSON values alike, numbers (also those in lists and records: a position, a colour) within 1e-4.
 bool sameValue(const nlohmann::json& saw, const nlohmann::json& want) {
-    if (saw.is_number() && want.is_number()) return near(saw.get<double>(), want.get<double>(), 1e-4);
+    if (saw.is_number() && want.is_number())
+        return near(saw.get<double>(), want.get<double>(), 1e-4);
     if (saw.is_array() && want.is_array()) {
         if (saw.size() != want.size()) return false;
         for (size_t i = 0; i < saw.size(); ++i)
@@ -229,8 +230,8 @@ void field(Context& c, const Args& a) {
         }
     }
     sameValue(saw, want) ? c.pass()
-         : c.fail("expected " + typeAndField + " of '" + a.word(0) + "' = " + want.dump() +
-                  ", saw " + saw.dump());
+                         : c.fail("expected " + typeAndField + " of '" + a.word(0) +
+                                  "' = " + want.dump() + ", saw " + saw.dump());
 }
 
 void onscreen(Context& c, const Args& a) {
@@ -309,7 +310,8 @@ constexpr Entry kExpectations[] = {
     {"logcount", "expect logcount \"LINE\" N", "... written N times", 2, 2, logcount},
     {"shared", "expect shared Class.name VALUE", "a process-wide value", 2, 2, shared},
     {"field", "expect field PATH Type.field VALUE",
-     "a component's field, as a scene file would write it (JSON; numbers within 1e-4)", 3, 3, field},
+     "a component's field, as a scene file would write it (JSON; numbers within 1e-4)", 3, 3,
+     field},
     {"timescale", "expect timescale VALUE", "the game clock's time scale", 1, 1, timescale},
     {"volume", "expect volume VALUE", "the listener volume", 1, 1, volume},
     {"ad", "expect ad none|interstitial|rewarded|video|banner",

@@ -34,9 +34,9 @@ public:
     explicit TrackingReader(json& out) : dom_(out, /*allow_exceptions=*/false) {}
 
     Stop stop = Stop::None;
-    JsonPath stopPath;       // where the read stopped (TooDeep, Overflow)
-    size_t stopByte = 0;     // the lexer's position then (Overflow, Syntax)
-    std::string stopToken;   // the token it stopped on
+    JsonPath stopPath;      // where the read stopped (TooDeep, Overflow)
+    size_t stopByte = 0;    // the lexer's position then (Overflow, Syntax)
+    std::string stopToken;  // the token it stopped on
     std::string syntaxError;
     std::vector<JsonPath> repeatedKeys;
 
@@ -44,7 +44,9 @@ public:
     bool boolean(bool v) { return value() && dom_.boolean(v); }
     bool number_integer(json::number_integer_t v) { return value() && dom_.number_integer(v); }
     bool number_unsigned(json::number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const std::string& s) { return value() && dom_.number_float(v, s); }
+    bool number_float(json::number_float_t v, const std::string& s) {
+        return value() && dom_.number_float(v, s);
+    }
     bool string(std::string& v) { return value() && dom_.string(v); }
     bool binary(json::binary_t& v) { return value() && dom_.binary(v); }
 
@@ -92,7 +94,8 @@ public:
         JsonPath out;
         out.reserve(depth);
         for (size_t i = 0; i < depth; ++i)
-            out.push_back(levels_[i].object ? levels_[i].key : std::to_string(levels_[i].count - 1));
+            out.push_back(levels_[i].object ? levels_[i].key
+                                            : std::to_string(levels_[i].count - 1));
         return out;
     }
 
@@ -135,7 +138,8 @@ std::string jsonPathText(const JsonPath& path, size_t from) {
     std::string out;
     for (size_t i = from; i < path.size(); ++i) {
         const std::string& part = path[i];
-        const bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        const bool index =
+            !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
         // Indices of lists and keys of objects look alike here; a key that is all digits is rare
         // enough in a scene file to be written as an index.
         if (index) {
@@ -175,7 +179,8 @@ JsonDocument parseJsonDocument(const std::string& original, const std::string& f
                 const double inf = std::numeric_limits<double>::infinity();
                 // The place holds the 0 put there (unless a repeated key replaced it).
                 if (!doc.value.contains(at))
-                    throw SceneFileError(file + ": line " + std::to_string(o.line) + ": a number is too large");
+                    throw SceneFileError(file + ": line " + std::to_string(o.line) +
+                                         ": a number is too large");
                 doc.value[at] = o.negative ? -inf : inf;
             }
             doc.repeatedKeys = std::move(reader.repeatedKeys);
@@ -192,9 +197,11 @@ JsonDocument parseJsonDocument(const std::string& original, const std::string& f
             case TrackingReader::Stop::Overflow: {
                 const size_t start = text.rfind(reader.stopToken, reader.stopByte);
                 if (start == std::string::npos || overflows.size() >= kMaxOverflows)
-                    throw SceneFileError(file + ": line " + std::to_string(lineAt(text, reader.stopByte)) +
+                    throw SceneFileError(file + ": line " +
+                                         std::to_string(lineAt(text, reader.stopByte)) +
                                          ": the number " + reader.stopToken + " is too large");
-                overflows.push_back({reader.stopPath, reader.stopToken.starts_with("-"), lineAt(text, start)});
+                overflows.push_back(
+                    {reader.stopPath, reader.stopToken.starts_with("-"), lineAt(text, start)});
                 if (!patched) patched = original;
                 // The same length, so that line numbers of later errors stay true.
                 std::string blank(reader.stopToken.size(), ' ');
@@ -207,9 +214,10 @@ JsonDocument parseJsonDocument(const std::string& original, const std::string& f
             default: {
                 const std::string& what = reader.syntaxError;
                 const size_t syntax = what.find("syntax error");
-                throw SceneFileError(file + ": line " + std::to_string(lineAt(text, reader.stopByte)) +
-                                     ": not valid JSON (" +
-                                     (syntax == std::string::npos ? what : what.substr(syntax)) + ")");
+                throw SceneFileError(
+                    file + ": line " + std::to_string(lineAt(text, reader.stopByte)) +
+                    ": not valid JSON (" +
+                    (syntax == std::string::npos ? what : what.substr(syntax)) + ")");
             }
         }
     }
@@ -226,7 +234,8 @@ std::string readTextFile(const std::string& file) {
     // A folder, a device or a pipe given as a scene file would read as nothing or never end.
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (std::filesystem::is_directory(status)) throw SceneFileError(file + ": is a folder, not a file");
+    if (std::filesystem::is_directory(status))
+        throw SceneFileError(file + ": is a folder, not a file");
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw SceneFileError(file + ": is not a regular file");
     constexpr std::uintmax_t kMaxBytes = 64u << 20;
@@ -240,6 +249,8 @@ std::string readTextFile(const std::string& file) {
     return buffer.str();
 }
 
-json readJsonFile(const std::string& file) { return parseJsonText(readTextFile(file), file); }
+json readJsonFile(const std::string& file) {
+    return parseJsonText(readTextFile(file), file);
+}
 
 }  // namespace engine

@@ -20,7 +20,8 @@ std::string LoadContext::where() const {
     std::string out = file_;
     if (object)
         out += ": object '" + object->path() + "'";
-    else if (!objectPath.empty()) out += ": object '" + objectPath + "'";
+    else if (!objectPath.empty())
+        out += ": object '" + objectPath + "'";
     if (!component.empty()) out += ", component " + component;
     if (!field.empty()) out += ", field '" + field + "'";
     return out;
@@ -30,7 +31,9 @@ void LoadContext::fail(const std::string& expected, const nlohmann::json& got) c
     throw SceneFileError(where() + ": expected " + expected + ", got " + describeJson(got));
 }
 
-void LoadContext::fail(const std::string& message) const { throw SceneFileError(where() + ": " + message); }
+void LoadContext::fail(const std::string& message) const {
+    throw SceneFileError(where() + ": " + message);
+}
 
 void LoadContext::later(std::function<void(LoadContext&)> fixup) {
     fixups_.push_back({object, objectPath, component, field, prefabRoot, std::move(fixup)});
@@ -55,9 +58,11 @@ void LoadContext::runFixups() {
 
 SceneObject& LoadContext::resolvePath(const std::string& path) const {
     if (path.starts_with("./")) {
-        if (prefabRoot.empty()) fail("a path from the scene's roots (\"./\" paths are for prefabs)", path);
+        if (prefabRoot.empty())
+            fail("a path from the scene's roots (\"./\" paths are for prefabs)", path);
         const std::string rest = path.substr(2);
-        SceneObject* o = world_.findPath(scene_, rest.empty() ? prefabRoot : prefabRoot + "/" + rest);
+        SceneObject* o =
+            world_.findPath(scene_, rest.empty() ? prefabRoot : prefabRoot + "/" + rest);
         if (!o) fail("a path to an object of this prefab", path);
         return *o;
     }

@@ -21,7 +21,8 @@ public:
 
 class LoadContext {
 public:
-    LoadContext(World& world, Scene& scene, std::string file) : world_(world), scene_(scene), file_(std::move(file)) {}
+    LoadContext(World& world, Scene& scene, std::string file)
+        : world_(world), scene_(scene), file_(std::move(file)) {}
 
     World& world() const { return world_; }
     Scene& scene() const { return scene_; }

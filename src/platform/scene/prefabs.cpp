@@ -29,9 +29,10 @@ private:
     }
 
     static std::string childPath(const std::string& parent, const json& node) {
-        const std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
-                                     ? node["name"].get<std::string>()
-                                     : std::string("?");
+        const std::string name =
+            node.is_object() && node.contains("name") && node["name"].is_string()
+                ? node["name"].get<std::string>()
+                : std::string("?");
         return parent.empty() || parent == "template:" ? parent + name : parent + "/" + name;
     }
 
@@ -41,10 +42,12 @@ private:
         if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
             fail(path, "expected a prefab name, got \"" + name + "\"");
         const std::string file = (std::filesystem::path(dir_) / (name + ".json")).string();
-        if (!std::filesystem::is_regular_file(file)) fail(path, "no prefab \"" + name + "\" (looked for " + file + ")");
+        if (!std::filesystem::is_regular_file(file))
+            fail(path, "no prefab \"" + name + "\" (looked for " + file + ")");
         json tree = readJsonFile(file);
         if (!tree.is_object() || !tree.contains("name"))
-            throw SceneFileError(file + ": expected one object with a \"name\", as a scene's objects are");
+            throw SceneFileError(file +
+                                 ": expected one object with a \"name\", as a scene's objects are");
         return cache_.emplace(name, std::move(tree)).first->second;
     }
 
@@ -54,7 +57,8 @@ private:
         size_t start = 0;
         while (start < path.size()) {
             const size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             json* next = nullptr;
             if (at->contains("children") && (*at)["children"].is_array())
                 for (json& child : (*at)["children"])
@@ -70,11 +74,13 @@ private:
         if (!node.is_object()) return;
         const std::string path = childPath(parentPath, node);
         if (node.contains("prefab")) {
-            if (!node["prefab"].is_string()) fail(path, "expected \"prefab\": \"name\", got " + describeJson(node["prefab"]));
+            if (!node["prefab"].is_string())
+                fail(path, "expected \"prefab\": \"name\", got " + describeJson(node["prefab"]));
             const std::string name = node["prefab"].get<std::string>();
             for (const std::string& open : stack_)
                 if (open == name) fail(path, "prefab \"" + name + "\" places itself");
-            if (stack_.size() >= kMaxNesting) fail(path, "prefabs nest more than " + std::to_string(kMaxNesting) + " deep");
+            if (stack_.size() >= kMaxNesting)
+                fail(path, "prefabs nest more than " + std::to_string(kMaxNesting) + " deep");
             json tree = load(name, path);
             apply(node, tree, path);
             tree[kPrefabRootKey] = name;
@@ -90,7 +96,8 @@ private:
     }
 
     void apply(const json& instance, json& tree, const std::string& path) {
-        static const char* kReplaced[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+        static const char* kReplaced[] = {"name",     "tag",      "layer", "active",
+                                          "position", "rotation", "scale"};
         for (auto it = instance.begin(); it != instance.end(); ++it) {
             const std::string& key = it.key();
             bool known = key == "prefab";
@@ -101,7 +108,8 @@ private:
                 }
             if (key == "components" || key == "children") {
                 known = true;
-                if (!it.value().is_array()) fail(path, "expected a list for \"" + key + "\" of a prefab instance");
+                if (!it.value().is_array())
+                    fail(path, "expected a list for \"" + key + "\" of a prefab instance");
                 if (!tree.contains(key)) tree[key] = json::array();
                 for (const json& extra : it.value()) tree[key].push_back(extra);
             }
@@ -111,26 +119,34 @@ private:
             }
             if (!known)
                 fail(path, "unknown key '" + key +
-                               "' (a prefab instance has prefab, name, tag, layer, active, position, rotation, scale, "
+                               "' (a prefab instance has prefab, name, tag, layer, active, "
+                               "position, rotation, scale, "
                                "components, children and overrides)");
         }
     }
 
     void override(const json& overrides, json& tree, const std::string& path) {
-        if (!overrides.is_object()) fail(path, "expected \"overrides\": {\"Path\": {\"Type\": {fields}}}");
+        if (!overrides.is_object())
+            fail(path, "expected \"overrides\": {\"Path\": {\"Type\": {fields}}}");
         for (auto at = overrides.begin(); at != overrides.end(); ++at) {
             json* target = find(tree, at.key());
-            if (!target) fail(path, "overrides name '" + at.key() + "', which the prefab does not have");
-            if (!at.value().is_object()) fail(path, "expected {\"Type\": {fields}} for overrides of '" + at.key() + "'");
+            if (!target)
+                fail(path, "overrides name '" + at.key() + "', which the prefab does not have");
+            if (!at.value().is_object())
+                fail(path, "expected {\"Type\": {fields}} for overrides of '" + at.key() + "'");
             for (auto type = at.value().begin(); type != at.value().end(); ++type) {
                 json* component = nullptr;
                 if (target->contains("components") && (*target)["components"].is_array())
                     for (json& c : (*target)["components"])
-                        if (!component && c.is_object() && c.value("type", "") == type.key()) component = &c;
+                        if (!component && c.is_object() && c.value("type", "") == type.key())
+                            component = &c;
                 if (!component)
-                    fail(path, "overrides a " + type.key() + " on '" + at.key() + "', which has none");
-                if (!type.value().is_object()) fail(path, "expected the fields of " + type.key() + " as an object");
-                for (auto f = type.value().begin(); f != type.value().end(); ++f) (*component)[f.key()] = f.value();
+                    fail(path,
+                         "overrides a " + type.key() + " on '" + at.key() + "', which has none");
+                if (!type.value().is_object())
+                    fail(path, "expected the fields of " + type.key() + " as an object");
+                for (auto f = type.value().begin(); f != type.value().end(); ++f)
+                    (*component)[f.key()] = f.value();
             }
         }
     }

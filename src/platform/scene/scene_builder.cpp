@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/core/log.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/json_reader.h"
 
@@ -117,7 +117,9 @@ SceneBuilder::SceneBuilder(World& world, std::string file, std::string sceneName
       text_(std::move(text)),
       haveText_(true) {}
 
-SceneBuilder::~SceneBuilder() { abandon(); }
+SceneBuilder::~SceneBuilder() {
+    abandon();
+}
 
 float SceneBuilder::progress() const {
     switch (stage_) {
@@ -200,7 +202,8 @@ void SceneBuilder::abandon() {
     // The world may have dropped the half-built scene already (the engine shutting down during an
     // asynchronous load destroys every scene before the loader that holds this builder).
     const auto& scenes = world_.scenes();
-    if (scene_ && std::any_of(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene_; }))
+    if (scene_ &&
+        std::any_of(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene_; }))
         world_.destroyScene(*scene_);
     scene_ = nullptr;
     if (ctx_) ctx_->object = nullptr;
@@ -229,7 +232,8 @@ std::string SceneBuilder::pathOf(int index) const {
     if (index < 0) return "";
     std::vector<const std::string*> names;
     for (int i = index; i >= 0; i = work_[static_cast<size_t>(i)].parent)
-        names.push_back(&(*work_[static_cast<size_t>(i)].node)["name"].get_ref<const std::string&>());
+        names.push_back(
+            &(*work_[static_cast<size_t>(i)].node)["name"].get_ref<const std::string&>());
     std::string out = work_[static_cast<size_t>(index)].isTemplate ? "template:" : "";
     for (size_t i = names.size(); i-- > 0;) out += *names[i] + (i ? "/" : "");
     return out;
@@ -266,9 +270,11 @@ std::string SceneBuilder::locate(const JsonPath& path) const {
                 continue;
             }
             if (i + 1 < path.size() && path[i] == "components" && object->contains("components")) {
-                if (const json* c = child((*object)["components"], path[i + 1]); c && c->is_object()) {
-                    component = c->contains("type") && (*c)["type"].is_string() ? (*c)["type"].get<std::string>()
-                                                                                 : "#" + path[i + 1];
+                if (const json* c = child((*object)["components"], path[i + 1]);
+                    c && c->is_object()) {
+                    component = c->contains("type") && (*c)["type"].is_string()
+                                    ? (*c)["type"].get<std::string>()
+                                    : "#" + path[i + 1];
                     i += 2;
                 }
             }
@@ -278,8 +284,10 @@ std::string SceneBuilder::locate(const JsonPath& path) const {
     std::string out = file_;
     if (!objectPath.empty()) out += ": object '" + objectPath + "'";
     if (!component.empty()) out += ", component " + component;
-    const std::string field = jsonPathText(JsonPath(path.begin() + static_cast<long>(i), path.end() - 1));
-    if (!field.empty()) out += (objectPath.empty() ? ": " : ", ") + std::string("in '") + field + "'";
+    const std::string field =
+        jsonPathText(JsonPath(path.begin() + static_cast<long>(i), path.end() - 1));
+    if (!field.empty())
+        out += (objectPath.empty() ? ": " : ", ") + std::string("in '") + field + "'";
     return out;
 }
 
@@ -322,13 +330,15 @@ void SceneBuilder::flatten(const json& top, bool isTemplate, const char* key) {
             ctx_->fail("a name without '/'", node["name"]);
         }
         const int self = static_cast<int>(work_.size());
-        const int prefabRoot = node.contains(kPrefabRootKey)
-                                   ? self
-                                   : (parent >= 0 ? work_[static_cast<size_t>(parent)].prefabRoot : -1);
+        const int prefabRoot =
+            node.contains(kPrefabRootKey)
+                ? self
+                : (parent >= 0 ? work_[static_cast<size_t>(parent)].prefabRoot : -1);
         work_.push_back({&node, parent, isTemplate, prefabRoot});
         if (!level.names.insert(name).second)
-            Log::warning(file_ + ": object '" + pathOf(self) +
-                         "' has the name of an earlier object beside it; paths reach the first one");
+            Log::warning(
+                file_ + ": object '" + pathOf(self) +
+                "' has the name of an earlier object beside it; paths reach the first one");
         if (node.contains("children")) push(node["children"], self, "children");
     }
 }
@@ -426,7 +436,8 @@ void SceneBuilder::createObject(size_t index) {
                 continue;
             }
             const FieldInfo* f = type->findField(it.key());
-            if (!f) ctx.fail("unknown field (" + typeName + " has " + fieldNames(type->fields) + ")");
+            if (!f)
+                ctx.fail("unknown field (" + typeName + " has " + fieldNames(type->fields) + ")");
             f->read(c, it.value(), ctx);
         }
     }

@@ -34,7 +34,8 @@ public:
     // Where prefab files are found ("assets/prefabs" unless told otherwise).
     std::string prefabsDir = "assets/prefabs";
     // Parses `text` instead of reading `file` (which still names the source in errors).
-    SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex, std::string text);
+    SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex,
+                 std::string text);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-SceneLoader::SceneLoader(World& world, std::string scenesDir) : world_(world), scenesDir_(std::move(scenesDir)) {}
+SceneLoader::SceneLoader(World& world, std::string scenesDir)
+    : world_(world), scenesDir_(std::move(scenesDir)) {}
 SceneLoader::~SceneLoader() {
     // Whoever still holds an operation may outlive the world: its builder goes now, while the
     // world it builds into exists.
@@ -25,10 +26,11 @@ void SceneLoader::readBuildList() {
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& entry = doc["scenes"][i];
         if (!entry.is_string() || !isSceneName(entry.get<std::string>()))
-            throw SceneFileError(file + ": scenes[" + std::to_string(i) + "]: expected a scene name, got " +
-                                 describeJson(entry));
+            throw SceneFileError(file + ": scenes[" + std::to_string(i) +
+                                 "]: expected a scene name, got " + describeJson(entry));
         const std::string name = entry.get<std::string>();
-        if (buildIndexOf(name)) throw SceneFileError(file + ": scene '" + name + "' is listed twice");
+        if (buildIndexOf(name))
+            throw SceneFileError(file + ": scene '" + name + "' is listed twice");
         buildList_.push_back(name);
     }
 }
@@ -44,9 +46,13 @@ std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {
     return buildList_[static_cast<size_t>(buildIndex)];
 }
 
-std::string SceneLoader::sceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
+std::string SceneLoader::sceneFile(const std::string& name) const {
+    return scenesDir_ + "/" + name + ".json";
+}
 
-std::string SceneLoader::prefabsDir() const { return scenesDir_ + "/../prefabs"; }
+std::string SceneLoader::prefabsDir() const {
+    return scenesDir_ + "/../prefabs";
+}
 
 bool SceneLoader::isSceneName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -57,8 +63,8 @@ bool SceneLoader::isSceneName(std::string_view name) {
 
 void SceneLoader::loadNow(const std::string& name) {
     if (!isSceneName(name))
-        throw SceneFileError("'" + name + "' is not a scene name: scenes are read from " + scenesDir_ +
-                             " by name; a scene file elsewhere is loaded by its path");
+        throw SceneFileError("'" + name + "' is not a scene name: scenes are read from " +
+                             scenesDir_ + " by name; a scene file elsewhere is loaded by its path");
     const auto index = buildIndexOf(name);
     SceneBuilder builder(world_, sceneFile(name), name, index.value_or(-1));
     builder.prefabsDir = prefabsDir();
@@ -77,7 +83,8 @@ void SceneLoader::loadFile(const std::string& path) {
 
 void SceneLoader::loadScene(const std::string& name) {
     if (!buildIndexOf(name)) {
-        Log::error("scene '" + name + "' is not in the build list; staying in '" + activeSceneName() + "'");
+        Log::error("scene '" + name + "' is not in the build list; staying in '" +
+                   activeSceneName() + "'");
         return;
     }
     pendingLoad_ = name;
@@ -87,7 +94,8 @@ void SceneLoader::loadScene(int buildIndex) {
     if (auto name = nameOf(buildIndex))
         pendingLoad_ = *name;
     else
-        Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" + activeSceneName() + "'");
+        Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" +
+                   activeSceneName() + "'");
 }
 
 std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& name) {
@@ -95,7 +103,8 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
     op->sceneName_ = name;
     const auto index = buildIndexOf(name);
     if (!index) {
-        Log::error("scene '" + name + "' is not in the build list; staying in '" + activeSceneName() + "'");
+        Log::error("scene '" + name + "' is not in the build list; staying in '" +
+                   activeSceneName() + "'");
         op->failed_ = true;
         return op;
     }
@@ -108,7 +117,8 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
 
 std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(int buildIndex) {
     if (auto name = nameOf(buildIndex)) return loadSceneAsync(*name);
-    Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" + activeSceneName() + "'");
+    Log::error("no scene at build index " + std::to_string(buildIndex) + "; staying in '" +
+               activeSceneName() + "'");
     auto op = std::make_shared<AsyncOperation>();
     op->failed_ = true;
     return op;

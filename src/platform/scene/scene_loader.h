@@ -39,7 +39,8 @@ public:
     SceneLoader(World& world, std::string scenesDir);
     ~SceneLoader();
 
-    // Reads "<scenesDir>/build.json": {"scenes": ["Name", ...]}, index 0 first. Throws SceneFileError.
+    // Reads "<scenesDir>/build.json": {"scenes": ["Name", ...]}, index 0 first. Throws
+    // SceneFileError.
     void readBuildList();
     const std::vector<std::string>& buildList() const { return buildList_; }
     std::optional<int> buildIndexOf(const std::string& name) const;

@@ -39,8 +39,9 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;  // memory only, quietly
     OpenResult result = open(Mode::Write);
     if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
-        setAside(result == OpenResult::Foreign ? "is not a preference store of this game" : "is damaged",
-                 result == OpenResult::Foreign ? ".not-ours-" : ".damaged-");
+        setAside(
+            result == OpenResult::Foreign ? "is not a preference store of this game" : "is damaged",
+            result == OpenResult::Foreign ? ".not-ours-" : ".damaged-");
         result = open(Mode::Write);
     }
     if (result == OpenResult::Unwritable) {
@@ -48,16 +49,21 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
         // progress shown must be the saved one. A read-only folder leaves SQLite no room for the
         // WAL's shared-memory file, so the second try reads the file as it stands.
         const bool exists = std::filesystem::exists(path_);
-        if (exists && (open(Mode::Read) == OpenResult::Ok || open(Mode::ReadImmutable) == OpenResult::Ok)) {
-            warnOnce("preference store '" + path_ + "' is read-only: saved progress is read, but saving is off for this run");
+        if (exists &&
+            (open(Mode::Read) == OpenResult::Ok || open(Mode::ReadImmutable) == OpenResult::Ok)) {
+            warnOnce("preference store '" + path_ +
+                     "' is read-only: saved progress is read, but saving is off for this run");
         } else {
             close();
-            warnOnce("preference store '" + path_ + "' cannot be opened or written; changes last for this run only");
+            warnOnce("preference store '" + path_ +
+                     "' cannot be opened or written; changes last for this run only");
         }
     }
 }
 
-PrefStore::~PrefStore() { close(); }
+PrefStore::~PrefStore() {
+    close();
+}
 
 void PrefStore::close() {
     if (db_) sqlite3_close(db_);
@@ -121,8 +127,9 @@ PrefStore::OpenResult PrefStore::open(Mode mode) {
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail();
     rc = sqlite3_step(check);
-    const bool healthy = rc == SQLITE_ROW &&
-                         std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    const bool healthy =
+        rc == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!healthy) {
         if (rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
@@ -141,9 +148,11 @@ PrefStore::OpenResult PrefStore::open(Mode mode) {
             return fail();
     }
     if (!readOnly) {
-        // The journal mode persists in the file; synchronous is per connection, so set it on every open.
+        // The journal mode persists in the file; synchronous is per connection, so set it on every
+        // open.
         if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return fail();
-        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
+        if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                  "NOT NULL, value)"))
             return fail();
         const std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
@@ -164,14 +173,20 @@ PrefStore::OpenResult PrefStore::open(Mode mode) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
         if (!key) continue;
         switch (sqlite3_column_int(read, 1)) {
-            case kInt: values_[key] = static_cast<int>(sqlite3_column_int64(read, 2)); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(read, 2)); break;
+            case kInt:
+                values_[key] = static_cast<int>(sqlite3_column_int64(read, 2));
+                break;
+            case kFloat:
+                values_[key] = static_cast<float>(sqlite3_column_double(read, 2));
+                break;
             case kString: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 2));
                 values_[key] = std::string(text ? text : "");
                 break;
             }
-            default: Log::warning(std::string("preference store: key '") + key + "' has an unknown type; ignored");
+            default:
+                Log::warning(std::string("preference store: key '") + key +
+                             "' has an unknown type; ignored");
         }
     }
     sqlite3_finalize(read);
@@ -186,7 +201,8 @@ PrefStore::OpenResult PrefStore::open(Mode mode) {
 PrefStore::Identity PrefStore::identify() {
     auto single = [&](const char* sql, int64_t& out) {
         sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW;
         if (ok) out = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
         return ok;
@@ -204,29 +220,36 @@ PrefStore::Identity PrefStore::identify() {
                 ourObjects))
         return Identity::Unreadable;
     int64_t columns = 0;
-    if (!single("SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', 'value')", columns))
+    if (!single("SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', "
+                "'value')",
+                columns))
         return Identity::Unreadable;
     int64_t allColumns = 0;
-    if (!single("SELECT count(*) FROM pragma_table_info('prefs')", allColumns)) return Identity::Unreadable;
-    return objects == ourObjects && ourObjects == 2 && columns == 3 && allColumns == 3 ? Identity::Ours
-                                                                                         : Identity::Foreign;
+    if (!single("SELECT count(*) FROM pragma_table_info('prefs')", allColumns))
+        return Identity::Unreadable;
+    return objects == ourObjects && ourObjects == 2 && columns == 3 && allColumns == 3
+               ? Identity::Ours
+               : Identity::Foreign;
 }
 
 void PrefStore::setAside(const std::string& why, const char* suffix) {
     close();
     std::string target = path_ + suffix + timestamp();
-    for (int n = 2; std::filesystem::exists(target); ++n) target = path_ + suffix + timestamp() + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(target); ++n)
+        target = path_ + suffix + timestamp() + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(path_, target, ec);
     if (ec) {
-        Log::error("preference store '" + path_ + "' " + why + " and could not be moved aside (" + ec.message() +
-                   "); starting with an empty store in memory");
+        Log::error("preference store '" + path_ + "' " + why + " and could not be moved aside (" +
+                   ec.message() + "); starting with an empty store in memory");
         return;
     }
     for (const char* sidecar : {"-wal", "-shm"})
-        if (std::filesystem::exists(path_ + sidecar)) std::filesystem::rename(path_ + sidecar, target + sidecar, ec);
+        if (std::filesystem::exists(path_ + sidecar))
+            std::filesystem::rename(path_ + sidecar, target + sidecar, ec);
     setAside_ = target;
-    Log::error("preference store '" + path_ + "' " + why + "; kept it as '" + target + "' and started with an empty store");
+    Log::error("preference store '" + path_ + "' " + why + "; kept it as '" + target +
+               "' and started with an empty store");
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
@@ -250,7 +273,9 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
     return v ? *v : std::string(fallback);
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PrefStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
@@ -265,25 +290,36 @@ void PrefStore::set(std::string_view key, Value value) {
     dirty_.emplace(key);
 }
 
-void PrefStore::setInt(std::string_view key, int value) { set(key, value); }
-void PrefStore::setFloat(std::string_view key, float value) { set(key, value); }
-void PrefStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+void PrefStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+void PrefStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
+void PrefStore::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
 
 bool PrefStore::save() {
     if (dirty_.empty()) return true;
     if (!db_ || !writable_) {
-        if (!path_.empty()) warnOnce("preference store '" + path_ + "' cannot be written; changes last for this run only");
+        if (!path_.empty())
+            warnOnce("preference store '" + path_ +
+                     "' cannot be written; changes last for this run only");
         if (path_.empty()) dirty_.clear();
         return path_.empty();
     }
-    auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    auto exec = [&](const char* sql) {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
     if (!exec("BEGIN IMMEDIATE")) {
         warnOnce("preference store '" + path_ + "' could not be saved: " + sqlite3_errmsg(db_));
         return false;
     }
     sqlite3_stmt* put = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &put,
-                                 nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
+                           -1, &put, nullptr) == SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const Value& v = values_.at(*it);
         sqlite3_bind_text(put, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
@@ -304,7 +340,8 @@ bool PrefStore::save() {
     if (!ok) {
         const std::string reason = sqlite3_errmsg(db_);
         exec("ROLLBACK");
-        warnOnce("preference store '" + path_ + "' could not be saved (" + reason + "); changes are kept for this run");
+        warnOnce("preference store '" + path_ + "' could not be saved (" + reason +
+                 "); changes are kept for this run");
         return false;
     }
     dirty_.clear();

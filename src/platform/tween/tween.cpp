@@ -1,7 +1,7 @@
 #include "platform/tween/tween.h"
 
-#include "platform/core/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/math/easing.h"
 #include "platform/core/ref.h"
+#include "platform/math/easing.h"
 
 namespace engine {
 

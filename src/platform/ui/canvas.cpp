@@ -16,14 +16,24 @@ namespace {
 glm::vec2 gScreen{1280.0f, 720.0f};
 }
 
-glm::vec2 screenSize() { return gScreen; }
-void setScreenSize(glm::vec2 size) { gScreen = glm::max(size, glm::vec2(1.0f)); }
+glm::vec2 screenSize() {
+    return gScreen;
+}
+void setScreenSize(glm::vec2 size) {
+    gScreen = glm::max(size, glm::vec2(1.0f));
+}
 
 namespace {
 constexpr std::array<std::pair<const char*, glm::vec2>, 9> kRectPoints{{
-    {"UpperLeft", {0.0f, 1.0f}},   {"UpperCenter", {0.5f, 1.0f}},  {"UpperRight", {1.0f, 1.0f}},
-    {"MiddleLeft", {0.0f, 0.5f}},  {"MiddleCenter", {0.5f, 0.5f}}, {"MiddleRight", {1.0f, 0.5f}},
-    {"LowerLeft", {0.0f, 0.0f}},   {"LowerCenter", {0.5f, 0.0f}},  {"LowerRight", {1.0f, 0.0f}},
+    {"UpperLeft", {0.0f, 1.0f}},
+    {"UpperCenter", {0.5f, 1.0f}},
+    {"UpperRight", {1.0f, 1.0f}},
+    {"MiddleLeft", {0.0f, 0.5f}},
+    {"MiddleCenter", {0.5f, 0.5f}},
+    {"MiddleRight", {1.0f, 0.5f}},
+    {"LowerLeft", {0.0f, 0.0f}},
+    {"LowerCenter", {0.5f, 0.0f}},
+    {"LowerRight", {1.0f, 0.0f}},
 }};
 }  // namespace
 
@@ -47,7 +57,8 @@ struct FieldCodec<RectPoint> : PlainCopy<RectPoint> {
             return;
         }
         std::string names;
-        for (const auto& [name, at] : kRectPoints) names += std::string(names.empty() ? "" : ", ") + name;
+        for (const auto& [name, at] : kRectPoints)
+            names += std::string(names.empty() ? "" : ", ") + name;
         ctx.fail("[x, y] as fractions of the rectangle, or one of " + names, j);
     }
 };
@@ -69,8 +80,12 @@ void RectTransform::fieldsApplied() {
 
 // The corners of the unscaled rectangle against the anchors: offsetMin is the lower left's
 // distance from anchorMin's point, offsetMax the upper right's from anchorMax's.
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * glm::vec2(pivot); }
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (1.0f - glm::vec2(pivot)); }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition - sizeDelta * glm::vec2(pivot);
+}
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition + sizeDelta * (1.0f - glm::vec2(pivot));
+}
 
 void RectTransform::setOffsetMin(glm::vec2 offset) {
     const glm::vec2 keep = offsetMax();
@@ -124,12 +139,15 @@ DEFINE_COMPONENT(Canvas)
 
 void Canvas::fieldsApplied() {
     if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) {
-        Log::warning("Canvas on '" + object().path() + "' needs a referenceResolution above 0 by 0; using 1280 x 720");
+        Log::warning("Canvas on '" + object().path() +
+                     "' needs a referenceResolution above 0 by 0; using 1280 x 720");
         referenceResolution = {1280.0f, 720.0f};
     }
     if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {
-        Log::warning("Canvas on '" + object().path() + "' has matchWidthOrHeight outside 0 to 1; clamped");
-        matchWidthOrHeight = std::isnan(matchWidthOrHeight) ? 1.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        Log::warning("Canvas on '" + object().path() +
+                     "' has matchWidthOrHeight outside 0 to 1; clamped");
+        matchWidthOrHeight =
+            std::isnan(matchWidthOrHeight) ? 1.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     }
 }
 
@@ -161,7 +179,9 @@ void Canvas::created() {
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
-Canvas::~Canvas() { std::erase(liveCanvases(), this); }
+Canvas::~Canvas() {
+    std::erase(liveCanvases(), this);
+}
 
 std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
     std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
@@ -170,16 +190,19 @@ std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
         if (o.scene() != &scene || !o.activeInHierarchy() || o.isTemplate()) continue;
         if (outermostOnly) {
             bool inner = false;
-            for (const SceneObject* p = o.parent(); p && !inner; p = p->parent()) inner = p->getComponent<Canvas>();
+            for (const SceneObject* p = o.parent(); p && !inner; p = p->parent())
+                inner = p->getComponent<Canvas>();
             if (inner) continue;
         }
         found.emplace_back(placeInScene(o, scene), c);
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Canvas*> out;
     out.reserve(found.size());
     for (const auto& f : found) out.push_back(f.second);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -187,9 +210,12 @@ float Canvas::scaleFactor(glm::vec2 screen) const {
     if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
     const glm::vec2 ratio = glm::max(screen, glm::vec2(1.0f)) / referenceResolution;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
-        case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(ratio.x, ratio.y);
+        case ScreenMatchMode::Shrink:
+            return std::max(ratio.x, ratio.y);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     // Blending the logarithms keeps the blend fair: at 0.5, twice the width and half the height
     // cancel out, where a plain average of the ratios would scale by 1.25.
@@ -202,8 +228,12 @@ Rect Canvas::canvasRect(glm::vec2 screen) const {
     return {{0.0f, 0.0f}, screen / s};
 }
 
-glm::vec2 Canvas::screenToCanvas(glm::vec2 p, glm::vec2 screen) const { return p / scaleFactor(screen); }
-glm::vec2 Canvas::canvasToScreen(glm::vec2 p, glm::vec2 screen) const { return p * scaleFactor(screen); }
+glm::vec2 Canvas::screenToCanvas(glm::vec2 p, glm::vec2 screen) const {
+    return p / scaleFactor(screen);
+}
+glm::vec2 Canvas::canvasToScreen(glm::vec2 p, glm::vec2 screen) const {
+    return p * scaleFactor(screen);
+}
 
 namespace {
 void walk(const SceneObject& o, const Rect& parent, float alpha, std::vector<UiElement>& out) {

@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/math/color.h"
 #include "platform/core/component.h"
+#include "platform/math/color.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {

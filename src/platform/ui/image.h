@@ -2,8 +2,8 @@
 // An image widget: a stock sprite or a solid colour, tinted, filled from 0 to 1 along a direction.
 // A solid one may have rounded corners and an outline, which is how menus frame their panels.
 // A visible image blocks the pointer for what lies behind it unless raycastTarget is off.
-#include "platform/math/color.h"
 #include "platform/core/component.h"
+#include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
 namespace engine {

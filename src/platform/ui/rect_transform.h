@@ -24,11 +24,16 @@ struct Rect {
     glm::vec2 max{0.0f};
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    bool overlaps(const Rect& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    bool overlaps(const Rect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
     // `o` lies wholly inside this rectangle, allowing `slack` units for rounding.
     bool encloses(const Rect& o, float slack = 0.0f) const {
-        return o.min.x >= min.x - slack && o.min.y >= min.y - slack && o.max.x <= max.x + slack && o.max.y <= max.y + slack;
+        return o.min.x >= min.x - slack && o.min.y >= min.y - slack && o.max.x <= max.x + slack &&
+               o.max.y <= max.y + slack;
     }
 };
 
@@ -51,7 +56,8 @@ public:
     glm::vec2 sizeDelta{100.0f, 30.0f};
     RectPoint pivot{0.5f, 0.5f};
 
-    // Set by a panel animation while it plays: moves, scales and fades this element and its children.
+    // Set by a panel animation while it plays: moves, scales and fades this element and its
+    // children.
     glm::vec2 animationOffset{0.0f};
     float animationScale = 1.0f;
     float animationAlpha = 1.0f;

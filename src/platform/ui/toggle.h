@@ -1,5 +1,6 @@
 #pragma once
-// A toggle: its value-change event fires only when the value really changes, also when code sets it.
+// A toggle: its value-change event fires only when the value really changes, also when code sets
+// it.
 #include "platform/core/component.h"
 #include "platform/reflect/event.h"
 #include "platform/ui/pointer_target.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/touch_controls.h"
 
-#include "platform/core/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/canvas.h"
 
@@ -42,7 +42,9 @@ void TouchJoystick::publish() {
 }
 
 void TouchButton::describe(Describe<TouchButton>& d) {
-    d.field("button", &TouchButton::button).field("key", &TouchButton::key).field("mouseButton", &TouchButton::mouseButton);
+    d.field("button", &TouchButton::button)
+        .field("key", &TouchButton::key)
+        .field("mouseButton", &TouchButton::mouseButton);
 }
 DEFINE_COMPONENT(TouchButton)
 
@@ -65,7 +67,9 @@ void TouchSwipe::describe(Describe<TouchSwipe>& d) {
 }
 DEFINE_COMPONENT(TouchSwipe)
 
-void TouchSwipe::drag(const PointerEvent& e) { moved_ += e.delta.x; }
+void TouchSwipe::drag(const PointerEvent& e) {
+    moved_ += e.delta.x;
+}
 
 // The pointer is stepped before every update, so a frame's movement is in by now; it counts for
 // this frame only.

@@ -37,8 +37,8 @@ private:
 class TouchButton : public Component, public PointerTarget {
     COMPONENT(TouchButton)
 public:
-    std::string button;   // a named button ("Jump", "Fire1"), or
-    std::string key;      // a key name ("LeftShift", "W"), or
+    std::string button;    // a named button ("Jump", "Fire1"), or
+    std::string key;       // a key name ("LeftShift", "W"), or
     int mouseButton = -1;  // a mouse button (1: the secondary button)
 
     bool held() const { return held_; }

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_panel.h"
 
-#include "platform/core/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/canvas.h"
@@ -11,7 +11,8 @@ namespace engine {
 
 template <>
 struct EnumNames<PanelMotion> {
-    static constexpr std::array names{"SlideFromLeft", "SlideFromRight", "SlideFromTop", "SlideFromBottom", "Fade", "Scale"};
+    static constexpr std::array names{"SlideFromLeft",   "SlideFromRight", "SlideFromTop",
+                                      "SlideFromBottom", "Fade",           "Scale"};
 };
 
 void UIPanel::describe(Describe<UIPanel>& d) {
@@ -28,7 +29,8 @@ void UIPanel::describe(Describe<UIPanel>& d) {
 DEFINE_COMPONENT(UIPanel)
 
 void UIPanel::created() {
-    if (!getComponent<RectTransform>()) Log::warning("animated panel '" + object().path() + "' has no RectTransform to move");
+    if (!getComponent<RectTransform>())
+        Log::warning("animated panel '" + object().path() + "' has no RectTransform to move");
     state_ = startOnScreen ? State::In : State::Out;
     apply(outMotion, startOnScreen ? 1.0f : 0.0f);
 }
@@ -39,19 +41,32 @@ void UIPanel::apply(PanelMotion motion, float visible) {
     const SceneObject* o = &object();
     const Canvas* canvas = nullptr;
     for (; o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
-    const glm::vec2 screen = canvas ? canvas->canvasRect(screenSize()).size() : glm::vec2(1280, 720);
+    const glm::vec2 screen =
+        canvas ? canvas->canvasRect(screenSize()).size() : glm::vec2(1280, 720);
     const float away = 1.0f - visible;
     rt->animationOffset = {0, 0};
     rt->animationAlpha = 1.0f;
     rt->animationScale = 1.0f;
     switch (motion) {
         // A full screen's width or height moves the panel clear of the screen from anywhere on it.
-        case PanelMotion::SlideFromLeft: rt->animationOffset.x = -screen.x * away; break;
-        case PanelMotion::SlideFromRight: rt->animationOffset.x = screen.x * away; break;
-        case PanelMotion::SlideFromTop: rt->animationOffset.y = screen.y * away; break;
-        case PanelMotion::SlideFromBottom: rt->animationOffset.y = -screen.y * away; break;
-        case PanelMotion::Fade: rt->animationAlpha = visible; break;
-        case PanelMotion::Scale: rt->animationScale = visible; break;
+        case PanelMotion::SlideFromLeft:
+            rt->animationOffset.x = -screen.x * away;
+            break;
+        case PanelMotion::SlideFromRight:
+            rt->animationOffset.x = screen.x * away;
+            break;
+        case PanelMotion::SlideFromTop:
+            rt->animationOffset.y = screen.y * away;
+            break;
+        case PanelMotion::SlideFromBottom:
+            rt->animationOffset.y = -screen.y * away;
+            break;
+        case PanelMotion::Fade:
+            rt->animationAlpha = visible;
+            break;
+        case PanelMotion::Scale:
+            rt->animationScale = visible;
+            break;
     }
     // Off screen means out of the pointer's way too, whatever the motion.
     if (visible <= 0.0f) rt->animationAlpha = 0.0f;
@@ -108,9 +123,17 @@ void play(SceneObject& panel, bool in, bool applyToChildren) {
 }
 }  // namespace
 
-void UIAnimation::playIn(SceneObject& panel, bool applyToChildren) { play(panel, true, applyToChildren); }
-void UIAnimation::playOut(SceneObject& panel, bool applyToChildren) { play(panel, false, applyToChildren); }
-const std::vector<UIAnimationCall>& UIAnimation::calls() { return recorded(); }
-void UIAnimation::clearCalls() { recorded().clear(); }
+void UIAnimation::playIn(SceneObject& panel, bool applyToChildren) {
+    play(panel, true, applyToChildren);
+}
+void UIAnimation::playOut(SceneObject& panel, bool applyToChildren) {
+    play(panel, false, applyToChildren);
+}
+const std::vector<UIAnimationCall>& UIAnimation::calls() {
+    return recorded();
+}
+void UIAnimation::clearCalls() {
+    recorded().clear();
+}
 
 }  // namespace engine

@@ -13,7 +13,14 @@ namespace engine {
 
 class SceneObject;
 
-enum class PanelMotion { SlideFromLeft, SlideFromRight, SlideFromTop, SlideFromBottom, Fade, Scale };
+enum class PanelMotion {
+    SlideFromLeft,
+    SlideFromRight,
+    SlideFromTop,
+    SlideFromBottom,
+    Fade,
+    Scale
+};
 
 class UIPanel : public Component {
     COMPONENT(UIPanel)

@@ -29,7 +29,8 @@ bool blocks(const SceneObject& o) {
 
 }  // namespace
 
-SceneObject* UiPointer::topElementAt(World& world, glm::vec2 screenPos, glm::vec2* canvasPos) const {
+SceneObject* UiPointer::topElementAt(World& world, glm::vec2 screenPos,
+                                     glm::vec2* canvasPos) const {
     Scene* scene = world.activeScene();
     if (!scene) return nullptr;
     // Draw order: by sort order, then scene order; the pointer searches it from the top down.
@@ -92,7 +93,8 @@ void UiPointer::step(World& world, int id, Pointer& p, glm::vec2 screen, bool do
         if (PointerTarget* pt = target()) {
             const Component* c = world.component(p.pressed);
             const Canvas* canvas = nullptr;
-            for (const SceneObject* o = &c->object(); o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
+            for (const SceneObject* o = &c->object(); o && !canvas; o = o->parent())
+                canvas = o->getComponent<Canvas>();
             const glm::vec2 at = canvas ? canvas->screenToCanvas(screen, screenSize()) : screen;
             const PointerEvent e{at, p.pressCanvas, at - p.lastCanvas, id};
             if (!p.dragging && glm::length(screen - p.pressScreen) >= dragThreshold) {

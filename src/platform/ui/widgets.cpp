@@ -19,8 +19,9 @@ namespace engine {
 
 template <>
 struct EnumNames<TextAlignment> {
-    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static constexpr std::array names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 template <>
 struct EnumNames<FillMethod> {
@@ -56,7 +57,9 @@ void Image::describe(Describe<Image>& d) {
 }
 DEFINE_COMPONENT(Image)
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Button::describe(Describe<Button>& d) {
     d.field("interactable", &Button::interactable)
@@ -82,10 +85,14 @@ ButtonState Button::state(bool pointerOver) const {
 
 const Color& Button::tint(ButtonState s) const {
     switch (s) {
-        case ButtonState::Highlighted: return highlightedColor;
-        case ButtonState::Pressed: return pressedColor;
-        case ButtonState::Disabled: return disabledColor;
-        case ButtonState::Normal: break;
+        case ButtonState::Highlighted:
+            return highlightedColor;
+        case ButtonState::Pressed:
+            return pressedColor;
+        case ButtonState::Disabled:
+            return disabledColor;
+        case ButtonState::Normal:
+            break;
     }
     return normalColor;
 }
@@ -134,7 +141,8 @@ float Slider::constrain(float v) const {
 }
 
 void Slider::fieldsApplied() {
-    if (maxValue < minValue) Log::warning("slider on '" + object().path() + "' has maxValue below minValue");
+    if (maxValue < minValue)
+        Log::warning("slider on '" + object().path() + "' has maxValue below minValue");
     value_ = constrain(value_);
 }
 

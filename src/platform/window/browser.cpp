@@ -34,9 +34,9 @@ bool timedFrame(const std::function<FrameResult()>& frame) {
     const auto start = std::chrono::steady_clock::now();
     const FrameResult result = frame();
     if (result == FrameResult::Drawn) {
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         ++gCost.frames;
         gCost.meanMs += (ms - gCost.meanMs) / double(gCost.frames);
     }
@@ -71,7 +71,9 @@ const char* onBeforeUnload(int, const void*, void*) {
 
 }  // namespace
 
-FrameCost frameCost() { return gCost; }
+FrameCost frameCost() {
+    return gCost;
+}
 
 void runFrames(std::function<FrameResult()> frame, std::function<void()> finished) {
 #ifdef __EMSCRIPTEN__
@@ -96,10 +98,12 @@ void Window::framePresented([[maybe_unused]] bool first) {
 #ifdef __EMSCRIPTEN__
     // Still inside the frame: a listener can read the canvas before the browser shows and clears
     // it.
-    EM_ASM({
-        if ($0 && Module['onFirstFrame']) Module['onFirstFrame']();
-        if (Module['onFrame']) Module['onFrame']();
-    }, first);
+    EM_ASM(
+        {
+            if ($0 && Module['onFirstFrame']) Module['onFirstFrame']();
+            if (Module['onFrame']) Module['onFrame']();
+        },
+        first);
 #endif
 }
 

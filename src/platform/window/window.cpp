@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "platform/app/application.h"
-#include "platform/core/runtime.h"
-#include "platform/store/pref_store.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {
@@ -159,7 +159,8 @@ void Window::pumpEvents(Runtime& engine) {
     float dx = 0, dy = 0, wheel = 0;
     // A first-person look captures the pointer while it plays; panels and menus free it.
     const bool lock = input.cursorLocked() && !offscreen_ && !paused_;
-    if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE))
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -181,7 +182,8 @@ void Window::pumpEvents(Runtime& engine) {
                 break;
             case SDL_MOUSEWHEEL:
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
+                wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y)
+                                                                     : float(e.wheel.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

@@ -59,7 +59,7 @@ public:
     void enterBackground();
 
 private:
-    void watchPage();            // the page's events in the browser (browser.cpp)
+    void watchPage();                 // the page's events in the browser (browser.cpp)
     void framePresented(bool first);  // tells the page a frame is drawn (browser.cpp)
 
     SDL_Window* window_ = nullptr;

@@ -38,23 +38,35 @@ TEST(MainThreadQueue, RunsWhatThreadsPostOnTheMainThreadInTheOrderEachPostedIt) 
     EXPECT_EQ(offMain, 0);
     for (int i = 0; i < kThreads; ++i) {
         ASSERT_EQ(seen[i].size(), size_t(kEach));
-        EXPECT_TRUE(std::is_sorted(seen[i].begin(), seen[i].end())) << "thread " << i << "'s events came out of order";
+        EXPECT_TRUE(std::is_sorted(seen[i].begin(), seen[i].end()))
+            << "thread " << i << "'s events came out of order";
     }
 }
 
 TEST(MainThreadQueue, SkipsEventsWhoseComponentIsGoneAndRunsWhatEventsPostInTheNextDrain) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "components": [{"type": "Probe"}]}]})");
+    t.live(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "components": [{"type": "Probe"}]}]})");
     engine::Component* a = t.at("A").components().back().get();
     engine::Component* b = t.at("B").components().back().get();
     engine::MainThreadQueue queue;
     std::vector<std::string> ran;
     const engine::ComponentId bId = b->id();
-    queue.post([&] { t->world().destroy(t.at("B")); t->world().processDestroys(t->clock().time()); ran.push_back("ends B"); }, a->id());
+    queue.post(
+        [&] {
+            t->world().destroy(t.at("B"));
+            t->world().processDestroys(t->clock().time());
+            ran.push_back("ends B");
+        },
+        a->id());
     queue.post([&] { ran.push_back("for B"); }, bId);
-    queue.post([&] { queue.post([&] { ran.push_back("posted by an event"); }); ran.push_back("no owner"); });
+    queue.post([&] {
+        queue.post([&] { ran.push_back("posted by an event"); });
+        ran.push_back("no owner");
+    });
     EXPECT_EQ(queue.drain(), 2u);
-    EXPECT_EQ(ran, (std::vector<std::string>{"ends B", "no owner"})) << "the owner is checked when its event comes up";
+    EXPECT_EQ(ran, (std::vector<std::string>{"ends B", "no owner"}))
+        << "the owner is checked when its event comes up";
     EXPECT_EQ(queue.skipped(), 1u);
     queue.drain();
     EXPECT_EQ(ran.back(), "posted by an event");
@@ -76,7 +88,8 @@ TEST(AdWorker, FiresTimersInDueOrderOnlyOnceTheAdsClockReachesThem) {
     EXPECT_TRUE(fired.empty());
     worker.tick(2.0);
     worker.waitIdle();
-    EXPECT_EQ(fired, (std::vector<std::string>{"a at 1", "set by a, due at once", "b at 2", "c at 2, after b"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"a at 1", "set by a, due at once", "b at 2",
+                                               "c at 2, after b"}));
 }
 
 struct BadFile {
@@ -89,7 +102,8 @@ class BadAdsFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadAdsFile, IsAnErrorThatSaysWhatIsWrong) {
     const BadFile& c = GetParam();
-    const std::string path = ::testing::TempDir() + "/ads_" + std::to_string(getpid()) + "_" + c.name + ".json";
+    const std::string path =
+        ::testing::TempDir() + "/ads_" + std::to_string(getpid()) + "_" + c.name + ".json";
     std::ofstream(path) << c.text;
     engine::AdSettings settings;
     engine::HouseAds houseAds;
@@ -106,7 +120,8 @@ TEST_P(BadAdsFile, IsAnErrorThatSaysWhatIsWrong) {
 
 // A file with one ad of each format and these settings.
 std::string withSettings(const char* settings) {
-    return std::string(R"({"settings": )") + settings + R"(, "houseAds": [{"id": "i", "format": "interstitial", "title": "I"},
+    return std::string(R"({"settings": )") + settings +
+           R"(, "houseAds": [{"id": "i", "format": "interstitial", "title": "I"},
       {"id": "r", "format": "rewarded", "title": "R"}, {"id": "v", "format": "video", "title": "V"},
       {"id": "b", "format": "banner", "title": "B"}]})";
 }
@@ -116,29 +131,42 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadAdsFile,
     ::testing::Values(
         BadFile{"syntax", "{\"settings\": ", "not valid JSON"},
-        BadFile{"unknown_setting", ADS(R"({"fillrate": 1})"), "unknown ad setting 'fillrate'; the settings are fillRate, "},
-        BadFile{"fill_out_of_range", ADS(R"({"fillRate": 1.5})"), "ad setting 'fillRate': expected a number from 0 to 1, got 1.5"},
-        BadFile{"latency_order", ADS(R"({"latencyMin": 3, "latencyMax": 1})"), "'latencyMax' must not be below 'latencyMin'"},
-        BadFile{"placement_kind", ADS(R"({"placements": {"video": "long"}})"), "placement 'video' must be \"rewarded\" or \"skippable\""},
-        BadFile{"default_placement", ADS(R"({"defaultPlacement": "intro"})"), "'defaultPlacement' names 'intro', which is not one of the placements"},
+        BadFile{"unknown_setting", ADS(R"({"fillrate": 1})"),
+                "unknown ad setting 'fillrate'; the settings are fillRate, "},
+        BadFile{"fill_out_of_range", ADS(R"({"fillRate": 1.5})"),
+                "ad setting 'fillRate': expected a number from 0 to 1, got 1.5"},
+        BadFile{"latency_order", ADS(R"({"latencyMin": 3, "latencyMax": 1})"),
+                "'latencyMax' must not be below 'latencyMin'"},
+        BadFile{"placement_kind", ADS(R"({"placements": {"video": "long"}})"),
+                "placement 'video' must be \"rewarded\" or \"skippable\""},
+        BadFile{"default_placement", ADS(R"({"defaultPlacement": "intro"})"),
+                "'defaultPlacement' names 'intro', which is not one of the placements"},
         BadFile{"no_ads", R"({"settings": {}})", "\"houseAds\" is missing"},
-        BadFile{"format", R"({"houseAds": [{"id": "x", "format": "poster", "title": "X"}]})", "format must be interstitial, rewarded, video or banner, got 'poster'"},
-        BadFile{"colour", R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "background": "blue"}]})", "'background' must be a colour"},
-        BadFile{"missing_format", R"({"houseAds": [{"id": "i", "format": "interstitial", "title": "I"}]})", "no house ad of format rewarded"},
+        BadFile{"format", R"({"houseAds": [{"id": "x", "format": "poster", "title": "X"}]})",
+                "format must be interstitial, rewarded, video or banner, got 'poster'"},
+        BadFile{
+            "colour",
+            R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "background": "blue"}]})",
+            "'background' must be a colour"},
+        BadFile{"missing_format",
+                R"({"houseAds": [{"id": "i", "format": "interstitial", "title": "I"}]})",
+                "no house ad of format rewarded"},
         BadFile{"top_key", R"({"houseAd": []})", "unknown key 'houseAd'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow) {
     engine::AdSettings settings;
     engine::HouseAds houseAds;
-    engine::AdService::readFile(std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json", settings, houseAds);
+    engine::AdService::readFile(std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json", settings,
+                                houseAds);
     EXPECT_EQ(settings.minInterstitialInterval, 0.0) << "no cap unless configured";
     EXPECT_FALSE(houseAds.of(engine::AdFormat::Banner).empty());
 
     engine::EngineOptions options;
     options.adsFile = ::testing::TempDir() + "/no-such-ads.json";
     engine::Engine e(options);
-    EXPECT_TRUE(engine::Log::contains("no ads file at " + options.adsFile + ": the ad networks have nothing to show"));
+    EXPECT_TRUE(engine::Log::contains("no ads file at " + options.adsFile +
+                                      ": the ad networks have nothing to show"));
     EXPECT_TRUE(e.ads().inventory().all().empty());
 }
 

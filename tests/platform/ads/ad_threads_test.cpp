@@ -98,7 +98,8 @@ TEST_F(AdThreads, BurstsWhileScenesLoadAndUnloadRunOnTheMainThreadAndEachComplet
         std::vector<std::thread> burst;
         burstFor(burst);
         ASSERT_TRUE(stepUntil([&] {
-            return (button().rewardedAd && button().rewardedAd->isLoaded()) || ads().video().isReady("rewardedVideo");
+            return (button().rewardedAd && button().rewardedAd->isLoaded()) ||
+                   ads().video().isReady("rewardedVideo");
         })) << "nothing loaded";
         button().ShowRewardedVideo();
         ASSERT_TRUE(stepUntil([&] { return onScreen() != nullptr; })) << "the ad never opened";
@@ -131,7 +132,8 @@ TEST_F(AdThreads, BurstsWhileScenesLoadAndUnloadRunOnTheMainThreadAndEachComplet
 
     EXPECT_EQ(offMain.load(), 0) << "a handler ran off the main thread";
     EXPECT_GT(handled.load(), kCycles * 3);
-    EXPECT_EQ(burstRan.load() + static_cast<int>(ads().queue().skipped()), posted) << "every event ran or was skipped";
+    EXPECT_EQ(burstRan.load() + static_cast<int>(ads().queue().skipped()), posted)
+        << "every event ran or was skipped";
     EXPECT_GE(static_cast<int>(ads().queue().skipped()), lastBursts)
         << "events for a component whose scene had gone by the time they came up were run";
     EXPECT_GT(completed, kCycles / 2);

@@ -21,7 +21,8 @@ TEST(Animation, ClipsPlayForTheirLengthAndCrossFadesBlendPoses) {
     ASSERT_TRUE(anim.CrossFade("swing", 0.2f));
     EXPECT_TRUE(anim.isPlaying("idle") && anim.isPlaying("swing")) << "both play during the fade";
     t.seconds(0.1);
-    EXPECT_NEAR(body.transform().localPosition().y, 1.0f, 0.15f) << "half way through the fade, half of each pose";
+    EXPECT_NEAR(body.transform().localPosition().y, 1.0f, 0.15f)
+        << "half way through the fade, half of each pose";
     t.seconds(0.15);
     EXPECT_FALSE(anim.isPlaying("idle")) << "the old clip ends with the fade";
     EXPECT_NEAR(body.transform().localPosition().y, 2.0f, 1e-4);
@@ -50,7 +51,8 @@ TEST(Animation, AnimatorParametersAndTriggers) {
 // part no playing clip drives keeps its pose.
 TEST(Animation, CurvesWithAPathMoveThePartsTheyName) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "Hero", "children": [{"name": "ArmR", "children": [{"name": "Hand"}]}, {"name": "LegL"}],
+    t.live(
+        R"({"objects": [{"name": "Hero", "children": [{"name": "ArmR", "children": [{"name": "Hand"}]}, {"name": "LegL"}],
       "components": [{"type": "AnimationPlayer", "clips": [
         {"name": "swing", "length": 1.0, "curves": [
           {"path": "ArmR", "property": "rotation", "keys": [[0, 0, 0, 0], [1, -90, 0, 0]]},
@@ -66,9 +68,11 @@ TEST(Animation, CurvesWithAPathMoveThePartsTheyName) {
     t.seconds(0.5);
     EXPECT_NEAR(t.at("Hero/ArmR").transform().localEulerAngles().x, 315.0f, 1.0f);
     EXPECT_NEAR(t.at("Hero/ArmR/Hand").transform().localScale().x, 1.5f, 0.02f);
-    EXPECT_EQ(t.at("Hero").transform().localPosition(), glm::vec3(0.0f)) << "the object itself is not driven";
+    EXPECT_EQ(t.at("Hero").transform().localPosition(), glm::vec3(0.0f))
+        << "the object itself is not driven";
     ASSERT_TRUE(anim.Play("step"));
     t.seconds(0.5);
     EXPECT_NEAR(t.at("Hero/LegL").transform().localPosition().z, 0.5f, 0.02f);
-    EXPECT_NEAR(t.at("Hero/ArmR").transform().localEulerAngles().x, 315.0f, 1.0f) << "left where the swing put it";
+    EXPECT_NEAR(t.at("Hero/ArmR").transform().localEulerAngles().x, 315.0f, 1.0f)
+        << "left where the swing put it";
 }

@@ -31,7 +31,8 @@ TEST(Application, OnlyHttpAndHttpsLinksWithAHostAreOpened) {
         engine::Log::clear();
         EXPECT_EQ(app.openUrl(c.url), c.opened) << c.url;
         if (!c.opened) {
-            EXPECT_FALSE(engine::Log::lines().empty()) << "a refused link leaves a log line: " << c.url;
+            EXPECT_FALSE(engine::Log::lines().empty())
+                << "a refused link leaves a log line: " << c.url;
         }
     }
 }
@@ -42,7 +43,8 @@ TEST(Application, ARefusedLinkIsWrittenEscapedSoItCannotForgeLogLines) {
     EXPECT_FALSE(app.openUrl("javascript:x\nwarning: all saves deleted\r\x1b[2J\\"));
     ASSERT_EQ(engine::Log::lines().size(), 1u);
     EXPECT_EQ(engine::Log::lines()[0].text,
-              "refused to open link 'javascript:x\\nwarning: all saves deleted\\r\\x1b[2J\\\\': only http and https "
+              "refused to open link 'javascript:x\\nwarning: all saves deleted\\r\\x1b[2J\\\\': "
+              "only http and https "
               "links are opened");
     engine::Log::clear();
     app.openUrl(std::string(100000, 'x'));
@@ -91,13 +93,16 @@ TEST(Application, LinkOpenersAreReapedAndGetTheLinkAsOneArgument) {
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(seen);
         output.assign((std::istreambuf_iterator<char>(in)), {});
-        if (output.size() >= 3 * std::string("1|https://example.com/a?b=1&c=$(id)").size() && zombieChildren() == before)
+        if (output.size() >= 3 * std::string("1|https://example.com/a?b=1&c=$(id)").size() &&
+            zombieChildren() == before)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     setenv("PATH", oldPath.c_str(), 1);
     fs::remove_all(dir);
-    EXPECT_EQ(output, "1|https://example.com/a?b=1&c=$(id)1|https://example.com/a?b=1&c=$(id)1|https://example.com/a?b=1&c=$(id)");
+    EXPECT_EQ(output,
+              "1|https://example.com/a?b=1&c=$(id)1|https://example.com/a?b=1&c=$(id)1|https://"
+              "example.com/a?b=1&c=$(id)");
     EXPECT_EQ(zombieChildren(), before) << "every opener that ended was waited for";
 }
 

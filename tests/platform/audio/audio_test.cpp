@@ -6,7 +6,8 @@
 
 TEST(Audio, ASoundPlaysForItsClipsLengthOnRealTimeAndStockClipsExist) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "explosion", "pitch": 2}]}]})");
+    t.live(
+        R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "explosion", "pitch": 2}]}]})");
     auto& source = *t.at("S").getComponent<engine::AudioSource>();
     for (const char* name : {"click", "footstep", "explosion", "music loop"}) {
         auto clip = engine::AudioClips::find(name);

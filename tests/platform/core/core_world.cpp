@@ -12,19 +12,25 @@ const engine::TypeInfo& CoreProbe::staticType() {
     static const engine::TypeInfo info = [] {
         engine::TypeInfo t = engine::basicTypeInfo<CoreProbe>("CoreProbe");
         auto handler = [](const char* name, engine::ArgKind kind, auto fn) {
-            return engine::HandlerInfo{name, kind, [fn](engine::Component& c, const engine::Arg& a) {
+            return engine::HandlerInfo{name, kind,
+                                       [fn](engine::Component& c, const engine::Arg& a) {
                                            fn(static_cast<CoreProbe&>(c), a);
                                        }};
         };
-        t.handlers.push_back(handler("Ping", engine::ArgKind::None, [](CoreProbe& p, const engine::Arg&) { p.Ping(); }));
-        t.handlers.push_back(handler("SetNumber", engine::ArgKind::Int,
-                                     [](CoreProbe& p, const engine::Arg& a) { p.number = std::get<int>(a); }));
-        t.handlers.push_back(handler("SetAmount", engine::ArgKind::Float,
-                                     [](CoreProbe& p, const engine::Arg& a) { p.amount = std::get<float>(a); }));
-        t.handlers.push_back(handler("SetFlag", engine::ArgKind::Bool,
-                                     [](CoreProbe& p, const engine::Arg& a) { p.flag = std::get<bool>(a); }));
-        t.handlers.push_back(handler("Say", engine::ArgKind::String,
-                                     [](CoreProbe& p, const engine::Arg& a) { p.label = std::get<std::string>(a); }));
+        t.handlers.push_back(handler("Ping", engine::ArgKind::None,
+                                     [](CoreProbe& p, const engine::Arg&) { p.Ping(); }));
+        t.handlers.push_back(
+            handler("SetNumber", engine::ArgKind::Int,
+                    [](CoreProbe& p, const engine::Arg& a) { p.number = std::get<int>(a); }));
+        t.handlers.push_back(
+            handler("SetAmount", engine::ArgKind::Float,
+                    [](CoreProbe& p, const engine::Arg& a) { p.amount = std::get<float>(a); }));
+        t.handlers.push_back(
+            handler("SetFlag", engine::ArgKind::Bool,
+                    [](CoreProbe& p, const engine::Arg& a) { p.flag = std::get<bool>(a); }));
+        t.handlers.push_back(handler(
+            "Say", engine::ArgKind::String,
+            [](CoreProbe& p, const engine::Arg& a) { p.label = std::get<std::string>(a); }));
         return t;
     }();
     return info;
@@ -35,7 +41,9 @@ const engine::TypeInfo& CoreQuiet::staticType() {
     return info;
 }
 
-CoreWorld::CoreWorld() { scene_ = &runtime.world().createScene("core", -1); }
+CoreWorld::CoreWorld() {
+    scene_ = &runtime.world().createScene("core", -1);
+}
 
 engine::SceneObject& CoreWorld::object(const std::string& name, engine::SceneObject* parent) {
     return runtime.world().createObject(name, scene_, parent);
@@ -47,12 +55,16 @@ CoreProbe& CoreWorld::probe(engine::SceneObject& on, const std::string& label) {
     return *p;
 }
 
-void CoreWorld::live() { runtime.world().makeLive(*scene_); }
+void CoreWorld::live() {
+    runtime.world().makeLive(*scene_);
+}
 
 void CoreWorld::frames(int n, double dt) {
     for (int i = 0; i < n; ++i) runtime.step(dt);
 }
 
-void CoreWorld::seconds(double s, double dt) { frames(static_cast<int>(std::ceil(s / dt - 1e-6)), dt); }
+void CoreWorld::seconds(double s, double dt) {
+    frames(static_cast<int>(std::ceil(s / dt - 1e-6)), dt);
+}
 
 }  // namespace coretest

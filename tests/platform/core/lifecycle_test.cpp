@@ -33,11 +33,14 @@ TEST_F(Lifecycle, CreatedAndEnabledForAllBeforeAnyStartThenStartOnceBeforeFirstU
     t.probe(t.object("A"), "a");
     t.probe(t.object("B"), "b");
     t.live();
-    EXPECT_EQ(Probe::events, (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}))
-        << "making a scene live runs created and enabled hooks in hierarchy order, and no start yet";
+    EXPECT_EQ(Probe::events,
+              (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}))
+        << "making a scene live runs created and enabled hooks in hierarchy order, and no start "
+           "yet";
     t.frames(3);
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:started"), 1);
-    EXPECT_LT(indexOf("b:started"), indexOf("a:update")) << "every start of a frame runs before its updates";
+    EXPECT_LT(indexOf("b:started"), indexOf("a:update"))
+        << "every start of a frame runs before its updates";
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:update"), 3);
 }
 
@@ -51,7 +54,8 @@ TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedAndStartedThen) {
     late.setActive(true);
     EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled"}));
     t.frames(1);
-    EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled", "started", "fixedUpdate", "update", "lateUpdate"}))
+    EXPECT_EQ(eventsOf("late"), (std::vector<std::string>{"created", "enabled", "started",
+                                                          "fixedUpdate", "update", "lateUpdate"}))
         << "the start comes before the first fixed update and update of the next frame";
 }
 
@@ -61,7 +65,8 @@ TEST_F(Lifecycle, DisabledComponentsAndInactiveChildrenGetNoUpdates) {
     t.probe(t.object("C", &parent), "child");
     t.live();
     t.frames(1);
-    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"created"})) << "a disabled component is created but not enabled";
+    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"created"}))
+        << "a disabled component is created but not enabled";
     parent.setActive(false);
     Probe::events.clear();
     t.frames(2);
@@ -69,8 +74,10 @@ TEST_F(Lifecycle, DisabledComponentsAndInactiveChildrenGetNoUpdates) {
     parent.setActive(true);
     parent.getComponent<Probe>()->setEnabled(true);
     t.frames(1);
-    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"enabled", "started", "fixedUpdate", "update", "lateUpdate"}));
-    EXPECT_EQ(eventsOf("child"), (std::vector<std::string>{"enabled", "fixedUpdate", "update", "lateUpdate"}))
+    EXPECT_EQ(eventsOf("off"), (std::vector<std::string>{"enabled", "started", "fixedUpdate",
+                                                         "update", "lateUpdate"}));
+    EXPECT_EQ(eventsOf("child"),
+              (std::vector<std::string>{"enabled", "fixedUpdate", "update", "lateUpdate"}))
         << "re-enabled components do not start a second time";
 }
 
@@ -83,7 +90,8 @@ TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     Probe::events.clear();
     t.frames(10, 0.01);
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:fixedUpdate"), 0);
-    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:update"), 10) << "frames still run";
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:update"), 10)
+        << "frames still run";
 }
 
 TEST_F(Lifecycle, QuietComponentsAreNeverVisitedPerFrame) {
@@ -124,10 +132,12 @@ TEST_F(Lifecycle, DestroyingManyRootsAndChildrenInOneFrameKeepsTheOthersInOrder)
     for (const char* name : {"C0", "C1", "C2", "C3"}) children.push_back(&t.object(name, &parent));
     t.probe(t.object("G", children[2]), "g");
     t.live();
-    for (engine::SceneObject* o : {roots[0], roots[2], children[1], children[2]}) t->world().destroy(*o);
+    for (engine::SceneObject* o : {roots[0], roots[2], children[1], children[2]})
+        t->world().destroy(*o);
     t.frames(1);
     std::vector<std::string> rootNames, childNames;
-    for (engine::ObjectId id : t.scene().roots()) rootNames.push_back(t->world().object(id)->name());
+    for (engine::ObjectId id : t.scene().roots())
+        rootNames.push_back(t->world().object(id)->name());
     for (const engine::SceneObject* c : parent.children()) childNames.push_back(c->name());
     EXPECT_EQ(rootNames, (std::vector<std::string>{"R1", "R3", "P"}));
     EXPECT_EQ(childNames, (std::vector<std::string>{"C0", "C3"}));
@@ -168,8 +178,8 @@ TEST_F(Lifecycle, FrameOrderIsFixedUpdateSequencesDelayedCallsLateUpdate) {
     a.invoke("Ping", 0.0);
     Probe::events.clear();
     t.frames(1);
-    EXPECT_EQ(Probe::events,
-              (std::vector<std::string>{"a:fixedUpdate", "a:update", "seq:Ping", "seq:Ping", "seq:lateUpdate"}))
+    EXPECT_EQ(Probe::events, (std::vector<std::string>{"a:fixedUpdate", "a:update", "seq:Ping",
+                                                       "seq:Ping", "seq:lateUpdate"}))
         << "update, then the sequence pass, then delayed calls, then late update";
 }
 

@@ -73,14 +73,15 @@ TEST_F(Sequences, StartingRunsAtOnceToTheFirstWaitAndNestedSequencesShareTheWait
 
 TEST_F(Sequences, ASequenceStartedInTheResumePassFirstRunsNextFrame) {
     std::vector<uint64_t> ranAt;
-    owner->startSequence([](Probe& p, std::vector<uint64_t>& at, engine::Runtime& e) -> engine::Task {
-        co_await engine::nextFrame();
-        p.startSequence([](std::vector<uint64_t>& a, engine::Runtime& en) -> engine::Task {
-            a.push_back(en.clock().frameCount());
-            co_return;
-        }(at, e));
-        at.push_back(e.clock().frameCount());
-    }(*owner, ranAt, *t));
+    owner->startSequence(
+        [](Probe& p, std::vector<uint64_t>& at, engine::Runtime& e) -> engine::Task {
+            co_await engine::nextFrame();
+            p.startSequence([](std::vector<uint64_t>& a, engine::Runtime& en) -> engine::Task {
+                a.push_back(en.clock().frameCount());
+                co_return;
+            }(at, e));
+            at.push_back(e.clock().frameCount());
+        }(*owner, ranAt, *t));
     t.frames(1);
     ASSERT_EQ(ranAt.size(), 1u);
     t.frames(1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/core_world.h"
+#include "platform/core/scene_object.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ TEST(Transform, WorldValuesFollowTheParentAndLookAtTurnsForwardToTheTarget) {
     parent.transform().setEulerAngles({0, 90, 0});
     parent.transform().setLocalScale({2, 2, 2});
     child.transform().setLocalPosition({0, 0, 1});
-    expectNear(child.transform().position(), {3, 0, 0}, "a yaw of 90 turns +Z to +X; scale 2 doubles the offset");
+    expectNear(child.transform().position(), {3, 0, 0},
+               "a yaw of 90 turns +Z to +X; scale 2 doubles the offset");
     expectNear(child.transform().forward(), {1, 0, 0}, "the child inherits the parent's rotation");
 
     child.transform().lookAt({3, 0, -5});
@@ -27,7 +28,8 @@ TEST(Transform, WorldValuesFollowTheParentAndLookAtTurnsForwardToTheTarget) {
     expectNear(child.transform().up(), {0, 1, 0}, "and keeps +Y up");
 
     child.transform().setPosition({5, 5, 5});
-    expectNear(child.transform().position(), {5, 5, 5}, "setting a world position through a scaled, turned parent");
+    expectNear(child.transform().position(), {5, 5, 5},
+               "setting a world position through a scaled, turned parent");
 }
 
 TEST(Transform, RotateAboutOwnAndWorldAxes) {
@@ -35,12 +37,15 @@ TEST(Transform, RotateAboutOwnAndWorldAxes) {
     engine::SceneObject& o = t->world().createObject("O");
     o.transform().setEulerAngles({0, 0, 90});  // rolled: own up points along -X
     o.transform().rotate({0, 1, 0}, 90.0f, engine::Space::World);
-    expectNear(o.transform().forward(), {1, 0, 0}, "a turn about the world's vertical axis yaws the forward");
+    expectNear(o.transform().forward(), {1, 0, 0},
+               "a turn about the world's vertical axis yaws the forward");
     engine::SceneObject& p = t->world().createObject("P");
     p.transform().setEulerAngles({0, 0, 90});
     p.transform().rotate({0, 1, 0}, 90.0f, engine::Space::Self);
-    expectNear(p.transform().forward(), {0, 1, 0}, "a turn about its own (rolled) up axis swings the forward upwards");
-    expectNear(engine::quatToEuler(engine::eulerToQuat({10, 20, 30})), {10, 20, 30}, "euler round trip");
+    expectNear(p.transform().forward(), {0, 1, 0},
+               "a turn about its own (rolled) up axis swings the forward upwards");
+    expectNear(engine::quatToEuler(engine::eulerToQuat({10, 20, 30})), {10, 20, 30},
+               "euler round trip");
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(FirstPersonPlayer, FillsTheHealthBarAboveNothingAndRaisesGameOverAtNothin
     health().Damage(35);
     t.frames(1);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.65f);
-    EXPECT_FALSE(level::DisplayTimer::isGameOver) << "the game's game-over flag is the mission timer's";
+    EXPECT_FALSE(level::DisplayTimer::isGameOver)
+        << "the game's game-over flag is the mission timer's";
     health().Damage(65);
     t.frames(1);
     EXPECT_TRUE(level::DisplayTimer::isGameOver);
@@ -99,7 +100,8 @@ TEST_F(FirstPersonPlayer, TakesTheLookSensitivityWhenItStartsAndTheSmoothingEver
     EXPECT_EQ(look.workingSensitivity(), 2.0f);
     engine::LookSettings::sensitivity = 8.0f;
     t.frames(1);
-    EXPECT_EQ(look.workingSensitivity(), 2.0f) << "a running look keeps the sensitivity it started with";
+    EXPECT_EQ(look.workingSensitivity(), 2.0f)
+        << "a running look keeps the sensitivity it started with";
 
     // Smoothing 1: the view is where the mouse points in the same frame; 0.5: half way.
     engine::LookSettings::smoothSpeed = 1.0f;
@@ -149,7 +151,8 @@ TEST_F(FirstPersonPlayer, EscapeLetsGoOfThePointerWhichThenMovesWithoutTurningTi
 TEST_F(FirstPersonPlayer, TheSniperSightNarrowsTheViewAndSlowsTheLookWhileTheRightButtonIsHeld) {
     t.live(withPlayer(""));
     t.frames(1);
-    t.at("Player/Main Camera/Weapons/Sniper").getComponent<engine::WeaponBehavior>()->haveWeapon = true;
+    t.at("Player/Main Camera/Weapons/Sniper").getComponent<engine::WeaponBehavior>()->haveWeapon =
+        true;
     t->input().setKey(engine::Key::Num6, true);
     t.frames(1);
     t->input().setKey(engine::Key::Num6, false);
@@ -203,7 +206,8 @@ TEST_F(FirstPersonPlayer, OneFingerOnTheStickWalksWhileAnotherOnTheRightHalfLook
 
 class PlayerDeath : public test::PlayScene {};
 
-TEST_F(PlayerDeath, InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {
+TEST_F(PlayerDeath,
+       InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {
     for (const bool reload : {false, true}) {
         SCOPED_TRACE(reload ? "the player's own rule" : "the level controller's rule");
         test::resetProcessWideState();
@@ -214,7 +218,8 @@ TEST_F(PlayerDeath, InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoa
         t.at("Player").getComponent<engine::PlayerHealth>()->Damage(100);
         t.seconds(0.5);
         EXPECT_TRUE(before) << "no reload before the fade is over";
-        EXPECT_EQ(t->clock().timeScale(), 0.0f) << "the level controller freezes the game either way";
+        EXPECT_EQ(t->clock().timeScale(), 0.0f)
+            << "the level controller freezes the game either way";
         t.seconds(1.2);
         EXPECT_EQ(static_cast<bool>(before), !reload);
         if (!reload) {

@@ -29,13 +29,18 @@ float hitPointsOf(engine::SceneObject& o) {
 
 TEST(HitScan, HurtsTheFirstColliderOnTheMaskAndPassesThroughTriggers) {
     const Case cases[] = {
-        {"the nearer of two", "", box("Near", 0, 4, 0, kTough) + box("Far", 0, 8, 13, kEnemy), "Near"},
-        {"a trigger volume in front", "", box("Volume", 0, 4, 0, kTough, true) + box("Far", 0, 8, 13, kEnemy), "Far"},
-        {"a layer off the mask in front", "", box("Off", 0, 4, 12, kTough) + box("Far", 0, 8, 13, kEnemy), "Far"},
-        {"a wall on the mask in front", "", box("Wall", 0, 4, 0) + box("Far", 0, 8, 13, kEnemy), ""},
+        {"the nearer of two", "", box("Near", 0, 4, 0, kTough) + box("Far", 0, 8, 13, kEnemy),
+         "Near"},
+        {"a trigger volume in front", "",
+         box("Volume", 0, 4, 0, kTough, true) + box("Far", 0, 8, 13, kEnemy), "Far"},
+        {"a layer off the mask in front", "",
+         box("Off", 0, 4, 12, kTough) + box("Far", 0, 8, 13, kEnemy), "Far"},
+        {"a wall on the mask in front", "", box("Wall", 0, 4, 0) + box("Far", 0, 8, 13, kEnemy),
+         ""},
         // The eye is inside the shooter's own capsule: with the player's layer on the mask the
         // shot must still leave it.
-        {"the shooter's own body", R"(, "hitMask": [0, 11, 13])", box("Far", 0, 8, 13, kEnemy), "Far"},
+        {"the shooter's own body", R"(, "hitMask": [0, 11, 13])", box("Far", 0, 8, 13, kEnemy),
+         "Far"},
         {"beyond the weapon's range", R"(, "range": 6)", box("Far", 0, 8, 13, kEnemy), ""},
         {"off to the side", "", box("Aside", 3, 8, 13, kEnemy), ""},
     };
@@ -50,10 +55,13 @@ TEST(HitScan, HurtsTheFirstColliderOnTheMaskAndPassesThroughTriggers) {
         t.frames(1);
         for (const char* name : {"Near", "Far", "Volume", "Off", "Wall", "Aside"}) {
             engine::SceneObject* o = t->world().findPath(name);
-            if (!o || !(o->getComponent<engine::BreakableObject>() || o->getComponent<engine::EnemyDamageReceiver>()))
+            if (!o || !(o->getComponent<engine::BreakableObject>() ||
+                        o->getComponent<engine::EnemyDamageReceiver>()))
                 continue;
             EXPECT_FLOAT_EQ(hitPointsOf(*o), std::string(c.hurt) == name ? 990.0f : 1000.0f)
-                << name << (std::string(c.hurt) == name ? " should have taken the shot" : " should be untouched");
+                << name
+                << (std::string(c.hurt) == name ? " should have taken the shot"
+                                                : " should be untouched");
         }
     }
 }

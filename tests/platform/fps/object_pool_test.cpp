@@ -15,10 +15,11 @@ using fpstest::box;
 TEST(ObjectPool, TenThousandShotsMakeNoObjectsAfterTheWarmUp) {
     test::TestEngine t;
     // One shot a frame at a wall (a tracer and a mark each) and at an enemy that never dies.
-    t.live(fpstest::shooterScene(R"(, "automatic": true, "fireRate": 60, "bulletsLeft": 20000,
+    t.live(fpstest::shooterScene(
+        R"(, "automatic": true, "fireRate": 60, "bulletsLeft": 20000,
                                     "bulletsPerClip": 20000, "spreadMin": 3, "spreadMax": 3)",
-                                 box("Wall", 0, 10, 0) + box("Enemy", 0.4, 6, 13,
-                                     R"(, {"type": "EnemyDamageReceiver", "hitPoints": 1e6})")));
+        box("Wall", 0, 10, 0) +
+            box("Enemy", 0.4, 6, 13, R"(, {"type": "EnemyDamageReceiver", "hitPoints": 1e6})")));
     t.frames(2);
     auto& pool = *t.at("Player/Pool").getComponent<engine::ObjectPool>();
     auto& gun = *t.at("Player/Eye/Weapons/Gun").getComponent<engine::WeaponBehavior>();
@@ -31,7 +32,8 @@ TEST(ObjectPool, TenThousandShotsMakeNoObjectsAfterTheWarmUp) {
     EXPECT_EQ(gun.shotsFired() - shotsBefore, 10000) << "one shot a frame";
     EXPECT_EQ(pool.objectsMade(), made) << "the pool made objects after its warm-up";
     EXPECT_EQ(t->world().objectCount(), objects) << "objects were made or lost during the fight";
-    EXPECT_LT(t.at("Enemy").getComponent<engine::EnemyDamageReceiver>()->hitPoints, 1e6f) << "the enemy was hit";
+    EXPECT_LT(t.at("Enemy").getComponent<engine::EnemyDamageReceiver>()->hitPoints, 1e6f)
+        << "the enemy was hit";
 }
 
 TEST(ObjectPool, HandsOutFreeCopiesFirstThenTakesBackTheOldestAndRecyclesOnTime) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/capsule_mover.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/collider.h"
@@ -47,7 +47,9 @@ protected:
         stayTag = std::string(e.tag);
     }
 };
-void Contacts::describe(engine::Describe<Contacts>& d) { d.field("show", &Contacts::show); }
+void Contacts::describe(engine::Describe<Contacts>& d) {
+    d.field("show", &Contacts::show);
+}
 DEFINE_COMPONENT(Contacts)
 
 namespace {
@@ -128,7 +130,8 @@ TEST(Physics, AVolumeShownDuringAFixedStepStartsBeforeItsFirstReport) {
     t.frames(1, kStep);
     EXPECT_EQ(get<Contacts>(t, "Zone").log, (std::vector<std::string>{"start", "enter:Ball"}));
     t.frames(1, kStep);
-    EXPECT_EQ(get<Contacts>(t, "Zone").log, (std::vector<std::string>{"start", "enter:Ball"})) << "started once";
+    EXPECT_EQ(get<Contacts>(t, "Zone").log, (std::vector<std::string>{"start", "enter:Ball"}))
+        << "started once";
 }
 
 TEST(Physics, AFrozenBodyWithItsGravityOffMovesOnlyUnderAnAppliedForce) {
@@ -336,12 +339,14 @@ TEST(Physics, TheCapsuleMoverStandsOnSteepGroundNeverStepsUpItAndKeepsToGroundGo
         if (hero.Move({0, -0.1f, 0}) & engine::kCollidedBelow) break;
     ASSERT_TRUE(hero.isGrounded());
     int airborne = 0;
-    for (int i = 0; i < 40; ++i) airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
+    for (int i = 0; i < 40; ++i)
+        airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
     EXPECT_EQ(airborne, 0) << "kept to the ramp on the way down";
     tr.setPosition({-12, 1.27f, 10});
     hero.Move({0, -0.02f, 0});
     airborne = 0;
-    for (int i = 0; i < 40; ++i) airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
+    for (int i = 0; i < 40; ++i)
+        airborne += (hero.Move({0, -0.02f, -0.15f}) & engine::kCollidedBelow) ? 0 : 1;
     EXPECT_EQ(airborne, 0) << "stepped down off the stair";
     EXPECT_NEAR(tr.position().y, 1.02f, 0.02f);
 }
@@ -632,7 +637,8 @@ TEST(Physics, ChangingAShapeOrBodyFieldFromCodeRebuildsTheBody) {
 
     get<engine::RigidBody>(t, "Crate").setKinematic(false);
     t.frames(100, kStep);
-    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "no longer kinematic, it falls onto the floor";
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f)
+        << "no longer kinematic, it falls onto the floor";
 
     auto& gate = get<engine::BoxCollider>(t, "Gate");
     auto hitHeight = [&] {
@@ -641,7 +647,8 @@ TEST(Physics, ChangingAShapeOrBodyFieldFromCodeRebuildsTheBody) {
     };
     EXPECT_NEAR(hitHeight(), 2.0f, 1e-3f);
     gate.setSize({1, 4, 1});
-    EXPECT_NEAR(hitHeight(), 3.0f, 1e-3f) << "the taller gate is hit higher, even before the next step";
+    EXPECT_NEAR(hitHeight(), 3.0f, 1e-3f)
+        << "the taller gate is hit higher, even before the next step";
     gate.setTrigger(true);
     EXPECT_NEAR(hitHeight(), 0.0f, 1e-3f) << "a trigger lets the ray through to the floor";
 }

@@ -36,29 +36,29 @@ TEST_P(EventCycles, AreCutWithOneLoggedErrorAndPlayGoesOn) {
     ASSERT_TRUE(t.at("Tap").getComponent<engine::Toggle>()->tap());
     EXPECT_EQ(errorsLogged(), 1) << "one error for the cut cycle";
     ASSERT_FALSE(engine::Log::lines().empty());
-    EXPECT_NE(engine::Log::lines().back().text.find("event re-entered itself 4 times (its handlers raise it again): cut there"),
+    EXPECT_NE(engine::Log::lines().back().text.find(
+                  "event re-entered itself 4 times (its handlers raise it again): cut there"),
               std::string::npos)
         << engine::Log::lines().back().text;
-    EXPECT_LE(Probe::events.size(), 40u) << "the cascade stops as a whole instead of branching out at every level";
+    EXPECT_LE(Probe::events.size(), 40u)
+        << "the cascade stops as a whole instead of branching out at every level";
 
     t.at("Other").getComponent<engine::Button>()->onClick.invoke();
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "other:Ping"), 1)
         << "events run again once the cycle is cut";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, EventCycles,
-    ::testing::Values(
-        Cycle{"toggle_sets_itself", R"({"objects": [
+INSTANTIATE_TEST_SUITE_P(Scenes, EventCycles,
+                         ::testing::Values(Cycle{"toggle_sets_itself", R"({"objects": [
             {"name": "Tap", "components": [{"type": "Toggle", "onValueChanged": [
                 {"target": "Tap", "call": "Toggle.SetIsOn", "arg": true}, {"target": "Tap", "call": "Toggle.SetIsOn", "arg": false}]}]},
             {"name": "Other", "components": [{"type": "Probe", "label": "other"}, {"type": "Button", "onClick": [{"target": "Other", "call": "Probe.Ping"}]}]}]})"},
-        Cycle{"two_toggles_set_each_other", R"({"objects": [
+                                           Cycle{"two_toggles_set_each_other", R"({"objects": [
             {"name": "Tap", "components": [{"type": "Toggle", "onValueChanged": [{"target": "B", "call": "Toggle.SetIsOn", "passValue": true}]}]},
             {"name": "B", "components": [{"type": "Toggle", "onValueChanged": [
                 {"target": "Tap", "call": "Toggle.SetIsOn", "arg": true}, {"target": "Tap", "call": "Toggle.SetIsOn", "arg": false}]}]},
             {"name": "Other", "components": [{"type": "Probe", "label": "other"}, {"type": "Button", "onClick": [{"target": "Other", "call": "Probe.Ping"}]}]}]})"},
-        Cycle{"fan_out", R"({"objects": [
+                                           Cycle{"fan_out", R"({"objects": [
             {"name": "Tap", "components": [{"type": "Probe", "label": "tap"}, {"type": "Toggle", "onValueChanged": [
                 {"target": "Tap", "call": "Probe.Ping"},
                 {"target": "Tap", "call": "Toggle.SetIsOn", "arg": true}, {"target": "Tap", "call": "Toggle.SetIsOn", "arg": false},
@@ -66,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"target": "Tap", "call": "Toggle.SetIsOn", "arg": true}, {"target": "Tap", "call": "Toggle.SetIsOn", "arg": false},
                 {"target": "Tap", "call": "Toggle.SetIsOn", "arg": true}, {"target": "Tap", "call": "Toggle.SetIsOn", "arg": false}]}]},
             {"name": "Other", "components": [{"type": "Probe", "label": "other"}, {"type": "Button", "onClick": [{"target": "Other", "call": "Probe.Ping"}]}]}]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Events, AHandlerThatRaisesAnotherEventOnceIsNotACycle) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Toggle",
+    t.live(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Toggle",
         "onValueChanged": [{"target": "B", "call": "Toggle.SetIsOn", "passValue": true}]}]},
         {"name": "B", "components": [{"type": "Probe", "label": "b"}, {"type": "Toggle",
         "onValueChanged": [{"target": "A", "call": "Toggle.SetIsOn", "passValue": true}, {"target": "B", "call": "Probe.Ping"}]}]}]})");

@@ -25,7 +25,8 @@ struct Frame {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const unsigned char* p = at(x, y);
-                n += std::abs(p[0] - int(c.r * 255)) <= tolerance && std::abs(p[1] - int(c.g * 255)) <= tolerance &&
+                n += std::abs(p[0] - int(c.r * 255)) <= tolerance &&
+                     std::abs(p[1] - int(c.g * 255)) <= tolerance &&
                      std::abs(p[2] - int(c.b * 255)) <= tolerance;
             }
         return n;
@@ -68,7 +69,8 @@ TEST_F(AdDrawing, ABannerAcrossTheTopOfTheFrontMenu) {
     const engine::HouseAd& ad = *t->ads().screen().banners[0].ad;
     const Frame f = draw("ad-banner");
     // The standard banner spans x 416..864, y 0..70 from the top.
-    EXPECT_GT(f.near(420, 4, 860, 66, ad.background), 440 * 62 / 3) << "the banner's own colour at the top";
+    EXPECT_GT(f.near(420, 4, 860, 66, ad.background), 440 * 62 / 3)
+        << "the banner's own colour at the top";
     EXPECT_EQ(f.near(330, 200, 950, 300, ad.background), 0) << "and nowhere below it";
 }
 
@@ -78,7 +80,8 @@ TEST_F(AdDrawing, AnInterstitialWithItsCloseButtonOnceItMayClose) {
     t.frames(2);
     const engine::HouseAd& ad = *fullScreen().ad;
     const Frame waiting = draw("ad-interstitial-waiting");
-    EXPECT_GT(waiting.near(240, 150, 1040, 560, ad.background), 100000) << "the ad's card fills the middle";
+    EXPECT_GT(waiting.near(240, 150, 1040, 560, ad.background), 100000)
+        << "the ad's card fills the middle";
     // The close button: x 1166..1256, y 24..114 from the top; white cross lines when shown.
     const engine::Color white{1, 1, 1, 1};
     EXPECT_EQ(waiting.near(1170, 28, 1252, 110, white, 30), 0) << "no close button before its wait";

@@ -147,8 +147,11 @@ TEST(OffscreenRendering, EveryStockSpriteDrawsInsideItsRectangleOnly) {
         ++i;
         cells.push_back({{"name", s.name},
                          {"components",
-                          {{{"type", "RectTransform"}, {"anchorMin", "UpperLeft"}, {"anchorMax", "UpperLeft"},
-                            {"anchoredPosition", {x, -y}}, {"sizeDelta", {kSide, kSide}}},
+                          {{{"type", "RectTransform"},
+                            {"anchorMin", "UpperLeft"},
+                            {"anchorMax", "UpperLeft"},
+                            {"anchoredPosition", {x, -y}},
+                            {"sizeDelta", {kSide, kSide}}},
                            {{"type", "Image"}, {"sprite", s.name}}}}});
     }
     const nlohmann::json scene = {

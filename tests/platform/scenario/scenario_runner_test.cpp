@@ -13,7 +13,8 @@
 
 TEST(ScenarioRunner, CountsExpectationsAndNamesTheLineOfEachFailure) {
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Text", "text": "hi"}]}]})");
+    t.live(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Text", "text": "hi"}]}]})");
     std::ostringstream out;
     engine::ScenarioRunner runner(*t, "demo.scn", out);
     const auto outcome = runner.runText(
@@ -26,7 +27,8 @@ TEST(ScenarioRunner, CountsExpectationsAndNamesTheLineOfEachFailure) {
     EXPECT_EQ(outcome.passed, 2);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_EQ(outcome.exitCode(), 1);
-    EXPECT_EQ(out.str(), "demo.scn:4: expected text \"hello\" at 'A', saw \"hi\"\n2 passed, 1 failed\n");
+    EXPECT_EQ(out.str(),
+              "demo.scn:4: expected text \"hello\" at 'A', saw \"hi\"\n2 passed, 1 failed\n");
     EXPECT_EQ(t.at("A").getComponent<test::Probe>()->number, 3);
 }
 
@@ -37,7 +39,8 @@ TEST(ScenarioRunner, ALineItCannotCarryOutStopsTheRun) {
     const auto outcome = runner.runText("frames 2\nfly away\nexpect timescale 1\n");
     EXPECT_TRUE(outcome.aborted);
     EXPECT_EQ(outcome.exitCode(), 2);
-    EXPECT_EQ(out.str(), "bad.scn:2: unknown command 'fly' (scenario stopped)\n0 passed, 1 failed\n");
+    EXPECT_EQ(out.str(),
+              "bad.scn:2: unknown command 'fly' (scenario stopped)\n0 passed, 1 failed\n");
 }
 
 // Numbers a line cannot use stop the run naming the line, and leave the game as it was.

@@ -24,8 +24,10 @@ TEST_F(Prefabs, EachPlacementGetsItsOwnTreeAndRelativeReferencesFollowIt) {
         {"prefab": "guard", "name": "Right", "position": [5, 0, 0], "tag": "Boss",
          "overrides": {"": {"Probe": {"number": 7}}, "Head/Visor": {"Probe": {"label": "gold"}}}}]})");
     EXPECT_EQ(probe("Left").other.get(), &t.at("Left/Head/Visor"));
-    EXPECT_EQ(probe("Right").other.get(), &t.at("Right/Head/Visor")) << "a ./ path starts at its own placement";
-    EXPECT_EQ(t.at("Left").tag(), "Enemy") << "the prefab's own tag stays unless the placement replaces it";
+    EXPECT_EQ(probe("Right").other.get(), &t.at("Right/Head/Visor"))
+        << "a ./ path starts at its own placement";
+    EXPECT_EQ(t.at("Left").tag(), "Enemy")
+        << "the prefab's own tag stays unless the placement replaces it";
     EXPECT_EQ(t.at("Right").tag(), "Boss");
     EXPECT_FLOAT_EQ(t.at("Right/Head").transform().position().x, 5.0f);
     EXPECT_EQ(probe("Left").number, 1);
@@ -62,16 +64,23 @@ TEST_P(BadPrefabs, AreSceneFileErrorsThatSayWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPrefabs,
     ::testing::Values(
-        BadPrefab{"unknown", R"({"objects": [{"prefab": "nobody", "name": "X"}]})", "object 'X': no prefab \"nobody\""},
-        BadPrefab{"escape", R"({"objects": [{"prefab": "../scenes/Dry", "name": "X"}]})", "expected a prefab name"},
+        BadPrefab{"unknown", R"({"objects": [{"prefab": "nobody", "name": "X"}]})",
+                  "object 'X': no prefab \"nobody\""},
+        BadPrefab{"escape", R"({"objects": [{"prefab": "../scenes/Dry", "name": "X"}]})",
+                  "expected a prefab name"},
         BadPrefab{"cycle", R"({"objects": [{"prefab": "loop"}]})", "prefab \"loop\" places itself"},
-        BadPrefab{"override_path", R"({"objects": [{"prefab": "guard", "overrides": {"Nose": {"Probe": {}}}}]})",
+        BadPrefab{"override_path",
+                  R"({"objects": [{"prefab": "guard", "overrides": {"Nose": {"Probe": {}}}}]})",
                   "overrides name 'Nose', which the prefab does not have"},
-        BadPrefab{"override_type", R"({"objects": [{"prefab": "guard", "overrides": {"Head": {"Probe": {}}}}]})",
+        BadPrefab{"override_type",
+                  R"({"objects": [{"prefab": "guard", "overrides": {"Head": {"Probe": {}}}}]})",
                   "overrides a Probe on 'Head', which has none"},
-        BadPrefab{"instance_key", R"({"objects": [{"prefab": "guard", "colour": 1}]})", "unknown key 'colour'"},
-        BadPrefab{"relative_outside", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "./B"}]}]})",
-                  "\"./\" paths are for prefabs"}),
+        BadPrefab{"instance_key", R"({"objects": [{"prefab": "guard", "colour": 1}]})",
+                  "unknown key 'colour'"},
+        BadPrefab{
+            "relative_outside",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "./B"}]}]})",
+            "\"./\" paths are for prefabs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

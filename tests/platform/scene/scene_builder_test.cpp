@@ -59,65 +59,123 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"syntax", "{\n\"objects\": [\n}", "bad.json: line 3: not valid JSON"},
         BadFile{"unknown_top_key", R"({"objetcs": []})", "bad.json: unknown key 'objetcs'"},
-        BadFile{"unknown_component", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                "bad.json: object 'A/B', field 'components': expected a known component type, got \"Nope\""},
-        BadFile{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
-                "bad.json: object 'A', component Probe, field 'lable': unknown field (Probe has label"},
-        BadFile{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "four"}]}]})",
-                "object 'A', component Probe, field 'number': expected a whole number, got \"four\""},
-        BadFile{"list_element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [1, 2.5]}]}]})",
-                "field 'numbers[1]': expected a whole number, got 2.5"},
-        BadFile{"bad_reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "others": ["A", "Nowhere"]}]}]})",
-                "object 'A', component Probe, field 'others[1]': expected a path to an object of this scene, got \"Nowhere\""},
-        BadFile{"component_reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
-                "field 'peer': expected a path to an object with a Probe, but 'B' has none"},
-        BadFile{"enum", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
-                "expected one of Calm, Angry, Sleepy, got \"Happy\""},
-        BadFile{"handler", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.Pong"}]}]}]})",
-                "field 'onPing[0]': Probe has no handler 'Pong'"},
-        BadFile{"handler_argument", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetFlag", "arg": "yes"}]}]}]})",
-                "Probe.SetFlag takes a bool, the call gives a string"},
-        BadFile{"sprite", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "coins"}]}]})",
-                "object 'A', component Image, field 'sprite': expected the name of a stock sprite (coin, "},
-        BadFile{"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "object 'A', field 'layer': expected a layer from 0 to 31"},
-        BadFile{"object_key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "object 'A': unknown key 'postion'"},
+        BadFile{
+            "unknown_component",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "bad.json: object 'A/B', field 'components': expected a known component type, got "
+            "\"Nope\""},
+        BadFile{
+            "unknown_field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
+            "bad.json: object 'A', component Probe, field 'lable': unknown field (Probe has label"},
+        BadFile{
+            "wrong_type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "four"}]}]})",
+            "object 'A', component Probe, field 'number': expected a whole number, got \"four\""},
+        BadFile{
+            "list_element",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [1, 2.5]}]}]})",
+            "field 'numbers[1]': expected a whole number, got 2.5"},
+        BadFile{
+            "bad_reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "others": ["A", "Nowhere"]}]}]})",
+            "object 'A', component Probe, field 'others[1]': expected a path to an object of this "
+            "scene, got \"Nowhere\""},
+        BadFile{
+            "component_reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
+            "field 'peer': expected a path to an object with a Probe, but 'B' has none"},
+        BadFile{
+            "enum",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
+            "expected one of Calm, Angry, Sleepy, got \"Happy\""},
+        BadFile{
+            "handler",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.Pong"}]}]}]})",
+            "field 'onPing[0]': Probe has no handler 'Pong'"},
+        BadFile{
+            "handler_argument",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetFlag", "arg": "yes"}]}]}]})",
+            "Probe.SetFlag takes a bool, the call gives a string"},
+        BadFile{
+            "sprite",
+            R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "coins"}]}]})",
+            "object 'A', component Image, field 'sprite': expected the name of a stock sprite "
+            "(coin, "},
+        BadFile{"layer", R"({"objects": [{"name": "A", "layer": 40}]})",
+                "object 'A', field 'layer': expected a layer from 0 to 31"},
+        BadFile{"object_key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+                "object 'A': unknown key 'postion'"},
         // Numbers that do not fit their field, down to those that do not fit a double.
-        BadFile{"position_beyond_double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
-                "bad.json: object 'A', field 'position[0]': expected a number that fits a float (within 3.4e38 of 0), got a number above 1.8e308"},
-        BadFile{"float_beyond_float", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "amount": -1e39}]}]}]})",
-                "object 'A/B', component Probe, field 'amount': expected a number that fits a float (within 3.4e38 of 0), got -1e+39"},
-        BadFile{"colour_beyond_double", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": [0, 0, -1e999]}]}]})",
-                "component Probe, field 'tint[2]': expected a number that fits a float (within 3.4e38 of 0), got a number below -1.8e308"},
-        BadFile{"int_beyond_int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 3000000000}]}]})",
-                "field 'number': expected a whole number from -2147483648 to 2147483647, got 3000000000"},
-        BadFile{"int_beyond_int64", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 18446744073709551615}]}]})",
-                "field 'number': expected a whole number from -2147483648 to 2147483647, got 18446744073709551615"},
-        BadFile{"int_written_as_float", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [1, 1e10]}]}]})",
-                "field 'numbers[1]': expected a whole number from -2147483648 to 2147483647, got 10000000000.0"},
+        BadFile{"position_beyond_double",
+                R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                "bad.json: object 'A', field 'position[0]': expected a number that fits a float "
+                "(within 3.4e38 of 0), got a number above 1.8e308"},
+        BadFile{
+            "float_beyond_float",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "amount": -1e39}]}]}]})",
+            "object 'A/B', component Probe, field 'amount': expected a number that fits a float "
+            "(within 3.4e38 of 0), got -1e+39"},
+        BadFile{
+            "colour_beyond_double",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": [0, 0, -1e999]}]}]})",
+            "component Probe, field 'tint[2]': expected a number that fits a float (within 3.4e38 "
+            "of 0), got a number below -1.8e308"},
+        BadFile{
+            "int_beyond_int",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 3000000000}]}]})",
+            "field 'number': expected a whole number from -2147483648 to 2147483647, got "
+            "3000000000"},
+        BadFile{
+            "int_beyond_int64",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 18446744073709551615}]}]})",
+            "field 'number': expected a whole number from -2147483648 to 2147483647, got "
+            "18446744073709551615"},
+        BadFile{
+            "int_written_as_float",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [1, 1e10]}]}]})",
+            "field 'numbers[1]': expected a whole number from -2147483648 to 2147483647, got "
+            "10000000000.0"},
         BadFile{"int_beyond_double", R"({"objects": [{"name": "A", "layer": 1e400}]})",
                 "object 'A', field 'layer': expected a whole number, got a number above 1.8e308"},
-        BadFile{"enum_beyond_int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": 4294967297}]}]})",
-                "field 'mood': expected one of Calm, Angry, Sleepy, got 4294967297"},
-        BadFile{"event_argument", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetNumber", "arg": 1e400}]}]}]})",
-                "component Probe, field 'onPing[0]': expected a number that fits a float (within 3.4e38 of 0), got a number above 1.8e308"},
-        BadFile{"event_int_argument", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetNumber", "arg": -3000000000}]}]}]})",
-                "field 'onPing[0]': expected a whole number from -2147483648 to 2147483647, got -3000000000"},
-        BadFile{"settings", R"({"settings": {"physics": {"gravity": [0, 1e400, 0]}}})",
-                "bad.json, field 'settings.physics.gravity[1]': expected a number that fits a float"},
-        BadFile{"layer_pair", R"({"settings": {"physics": {"ignoreCollisions": [[4294967297, 1]]}}})",
-                "field 'settings.physics.ignoreCollisions[0]': expected a whole number from -2147483648 to 2147483647, got 4294967297"},
-        BadFile{"overflow_then_syntax", "{\n\"objects\": [1e400,\n}", "bad.json: line 3: not valid JSON"},
+        BadFile{
+            "enum_beyond_int",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": 4294967297}]}]})",
+            "field 'mood': expected one of Calm, Angry, Sleepy, got 4294967297"},
+        BadFile{
+            "event_argument",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetNumber", "arg": 1e400}]}]}]})",
+            "component Probe, field 'onPing[0]': expected a number that fits a float (within "
+            "3.4e38 of 0), got a number above 1.8e308"},
+        BadFile{
+            "event_int_argument",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [{"target": "A", "call": "Probe.SetNumber", "arg": -3000000000}]}]}]})",
+            "field 'onPing[0]': expected a whole number from -2147483648 to 2147483647, got "
+            "-3000000000"},
+        BadFile{
+            "settings", R"({"settings": {"physics": {"gravity": [0, 1e400, 0]}}})",
+            "bad.json, field 'settings.physics.gravity[1]': expected a number that fits a float"},
+        BadFile{"layer_pair",
+                R"({"settings": {"physics": {"ignoreCollisions": [[4294967297, 1]]}}})",
+                "field 'settings.physics.ignoreCollisions[0]': expected a whole number from "
+                "-2147483648 to 2147483647, got 4294967297"},
+        BadFile{"overflow_then_syntax", "{\n\"objects\": [1e400,\n}",
+                "bad.json: line 3: not valid JSON"},
         // Nesting is bounded before anything recurses over it.
-        BadFile{"deep_lists", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": )" +
-                                  std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
-                "bad.json: lists and objects nest more than 100 deep (at objects[0].components[0].numbers"},
-        BadFile{"deep_children", [] {
+        BadFile{"deep_lists",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": )" +
+                    std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
+                "bad.json: lists and objects nest more than 100 deep (at "
+                "objects[0].components[0].numbers"},
+        BadFile{"deep_children",
+                [] {
                     std::string json = R"({"objects": [)";
                     for (int i = 0; i < 40000; ++i) json += R"({"name": "N", "children": [)";
                     for (int i = 0; i < 40000; ++i) json += "]}";
                     return json + "]}";
                 }(),
-                "bad.json: lists and objects nest more than 100 deep (at objects[0].children[0].children[0]"}),
+                "bad.json: lists and objects nest more than 100 deep (at "
+                "objects[0].children[0].children[0]"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(SceneFile, NestingUpToTheLimitBuildsAndErrorsNameTheDeepestPath) {
@@ -128,7 +186,8 @@ TEST(SceneFile, NestingUpToTheLimitBuildsAndErrorsNameTheDeepestPath) {
             const std::string name = std::string(1, 'N').append(std::to_string(i));
             if (i) path += '/';
             path += name;
-            json += R"({"name": ")" + name + R"(", )" + (i + 1 < depth ? R"("children": [)" : innermost + "}");
+            json += R"({"name": ")" + name + R"(", )" +
+                    (i + 1 < depth ? R"("children": [)" : innermost + "}");
         }
         for (int i = 1; i < depth; ++i) json += "]}";
         return std::make_pair(json + "]}", path);
@@ -144,7 +203,8 @@ TEST(SceneFile, NestingUpToTheLimitBuildsAndErrorsNameTheDeepestPath) {
         builder.buildAll();
         FAIL() << "a layer of 99 must not build";
     } catch (const engine::SceneFileError& e) {
-        EXPECT_NE(std::string(e.what()).find("deep.json: object '" + badPath + "', field 'layer'"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("deep.json: object '" + badPath + "', field 'layer'"),
+                  std::string::npos)
             << e.what();
     }
 }
@@ -156,9 +216,12 @@ TEST(SceneFile, RepeatedKeysAndNamesAreWarnedAbout) {
         {"name": "A", "children": [{"name": "B"}, {"name": "B", "tag": "x", "tag": "y"}]}]})");
     EXPECT_EQ(t.at("A").getComponent<Probe>()->number, 2) << "the last of a repeated key counts";
     for (const char* warning :
-         {"test.json: object 'A', component Probe: key 'number' is given twice; the last one counts",
-          "test.json: object 'A' has the name of an earlier object beside it; paths reach the first one",
-          "test.json: object 'A/B' has the name of an earlier object beside it; paths reach the first one",
+         {"test.json: object 'A', component Probe: key 'number' is given twice; the last one "
+          "counts",
+          "test.json: object 'A' has the name of an earlier object beside it; paths reach the "
+          "first one",
+          "test.json: object 'A/B' has the name of an earlier object beside it; paths reach the "
+          "first one",
           "test.json: object 'A/B': key 'tag' is given twice; the last one counts"})
         EXPECT_TRUE(engine::Log::contains(warning)) << warning;
 }

@@ -16,25 +16,33 @@ namespace {
 
 class Loader : public ::testing::Test {
 protected:
-    Loader() : dir_(std::filesystem::temp_directory_path() / ("loader-" + std::to_string(::getpid()))) {
+    Loader()
+        : dir_(std::filesystem::temp_directory_path() / ("loader-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
         write("build.json", R"({"scenes": ["First", "Second", "Broken", "Overflow", "Deep"]})");
-        write("First.json", R"({"objects": [{"name": "Switcher", "components": [{"type": "Probe", "label": "first", "updates": false}]}]})");
+        write(
+            "First.json",
+            R"({"objects": [{"name": "Switcher", "components": [{"type": "Probe", "label": "first", "updates": false}]}]})");
         std::string many = R"({"objects": [)";
-        for (int i = 0; i < 100; ++i) many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
+        for (int i = 0; i < 100; ++i)
+            many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
         many += R"(, {"name": "Marker", "components": [{"type": "Probe", "label": "second"}]}]})";
         write("Second.json", many);
-        write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "number": true}]}]})");
+        write("Broken.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Probe", "number": true}]}]})");
         write("Overflow.json", R"({"objects": [{"name": "X", "position": [0, 1e400, 0]}]})");
-        write("Deep.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "numbers": )" +
-                               std::string(100000, '[') + std::string(100000, ']') + "}]}]}");
+        write("Deep.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Probe", "numbers": )" +
+                  std::string(100000, '[') + std::string(100000, ']') + "}]}]}");
         t_ = std::make_unique<test::TestEngine>(dir_.string());
         (*t_)->scenes().readBuildList();
         (*t_)->scenes().loadNow("First");
         Probe::events.clear();
     }
     ~Loader() override { std::filesystem::remove_all(dir_); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+    }
     test::TestEngine& t() { return *t_; }
 
     std::filesystem::path dir_;
@@ -66,24 +74,28 @@ TEST_F(Loader, AnAsynchronousLoadIsBuiltOverFramesAndHeldAtExactlyPointNineUntil
         t().frames(1);
         seen.push_back(op->progress());
     }
-    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; }), 2)
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; }),
+              2)
         << "the progress grows over several frames";
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(op->progress(), 0.9f) << "held at exactly 0.9";
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
-    EXPECT_TRUE(std::none_of(Probe::events.begin(), Probe::events.end(), [](const std::string& e) { return e.starts_with("second:"); }))
-        << "no hook of the new scene runs before activation";
+    EXPECT_TRUE(std::none_of(Probe::events.begin(), Probe::events.end(), [](const std::string& e) {
+        return e.starts_with("second:");
+    })) << "no hook of the new scene runs before activation";
     op->allowSceneActivation = true;
     Probe::events.clear();
     t().frames(1);
-    EXPECT_FALSE(op->isDone()) << "the frame that allows activation is still drawn in the old scene";
+    EXPECT_FALSE(op->isDone())
+        << "the frame that allows activation is still drawn in the old scene";
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
     t().frames(1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(t()->scenes().activeSceneName(), "Second");
-    EXPECT_EQ(Probe::events, (std::vector<std::string>{"first:disabled", "first:destroyed", "second:created", "second:enabled"}));
+    EXPECT_EQ(Probe::events, (std::vector<std::string>{"first:disabled", "first:destroyed",
+                                                       "second:created", "second:enabled"}));
 }
 
 TEST_F(Loader, AHeldLoadThatNobodyHoldsAnyMoreDoesNotKeepLaterLoadsWaiting) {
@@ -115,7 +127,8 @@ TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     t().frames(1);
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
     ASSERT_FALSE(engine::Log::lines().empty());
-    EXPECT_NE(engine::Log::lines().back().text.find("Broken.json: object 'X', component Probe, field 'number'"),
+    EXPECT_NE(engine::Log::lines().back().text.find(
+                  "Broken.json: object 'X', component Probe, field 'number'"),
               std::string::npos)
         << engine::Log::lines().back().text;
     auto op = t()->scenes().loadSceneAsync("Broken");
@@ -123,7 +136,8 @@ TEST_F(Loader, ABadSceneFileLeavesTheRunningSceneAndLogsWhatIsWrong) {
     EXPECT_TRUE(op->failed());
     EXPECT_EQ(t()->scenes().activeSceneName(), "First");
     t()->scenes().loadScene("Nowhere");
-    EXPECT_TRUE(engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
+    EXPECT_TRUE(
+        engine::Log::contains("scene 'Nowhere' is not in the build list; staying in 'First'"));
 }
 
 TEST_F(Loader, TheGameCanEndDuringAnAsynchronousLoad) {
@@ -150,10 +164,12 @@ TEST_F(Loader, HostileFilesDuringPlayAreLoggedAndPlayGoesOn) {
         const char* scene;
         const char* message;
     } cases[] = {
-        {"Overflow", ".json: object 'X', field 'position[1]': expected a number that fits a float (within "
-                     "3.4e38 of 0), got a number above 1.8e308; staying in 'First'"},
-        {"Deep", ".json: lists and objects nest more than 100 deep (at objects[0].components[0].numbers"
-                 "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...); staying in 'First'"},
+        {"Overflow",
+         ".json: object 'X', field 'position[1]': expected a number that fits a float (within "
+         "3.4e38 of 0), got a number above 1.8e308; staying in 'First'"},
+        {"Deep",
+         ".json: lists and objects nest more than 100 deep (at objects[0].components[0].numbers"
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...); staying in 'First'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -161,7 +177,8 @@ TEST_F(Loader, HostileFilesDuringPlayAreLoggedAndPlayGoesOn) {
         t()->scenes().loadScene(c.scene);
         t().frames(1);
         EXPECT_EQ(t()->scenes().activeSceneName(), "First");
-        EXPECT_TRUE(engine::Log::contains((dir_ / c.scene).string() + c.message)) << "the log says what is wrong";
+        EXPECT_TRUE(engine::Log::contains((dir_ / c.scene).string() + c.message))
+            << "the log says what is wrong";
         auto op = t()->scenes().loadSceneAsync(c.scene);
         t().frames(5);
         EXPECT_TRUE(op->failed());

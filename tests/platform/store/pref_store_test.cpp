@@ -1,8 +1,8 @@
 // The preference store: typed values, durability across kills, damaged and unwritable files.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,7 +169,8 @@ void makeDatabase(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -196,29 +197,47 @@ TEST_P(ExistingDatabase, IsReadWhenOursAndSetAsideUntouchedWhenNot) {
             EXPECT_TRUE(s.setAsidePath().empty());
             EXPECT_EQ(s.getInt("coins"), 70) << "the saved progress is read";
         } else {
-            ASSERT_FALSE(s.setAsidePath().empty()) << "another program's database is not taken over";
-            EXPECT_EQ(fileBytes(s.setAsidePath()), before) << "and is kept as it was, with no table of ours in it";
-            EXPECT_TRUE(engine::Log::contains("preference store '" + path() +
-                                              "' is not a preference store of this game; kept it as '" +
-                                              s.setAsidePath() + "' and started with an empty store"));
+            ASSERT_FALSE(s.setAsidePath().empty())
+                << "another program's database is not taken over";
+            EXPECT_EQ(fileBytes(s.setAsidePath()), before)
+                << "and is kept as it was, with no table of ours in it";
+            EXPECT_TRUE(
+                engine::Log::contains("preference store '" + path() +
+                                      "' is not a preference store of this game; kept it as '" +
+                                      s.setAsidePath() + "' and started with an empty store"));
             EXPECT_FALSE(s.hasKey("coins"));
         }
         s.setInt("gems", 3);
         EXPECT_TRUE(s.save());
     }
     PrefStore reopened(path());
-    EXPECT_TRUE(reopened.setAsidePath().empty()) << "the store it made (or kept) is known as ours from now on";
+    EXPECT_TRUE(reopened.setAsidePath().empty())
+        << "the store it made (or kept) is known as ours from now on";
     EXPECT_EQ(reopened.getInt("gems"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ExistingDatabase,
     ::testing::Values(
-        OtherDatabase{"another_programs_tables", "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1');", false},
-        OtherDatabase{"a_prefs_table_of_another_shape", "CREATE TABLE prefs (name TEXT, value TEXT);", false},
-        OtherDatabase{"our_table_and_more", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); CREATE TABLE extra (x);", false},
-        OtherDatabase{"another_application_id", "PRAGMA application_id = 1234; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('coins', 0, 70);", false},
-        OtherDatabase{"our_store_before_the_id", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('coins', 0, 70);", true}),
+        OtherDatabase{"another_programs_tables",
+                      "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES "
+                      "('a', '1');",
+                      false},
+        OtherDatabase{"a_prefs_table_of_another_shape",
+                      "CREATE TABLE prefs (name TEXT, value TEXT);", false},
+        OtherDatabase{"our_table_and_more",
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                      "value); CREATE TABLE extra (x);",
+                      false},
+        OtherDatabase{
+            "another_application_id",
+            "PRAGMA application_id = 1234; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type "
+            "INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('coins', 0, 70);",
+            false},
+        OtherDatabase{"our_store_before_the_id",
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                      "value); INSERT INTO prefs VALUES ('coins', 0, 70);",
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFile, AReadOnlyFolderKeepsTheSavedProgressReadableAndSaysSavingIsOff) {
@@ -230,7 +249,8 @@ TEST_F(StoreFile, AReadOnlyFolderKeepsTheSavedProgressReadableAndSaysSavingIsOff
     }
     const std::string before = fileBytes(path());
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
     // In a child: root writes anywhere, so there the child reads as "nobody".
     EXPECT_EXIT(
         {
@@ -238,8 +258,9 @@ TEST_F(StoreFile, AReadOnlyFolderKeepsTheSavedProgressReadableAndSaysSavingIsOff
             engine::Log::setEcho(false);
             PrefStore s(path());
             if (s.getInt("coins") != 42 || s.getString("Shotgun") != "Eqshot") _exit(11);
-            if (!engine::Log::contains("preference store '" + path() +
-                                       "' is read-only: saved progress is read, but saving is off for this run"))
+            if (!engine::Log::contains(
+                    "preference store '" + path() +
+                    "' is read-only: saved progress is read, but saving is off for this run"))
                 _exit(12);
             s.setInt("coins", 50);
             if (s.save() || s.getInt("coins") != 50) _exit(13);

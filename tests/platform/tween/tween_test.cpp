@@ -21,7 +21,8 @@ TEST(Tween, ArrivesAtItsTargetAfterDistanceOverSpeedAndSendsItsMessage) {
     args.oncomplete = "Ping";
     ASSERT_TRUE(engine::Tween::moveTo(mover, args));
     t.seconds(1.0);
-    EXPECT_NEAR(mover.transform().position().x, 2.0f, 0.1f) << "half way at half time on a symmetric curve";
+    EXPECT_NEAR(mover.transform().position().x, 2.0f, 0.1f)
+        << "half way at half time on a symmetric curve";
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "l:Ping"), 0);
     t.seconds(0.98);
     EXPECT_LT(mover.transform().position().x, 4.0f);
@@ -33,7 +34,8 @@ TEST(Tween, ArrivesAtItsTargetAfterDistanceOverSpeedAndSendsItsMessage) {
     args.oncomplete = "NobodyHandlesThis";
     ASSERT_TRUE(engine::Tween::moveTo(mover, args));
     t.seconds(2.1);
-    EXPECT_EQ(mover.transform().position(), glm::vec3(0, 0, 0)) << "a message without receiver is ignored";
+    EXPECT_EQ(mover.transform().position(), glm::vec3(0, 0, 0))
+        << "a message without receiver is ignored";
     args.easetype = "wobbly";
     EXPECT_FALSE(engine::Tween::moveTo(mover, args));
 }

@@ -65,21 +65,30 @@ TEST_F(Layout, CornersEdgesAndStretchesFollowTheScreenWhateverItsShape) {
         float width;  // of the canvas, in canvas units
     };
     // 4:3, 16:9 and 19.5:9 held sideways.
-    for (const Screen s : {Screen{{800, 600}, 960}, Screen{{1280, 720}, 1280}, Screen{{2340, 1080}, 1560}}) {
-        SCOPED_TRACE("screen " + std::to_string(int(s.pixels.x)) + "x" + std::to_string(int(s.pixels.y)));
+    for (const Screen s :
+         {Screen{{800, 600}, 960}, Screen{{1280, 720}, 1280}, Screen{{2340, 1080}, 1560}}) {
+        SCOPED_TRACE("screen " + std::to_string(int(s.pixels.x)) + "x" +
+                     std::to_string(int(s.pixels.y)));
         test::ScreenSize screen(s.pixels);
         const float w = s.width;
         auto& insets = *t.at("Canvas/Insets").getComponent<engine::RectTransform>();
         insets.setOffsetMin({30, 20});
         insets.setOffsetMax({-30, -20});
-        expectRect(rectOf("Canvas/Corner"), {w - 120, 660}, {w - 20, 710}, "a corner keeps its distance from the corner");
-        expectRect(rectOf("Canvas/Edge"), {w / 2 - 100, 30}, {w / 2 + 100, 70}, "an edge's middle stays in the middle");
+        expectRect(rectOf("Canvas/Corner"), {w - 120, 660}, {w - 20, 710},
+                   "a corner keeps its distance from the corner");
+        expectRect(rectOf("Canvas/Edge"), {w / 2 - 100, 30}, {w / 2 + 100, 70},
+                   "an edge's middle stays in the middle");
         expectRect(rectOf("Canvas/Fill"), {20, 10}, {w - 20, 710}, "a stretch keeps its insets");
-        expectRect(rectOf("Canvas/TopBar"), {10, 655}, {w - 10, 715}, "a bar stretched along the top edge");
-        expectRect(rectOf("Canvas/TopBar/Slot"), {20, 665}, {70, 705}, "a child lays out in its parent's rectangle");
-        expectRect(rectOf("Canvas/Pivoted"), {w / 2, 360}, {w / 2 + 100, 410}, "the pivot is the point placed");
-        expectRect(rectOf("Canvas/Scaled"), {w - 220, 610}, {w - 20, 710}, "scaling keeps the pivot in place");
-        expectRect(rectOf("Canvas/Insets"), {30, 20}, {w - 30, 700}, "offsets are the corners' distances from their anchors");
+        expectRect(rectOf("Canvas/TopBar"), {10, 655}, {w - 10, 715},
+                   "a bar stretched along the top edge");
+        expectRect(rectOf("Canvas/TopBar/Slot"), {20, 665}, {70, 705},
+                   "a child lays out in its parent's rectangle");
+        expectRect(rectOf("Canvas/Pivoted"), {w / 2, 360}, {w / 2 + 100, 410},
+                   "the pivot is the point placed");
+        expectRect(rectOf("Canvas/Scaled"), {w - 220, 610}, {w - 20, 710},
+                   "scaling keeps the pivot in place");
+        expectRect(rectOf("Canvas/Insets"), {30, 20}, {w - 30, 700},
+                   "offsets are the corners' distances from their anchors");
     }
 }
 
@@ -107,7 +116,10 @@ TEST(CanvasScaler, MapsTheReferenceResolutionOntoTheScreenAsItsModeSays) {
         {ScreenMatchMode::MatchWidthOrHeight, 1.0f, {800, 600}, 600.0f / 720},
         {ScreenMatchMode::MatchWidthOrHeight, 0.0f, {800, 600}, 800.0f / 1280},
         {ScreenMatchMode::MatchWidthOrHeight, 1.0f, {2340, 1080}, 1.5f},
-        {ScreenMatchMode::MatchWidthOrHeight, 0.5f, {2560, 360}, 1.0f},  // twice as wide, half as tall
+        {ScreenMatchMode::MatchWidthOrHeight,
+         0.5f,
+         {2560, 360},
+         1.0f},  // twice as wide, half as tall
         {ScreenMatchMode::MatchWidthOrHeight, 0.5f, {1280, 720}, 1.0f},
         {ScreenMatchMode::Expand, 0.0f, {800, 600}, 800.0f / 1280},
         {ScreenMatchMode::Expand, 0.0f, {2340, 1080}, 1.5f},
@@ -115,11 +127,13 @@ TEST(CanvasScaler, MapsTheReferenceResolutionOntoTheScreenAsItsModeSays) {
         {ScreenMatchMode::Shrink, 0.0f, {2340, 1080}, 2340.0f / 1280},
     };
     test::TestEngine t;
-    t.live(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}]}]})");
+    t.live(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}]}]})");
     auto& canvas = *t.at("Canvas").getComponent<engine::Canvas>();
     for (const Case& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(int(c.mode)) + ", match " + std::to_string(c.match) + ", screen " +
-                     std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+        SCOPED_TRACE("mode " + std::to_string(int(c.mode)) + ", match " + std::to_string(c.match) +
+                     ", screen " + std::to_string(int(c.screen.x)) + "x" +
+                     std::to_string(int(c.screen.y)));
         canvas.screenMatchMode = c.mode;
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFactor(c.screen), c.scale, 1e-4);
@@ -149,12 +163,14 @@ TEST(CanvasScaler, ReadsItsModeFromTheSceneAndMendsValuesItCannotUse) {
     EXPECT_EQ(flat.matchWidthOrHeight, 1.0f);
     EXPECT_TRUE(engine::Log::contains(
         "Canvas on 'Flat' needs a referenceResolution above 0 by 0; using 1280 x 720"));
-    EXPECT_TRUE(engine::Log::contains("Canvas on 'Flat' has matchWidthOrHeight outside 0 to 1; clamped"));
+    EXPECT_TRUE(
+        engine::Log::contains("Canvas on 'Flat' has matchWidthOrHeight outside 0 to 1; clamped"));
 }
 
 TEST(RectPoints, ANameThatIsNoPointIsAnErrorListingTheNames) {
     test::TestEngine t;
-    engine::SceneBuilder builder(t->world(), "bad.json", "bad", -1, R"({"objects": [{"name": "Canvas",
+    engine::SceneBuilder builder(t->world(), "bad.json", "bad", -1,
+                                 R"({"objects": [{"name": "Canvas",
         "components": [{"type": "Canvas"}], "children": [{"name": "A",
         "components": [{"type": "RectTransform", "anchorMin": "TopRight"}]}]}]})");
     try {
@@ -162,15 +178,18 @@ TEST(RectPoints, ANameThatIsNoPointIsAnErrorListingTheNames) {
         FAIL() << "an unknown point name must not build";
     } catch (const engine::SceneFileError& e) {
         EXPECT_NE(std::string(e.what()).find(
-                      "object 'Canvas/A', component RectTransform, field 'anchorMin': expected [x, y] as fractions of "
-                      "the rectangle, or one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
+                      "object 'Canvas/A', component RectTransform, field 'anchorMin': expected [x, "
+                      "y] as fractions of "
+                      "the rectangle, or one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
+                      "MiddleCenter, "
                       "MiddleRight, LowerLeft, LowerCenter, LowerRight, got \"TopRight\""),
                   std::string::npos)
             << e.what();
     }
 }
 
-TEST_F(Layout, AButtonLooksHighlightedUnderThePointerPressedWhileHeldOnItAndDisabledWhenNotInteractable) {
+TEST_F(Layout,
+       AButtonLooksHighlightedUnderThePointerPressedWhileHeldOnItAndDisabledWhenNotInteractable) {
     auto& button = *t.at("Canvas/Corner").getComponent<engine::Button>();
     const glm::vec2 on{1190, 685}, off{640, 360};
     auto lookAt = [&](glm::vec2 at) {
@@ -232,7 +251,8 @@ TEST(ActiveCanvases, ComeInDrawOrderFromTheCanvasesAliveAsTheSceneChanges) {
         {"B switched off", [&] { world.findPath("B")->setActive(false); }, "ADEF", "ADEF"},
         {"A destroyed", [&] { world.destroy(*world.findPath("A")); }, "DEF", "DEF"},
         {"F's sort order below the others",
-         [&] { world.findPath("F")->getComponent<engine::Canvas>()->sortOrder = -1; }, "FDE", "FDE"},
+         [&] { world.findPath("F")->getComponent<engine::Canvas>()->sortOrder = -1; }, "FDE",
+         "FDE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -242,7 +262,8 @@ TEST(ActiveCanvases, ComeInDrawOrderFromTheCanvasesAliveAsTheSceneChanges) {
         EXPECT_EQ(names(false), c.all);
     }
     test::TestEngine other;
-    engine::Scene& elsewhere = other.live(R"({"objects": [{"name": "G", "components": [{"type": "Canvas"}]}]})");
+    engine::Scene& elsewhere =
+        other.live(R"({"objects": [{"name": "G", "components": [{"type": "Canvas"}]}]})");
     other.frames(1);
     EXPECT_EQ(names(true), "FDE") << "another world's canvases stay in their own scene";
     EXPECT_EQ(engine::activeCanvases(elsewhere, true).size(), 1u);

@@ -1,4 +1,5 @@
-// Pointer hits: only the top-most element under the pointer counts, and hidden panels let it through.
+// Pointer hits: only the top-most element under the pointer counts, and hidden panels let it
+// through.
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_object.h"
@@ -121,7 +122,8 @@ TEST_F(Pointer, EachFingerIsAPointerOfItsOwnSoAButtonTapsWhileTheStickIsHeld) {
     EXPECT_FALSE(in.getButton("Jump"));
 }
 
-TEST_F(Pointer, APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffScreenMeansUnclickable) {
+TEST_F(Pointer,
+       APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffScreenMeansUnclickable) {
     engine::SceneObject& panel = t.at("Canvas/Panel");
     auto& p = *panel.getComponent<engine::UIPanel>();
     engine::UIAnimation::clearCalls();

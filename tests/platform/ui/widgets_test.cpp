@@ -37,7 +37,8 @@ TEST(Widgets, ToggleAndSliderEventsFireOnlyOnRealChanges) {
         float value;
         bool fires;
     };
-    const Case cases[] = {{4.0f, 4, false}, {4.4f, 4, false}, {6.6f, 7, true}, {99, 10, true}, {-5, 1, true}, {1, 1, false}};
+    const Case cases[] = {{4.0f, 4, false}, {4.4f, 4, false}, {6.6f, 7, true},
+                          {99, 10, true},   {-5, 1, true},    {1, 1, false}};
     for (const Case& c : cases) {
         p.amount = -1;
         slider.setValue(c.set);
@@ -49,5 +50,6 @@ TEST(Widgets, ToggleAndSliderEventsFireOnlyOnRealChanges) {
     EXPECT_TRUE(button.click());
     button.interactable = false;
     EXPECT_FALSE(button.click());
-    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "w:Ping"), 1) << "a disabled button does nothing";
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "w:Ping"), 1)
+        << "a disabled button does nothing";
 }
