@@ -8,7 +8,6 @@
 #include "autoplay/hands.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
-#include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/npc_world.h"
 #include "platform/npc/player_health.h"
@@ -21,11 +20,6 @@ using engine::Key;
 using engine::SceneObject;
 
 namespace {
-
-glm::vec3 flat(glm::vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
 
 SceneObject* meleeCharacter(engine::Engine& engine) {
     SceneObject* o = engine.npcs().player();
@@ -45,25 +39,8 @@ void Brawler::rest() {
 
 void Brawler::reset() {
     rest();
-    path_.clear();
-    nextPlan_ = backUntil_ = nextBack_ = sidestepUntil_ = 0.0;
-}
-
-bool Brawler::pathTo(const glm::vec3& from, const glm::vec3& to, glm::vec3& next) {
-    engine::Scene* scene = engine_.world().activeScene();
-    engine::NavMesh* mesh = scene ? engine::Navigation::meshOf(*scene) : nullptr;
-    if (!mesh) return false;
-    if (now_ >= nextPlan_ || glm::distance(to, pathGoal_) > 1.5f) {
-        nextPlan_ = now_ + 0.5;
-        pathGoal_ = to;
-        path_.clear();
-        mesh->straightPath(from, to, path_);
-    }
-    while (!path_.empty() && glm::distance(flat(path_.front()), flat(from)) < 0.6f)
-        path_.erase(path_.begin());
-    if (path_.empty()) return false;
-    next = path_.front();
-    return true;
+    route_.forget();
+    backUntil_ = nextBack_ = sidestepUntil_ = 0.0;
 }
 
 bool Brawler::play() {
@@ -107,7 +84,7 @@ bool Brawler::play() {
 
     glm::vec3 goal = target ? target->transform().position() : at;
     glm::vec3 next = goal;
-    if (target && best > reach * 2.0f) pathTo(at, goal, next);
+    if (target && best > reach * 2.0f) route_.next(engine_.world(), now_, at, goal, next);
     float turn = target ? turnBetween(yaw, anglesOf(flat(next - at)).yaw) : 0.0f;
     if (now_ < sidestepUntil_) turn = sidestepTurn_;
     const float maxTurn = maxTurnPerSecond * clock.unscaledDeltaTime();
@@ -140,7 +117,7 @@ bool Brawler::play() {
             hands_.press(Key::Space);
             sidestepTurn_ = random_.value() < 0.5f ? -90.0f : 90.0f;
             sidestepUntil_ = now_ + 0.4;
-            path_.clear();
+            route_.clear();
         }
         lastPlace_ = at;
         placeCheckedAt_ = now_;

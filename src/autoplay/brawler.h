@@ -4,10 +4,10 @@
 // W walks it forward, Left Shift runs, the right mouse button attacks, Space jumps. It goes for the
 // nearest enemy by the navigation mesh, attacks once it faces it within reach, steps back out of
 // a crowd when it is hurt, and jumps when it walks into something.
-#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "autoplay/route.h"
 #include "platform/core/handle.h"
 #include "platform/core/random.h"
 
@@ -34,8 +34,6 @@ public:
     float hurtBelow = 40.0f;  // hit points at which it steps back out of a crowd
 
 private:
-    bool pathTo(const glm::vec3& from, const glm::vec3& to, glm::vec3& next);
-
     engine::Engine& engine_;
     Hands& hands_;
     FightStats& stats_;
@@ -43,9 +41,7 @@ private:
     double now_ = 0.0;
     bool attacking_ = false;
     int click_ = 0;  // where it is in a click: frames 1 to 3 down, 4, 5 and 0 up
-    std::vector<glm::vec3> path_;
-    glm::vec3 pathGoal_{0.0f};
-    double nextPlan_ = 0.0;
+    Route route_;
     glm::vec3 lastPlace_{0.0f};
     double placeCheckedAt_ = 0.0;
     bool walking_ = false;

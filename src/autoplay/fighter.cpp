@@ -40,11 +40,6 @@ bool isUnder(const SceneObject* o, const SceneObject& root) {
     return false;
 }
 
-glm::vec3 flat(glm::vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
-
 int rounds(const WeaponBehavior& w) {
     return w.bulletsLeft + w.ammo;
 }
@@ -66,8 +61,8 @@ void Fighter::reset() {
     nextGrenade_ = 0.0;
     hurt_ = false;
     cover_.reset();
-    path_.clear();
-    nextPlan_ = nextCoverThought_ = nextWeaponThought_ = 0.0;
+    route_.forget();
+    nextCoverThought_ = nextWeaponThought_ = 0.0;
     unstickUntil_ = 0.0;
     aim_.forget();
 }
@@ -129,8 +124,8 @@ bool Fighter::play() {
         want = anglesOf(target->at - eye);
     } else if (!seen.empty()) {
         want = anglesOf(seen.front().at - eye);
-    } else if (!path_.empty()) {
-        want = anglesOf(flat(path_.front() - eye));
+    } else if (!route_.empty()) {
+        want = anglesOf(flat(route_.front() - eye));
     }
     const bool throwing = grenade(*weapons, seen, eye, want);
     hands_.look(aim_.towards(*look, want, maxTurnPerSecond * clock.unscaledDeltaTime()));
@@ -337,23 +332,6 @@ void Fighter::fire(WeaponBehavior* w, const Threat* target, const glm::vec3& eye
     }
 }
 
-bool Fighter::pathTo(const glm::vec3& from, const glm::vec3& to, glm::vec3& next) {
-    engine::Scene* scene = engine_.world().activeScene();
-    engine::NavMesh* mesh = scene ? engine::Navigation::meshOf(*scene) : nullptr;
-    if (!mesh) return false;
-    if (now_ >= nextPlan_ || glm::distance(to, pathGoal_) > 1.5f) {
-        nextPlan_ = now_ + 0.5;
-        pathGoal_ = to;
-        path_.clear();
-        mesh->straightPath(from, to, path_);
-    }
-    while (!path_.empty() && glm::distance(flat(path_.front()), flat(from)) < 0.6f)
-        path_.erase(path_.begin());
-    if (path_.empty()) return false;
-    next = path_.front();
-    return true;
-}
-
 std::optional<glm::vec3> Fighter::coverFrom(const glm::vec3& me,
                                             const std::vector<Threat>& threats) {
     engine::Scene* scene = engine_.world().activeScene();
@@ -415,7 +393,7 @@ void Fighter::move(const SceneObject& player, const std::vector<Threat>& threats
             const float a = random_.range(0.0f, 6.2831853f);
             unstick_ = glm::vec3(std::sin(a), 0.0f, std::cos(a));
             unstickUntil_ = now_ + 0.5;
-            path_.clear();
+            route_.clear();
         }
         lastPlace_ = me;
         placeCheckedAt_ = now_;
@@ -431,7 +409,8 @@ void Fighter::move(const SceneObject& player, const std::vector<Threat>& threats
             nextCoverThought_ = now_ + 1.0;
             cover_ = coverFrom(me, threats);
         }
-        if (cover_ && glm::distance(flat(*cover_), flat(me)) > 0.5f && pathTo(me, *cover_, next)) {
+        if (cover_ && glm::distance(flat(*cover_), flat(me)) > 0.5f &&
+            route_.next(engine_.world(), now_, me, *cover_, next)) {
             steer(flat(next - me), yaw, true);
             return;
         }
@@ -448,14 +427,16 @@ void Fighter::move(const SceneObject& player, const std::vector<Threat>& threats
             glm::normalize(glm::cross(glm::vec3(0, 1, 0), away + glm::vec3(1e-4f, 0, 0))) * strafe_;
         if (d < 6.0f)
             steer(away, yaw, false);
-        else if (d > 22.0f && pathTo(me, target->npc->transform().position(), next))
+        else if (d > 22.0f &&
+                 route_.next(engine_.world(), now_, me, target->npc->transform().position(), next))
             steer(flat(next - me), yaw, false);
         else
             steer(side, yaw, false);
         return;
     }
     // Nobody in sight: go after the nearest enemy it knows of, by the navigation mesh.
-    if (!threats.empty() && pathTo(me, threats.front().npc->transform().position(), next)) {
+    if (!threats.empty() &&
+        route_.next(engine_.world(), now_, me, threats.front().npc->transform().position(), next)) {
         steer(flat(next - me), yaw, threats.front().distance > 12.0f);
         return;
     }

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "autoplay/aim.h"
+#include "autoplay/route.h"
 #include "platform/core/handle.h"
 #include "platform/core/random.h"
 
@@ -83,7 +84,6 @@ private:
               const glm::vec3& forward);
     void move(const engine::SceneObject& player, const std::vector<Threat>& threats,
               const Threat* target, float yaw);
-    bool pathTo(const glm::vec3& from, const glm::vec3& to, glm::vec3& next);
     std::optional<glm::vec3> coverFrom(const glm::vec3& me, const std::vector<Threat>& threats);
     void steer(const glm::vec3& direction, float yaw, bool run);
 
@@ -113,9 +113,7 @@ private:
     bool hurt_ = false;
     std::optional<glm::vec3> cover_;
     double nextCoverThought_ = 0.0;
-    std::vector<glm::vec3> path_;
-    glm::vec3 pathGoal_{0.0f};
-    double nextPlan_ = 0.0;
+    Route route_;
     float strafe_ = 1.0f;
     double nextStrafe_ = 0.0;
     glm::vec3 lastPlace_{0.0f};
