@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "state/coins.h"
 #include "state/keys.h"
 
 namespace ads {
@@ -28,7 +29,7 @@ namespace {
 // saved in the same breath, so a game killed right after a reward keeps it.
 void pay(uint64_t show) {
     if (!subsystem<engine::AdService>().settleReward(show)) return;
-    keys::coins.set(keys::coins.get() + RewardedVideos::kReward);
+    state::creditCoins(RewardedVideos::kReward);
     keys::save();
 }
 

@@ -1,5 +1,7 @@
 #include "arsenal/WeaponCatalogue.h"
 
+#include "state/coins.h"
+
 namespace arsenal {
 
 bool Ownership::owned() const {
@@ -59,9 +61,7 @@ const std::array<GrantKey, 11> kGrants{{
 }};
 
 bool pay(int price) {
-    if (keys::coins.get() < price) return false;
-    keys::coins.set(keys::coins.get() - price);
-    return true;
+    return state::spendCoins(price);
 }
 
 }  // namespace arsenal

@@ -41,6 +41,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
     runtime_.provide<Hearing>(npcs_);
+    runtime_.provide(deaths_);
     runtime_.provide(*ads_);
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
