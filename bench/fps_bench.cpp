@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     auto made = game::makeEngine(options);
     engine::Engine& e = *made;
     e.scenes().readBuildList();
+    e.prefs().setString("IsMp5", "true");  // bought in the carousel: in hand in the level
     e.scenes().loadNow("Dry");
     e.step(1.0 / 60.0);
     level::Level1::SpawnCount = 0;  // the bench places its own enemies

@@ -45,11 +45,20 @@ void targetKilled() {
 void installDeathRules(engine::Deaths& deaths) {
     deaths.listen([](const engine::Death& death) {
         switch (death.kind) {
-        case engine::Death::Kind::Enemy: enemyKilled(); break;
-        case engine::Death::Kind::Civilian: civilianKilled(); break;
-        case engine::Death::Kind::Friend: break;
-        case engine::Death::Kind::Target: targetKilled(); break;
-        case engine::Death::Kind::PlayerDown: DisplayTimer::isGameOver = true; break;
+            case engine::Death::Kind::Enemy:
+                enemyKilled();
+                break;
+            case engine::Death::Kind::Civilian:
+                civilianKilled();
+                break;
+            case engine::Death::Kind::Friend:
+                break;
+            case engine::Death::Kind::Target:
+                targetKilled();
+                break;
+            case engine::Death::Kind::PlayerDown:
+                DisplayTimer::isGameOver = true;
+                break;
         }
     });
 }

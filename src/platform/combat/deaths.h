@@ -19,10 +19,10 @@ class SceneObject;
 
 struct Death {
     enum class Kind {
-        Enemy,     // a hostile enemy-AI character: counted towards the level's total
-        Civilian,  // a passive enemy-AI character (a bystander): not counted
-        Friend,    // a companion or a pet of the player: not counted
-        Target,    // one of the first-person layer's own enemies, felled as a ragdoll with a cry
+        Enemy,       // a hostile enemy-AI character: counted towards the level's total
+        Civilian,    // a passive enemy-AI character (a bystander): not counted
+        Friend,      // a companion or a pet of the player: not counted
+        Target,      // one of the first-person layer's own enemies, felled as a ragdoll with a cry
         PlayerDown,  // raised every frame the first-person player's hit points are 0 or below
     };
     Kind kind;
