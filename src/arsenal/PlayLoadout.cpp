@@ -18,7 +18,8 @@ void PlayLoadout::started() {
     const engine::PlayerWeapons* inventory = weapons.get();
     if (!inventory) return;
     for (const engine::Ref<engine::WeaponBehavior>& w : inventory->weapons)
-        if (engine::WeaponBehavior* weapon = w.get(); weapon && ownedForPlay(weapon->object().name()))
+        if (engine::WeaponBehavior* weapon = w.get();
+            weapon && ownedForPlay(weapon->object().name()))
             weapon->haveWeapon = true;
 }
 
