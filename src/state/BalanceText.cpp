@@ -8,8 +8,8 @@ void BalanceText::follow(std::string key, engine::Ref<engine::Text> text, std::s
                          int fallback) {
     auto show = [key, text, prefix = std::move(prefix), fallback] {
         if (engine::Text* t = text.get())
-            t->text = prefix + std::to_string(
-                                   engine::subsystem<engine::PrefStore>().getInt(key, fallback));
+            t->text = prefix +
+                      std::to_string(engine::subsystem<engine::PrefStore>().getInt(key, fallback));
     };
     show();
     watch_ = engine::PrefWatch(std::move(key), std::move(show));

@@ -35,6 +35,7 @@ TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
     engine::AdSettings ads = engine_->ads().settings();
     ads.fillRate = 0.0;
     ads.lockstep = true;
+    ads.liftCaps();
     engine_->ads().configure(ads);
     engine::Log::clear();
 }

@@ -45,6 +45,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(*ads_);
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
+    ads_->followClock(&runtime_.clock());
 }
 
 Engine::~Engine() {
@@ -81,6 +82,10 @@ void Engine::beforeLateUpdate() {
 void Engine::endOfFrame() {
     AudioOutput::current().setMasterVolume(listener_.volume());
     scenes_.endOfFrame();
+    if (scenes_.switches() != scenesSeen_) {
+        scenesSeen_ = scenes_.switches();
+        ads_->sceneStarted(scenes_.activeSceneName());
+    }
 }
 
 void Engine::shutdown() {

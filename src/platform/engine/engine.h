@@ -89,6 +89,7 @@ private:
     Deaths deaths_;
     std::unique_ptr<AdService> ads_;
     bool audioHeld_ = false;
+    uint64_t scenesSeen_ = 0;
     bool shutDown_ = false;
 };
 
