@@ -37,8 +37,8 @@ public:
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
-    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}. Throws
-    // std::runtime_error naming the file and what is wrong in it.
+    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}, the settings over those
+    // given. Throws SceneFileError naming the file, the field and what is wrong in it.
     static void readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds);
 
     // New settings for every load and showing from now on (tests force paths with these).
