@@ -50,7 +50,8 @@ TEST_P(Waves, EnemiesAppearOnTheMeshApartFromEachOtherAndFromProps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayScenes, Waves,
-                         ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies"),
+                         ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies",
+                                           "Building", "Jungle", "City"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::erase(n, ' ');
