@@ -283,7 +283,12 @@ def building(dry):
               decor("DoorBack", [-8.6, 1.15, 35.3], [1.6, 2.3, 0.06], mat("Door"), [0, 70, 0]),
               decor("DoorWest", [-13.3, 1.15, 27.6], [1.6, 2.3, 0.06], mat("Door"), [0, 20, 0]),
               decor("DoorEast", [13.3, 1.15, 27.6], [1.6, 2.3, 0.06], mat("Door"), [0, -20, 0])]
-    furniture = [block("DeskSW", [-11, 0.4, 25.5], [2.4, 0.8, 1.0], mat("Wood")),
+    lights = [decor("CeilingLamp%d" % i, [x, 3.17, z], [1.2, 0.05, 0.3], col(1, 0.97, 0.85))
+              for i, (x, z) in enumerate([(-10, 29), (-3, 29), (4, 29), (11, 29), (-9.5, 24.8), (0, 24.8), (9.5, 24.8),
+                                          (-7, 33.2), (7, 33.2)])]
+    lights.append(decor("Sign", [0, 2.75, 21.8], [3.2, 0.5, 0.06], col(0.15, 0.22, 0.16)))
+    lights.append(decor("SignText", [0, 2.75, 21.76], [2.6, 0.16, 0.02], col(0.9, 0.85, 0.6)))
+    furniture = lights + [block("DeskSW", [-11, 0.4, 25.5], [2.4, 0.8, 1.0], mat("Wood")),
                  block("CabinetSW", [-13.3, 1.0, 23.5], [0.8, 2.0, 2.0], mat("MetalGreen")),
                  block("CounterHall", [2.5, 0.55, 24.2], [3.0, 1.1, 0.8], mat("Wood")),
                  block("BunkNW", [-12.6, 0.5, 33.5], [1.6, 1.0, 3.0], mat("MetalGreen")),
@@ -684,9 +689,10 @@ def city(dry):
                    decor("ZebraW%d" % k, [-13.2, 0.01, 12.25 + 1.5 * k], [3.5, 0.02, 0.7], mat("RoadPaint")),
                    decor("ZebraE%d" % k, [13.2, 0.01, 12.25 + 1.5 * k], [3.5, 0.02, 0.7], mat("RoadPaint"))]
     lamps = []
-    for k, (x, z) in enumerate([(-10.3, 0), (10.3, 0), (-10.3, 32), (10.3, 32), (-21.7, 16), (21.7, 16), (-10.3, 16),
-                                (10.3, 16), (-21.7, -14), (21.7, -14), (-21.7, 48), (21.7, 48), (-32, 5.7), (32, 5.7),
-                                (-32, 26.3), (32, 26.3)]):
+    # On the kerbs of the streets, never in the roadway.
+    for k, (x, z) in enumerate([(-28, -5.7), (4, -5.7), (28, 5.7), (-4, 5.7), (-28, 26.3), (4, 26.3), (28, 37.7),
+                                (-4, 37.7), (-21.7, -16), (-10.3, 16), (-21.7, 48), (21.7, -16), (10.3, 16),
+                                (21.7, 48)]):
         lamps += [column("Lamp%d" % k, [x, KERB, z], 0.09, 5.0, mat("Gunmetal")),
                   decor("LampHead%d" % k, [x, KERB + 5.1, z], [0.5, 0.25, 0.5], col(1, 0.95, 0.75), mesh="Sphere")]
     street.append(group("Lamps", [0, 0, 0], lamps))
