@@ -12,6 +12,7 @@
 #include "platform/fps/fps_player.h"
 #include "platform/fps/mouse_look.h"
 #include "platform/fps/object_pool.h"
+#include "platform/fps/pickup.h"
 #include "platform/fps/player_weapons.h"
 #include "platform/fps/receivers.h"
 #include "platform/fps/touch_look.h"
@@ -87,6 +88,7 @@ void registerPlatformTypes() {
     R::add<AutoFire>();
     R::add<Crosshair>();
     R::add<WeaponEffects>();
+    R::add<Pickup>();
     R::add<ObjectPool>();
     R::add<Decal>();
     R::add<ArrowObject>();
