@@ -4,8 +4,7 @@ the mission modes from them. Run from the top of a checkout; it rewrites assets/
 "snow green.json" and the mode scenes, and is safe to run again (it starts from what is there).
 
   hostage rescue  "Hostage Rescue"  (Dry): hostages held by the house, a rescue zone on their way to the player
-  bomb disposal   "Bomb Disposal"   (Dry): the mission timer panel; explosives come with the
-                                         player-and-weapons work
+  bomb disposal   "Bomb Disposal"   (Dry): the mission timer panel and the bombs to defuse
   zombies         "Zombies"         (snow green): melee enemies only
 """
 import copy
@@ -102,6 +101,18 @@ canvas.setdefault("children", []).insert(0, {
          "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [130, 56]},
                                                         {"type": "Text", "text": "VELMORA", "fontSize": 18}]}]},
     ]})
+# The bombs: a template, the spots they may stand at (a map that has its own "BombSites" keeps
+# them) and the mission that places them each level (level/BombDisposal.h), with its DEFUSE
+# control and progress ring under the crosshair.
+bomb["templates"].append({"prefab": "bomb", "name": "Bomb"})
+if not any(o.get("name") == "BombSites" for o in bomb["objects"]):
+    bomb["objects"].append({"name": "BombSites", "children": [
+        {"name": "Site%d" % (i + 1), "position": p} for i, p in enumerate(
+            [[-16, 0, 25], [17, 0, 25], [-22, 0, -10], [22, 0, -8]])]})
+bomb["objects"].append({"name": "BombMission", "components": [{
+    "type": "BombDisposal", "sites": "BombSites", "bomb": "template:Bomb", "timer": "Canvas/TimerPanel",
+    "controller": "LevelController", "defuseControl": "Canvas/Defuse", "progress": "Canvas/Defuse"}]})
+canvas["children"].append({"prefab": "defuse_control", "name": "Defuse"})
 save("Bomb Disposal", bomb)
 
 # Zombies: the snow map with shamblers only, fought hand to hand by the character the player chose

@@ -42,6 +42,7 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .handler("Menu", &InGamelevleGreen::Menu)
         .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
         .handler("PlayClick", &InGamelevleGreen::PlayClick)
+        .handler("MissionFailed", &InGamelevleGreen::MissionFailed)
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
 }
@@ -102,15 +103,9 @@ void InGamelevleGreen::update() {
         if (engine::SceneObject* player = engine::runtime().world().findWithTag("Player"))
             palyerh = player->getComponent<engine::PlayerHealth>();
     } else if (palyerh->currentHealth <= 0) {
-        setTimeScale(0.0f);
-        show(Dialog_Over, true);
-        showAll(Dialog_Oversoff, false);
-        if (!gameOverAdAsked) {
-            isGameStopped = true;
-            ads::askInterstitial();
-            gameOverAdAsked = true;
-        }
+        gameOver();
     }
+    if (missionFailed_) gameOver();
 
     if (totalEnemies == EnemyBehaviour::death_counter && !isGameStopped) {
         engine::Log::info("Spawn count " + std::to_string(totalEnemies) + " death_counter " +
@@ -120,7 +115,30 @@ void InGamelevleGreen::update() {
     }
 }
 
+void InGamelevleGreen::gameOver() {
+    setTimeScale(0.0f);
+    show(Dialog_Over, true);
+    showAll(Dialog_Oversoff, false);
+    if (!gameOverAdAsked) {
+        isGameStopped = true;
+        ads::askInterstitial();
+        gameOverAdAsked = true;
+    }
+}
+
+void InGamelevleGreen::MissionFailed() {
+    missionFailed_ = true;
+    gameOver();
+}
+
+void InGamelevleGreen::holdClear(bool held) {
+    clearHeld_ = held;
+    if (!held && clearWaiting_ && !missionFailed_) DelayGameCleare();
+}
+
 void InGamelevleGreen::DelayGameCleare() {
+    clearWaiting_ = clearHeld_ || missionFailed_;
+    if (clearWaiting_) return;
     show(Dialog_Cleared, true);
     isGameStopped = true;
     showAll(clearedObjects, true);

@@ -1,5 +1,7 @@
 #include "level/register_types.h"
 
+#include "level/Bomb.h"
+#include "level/BombDisposal.h"
 #include "level/ControllerHostage.h"
 #include "level/DestroyConvas.h"
 #include "level/DisplayTimer.h"
@@ -26,6 +28,8 @@ void registerTypes() {
     R::add<Level1>();
     R::add<SpawnerList>();
     R::add<DisplayTimer>();
+    R::add<Bomb>();
+    R::add<BombDisposal>();
     R::add<followPlayer>();
     R::add<TriggerHostage>();
     R::add<ControllerHostage>();
