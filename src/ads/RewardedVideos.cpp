@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "state/VideoRewards.h"
 #include "state/keys.h"
 
 namespace ads {
@@ -30,6 +31,7 @@ void pay(uint64_t show) {
     if (!subsystem<engine::AdService>().settleReward(show)) return;
     keys::coins.set(keys::coins.get() + RewardedVideos::kReward);
     keys::save();
+    state::VideoRewards::paid(show);
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".
@@ -83,11 +85,12 @@ void RewardedVideos::destroyed() {
 }
 
 void RewardedVideos::ShowRewardedVideo() {
-    if (rewardedAd && rewardedAd->isLoaded()) {
+    if (rewardedAd && rewardedAd->isLoaded())
         rewardedAd->show();
-        return;
-    }
-    subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    else
+        subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    // What this button offers beyond the coins goes with the showing just asked for.
+    state::VideoRewards::showingStarted(object().id(), subsystem<engine::AdService>().lastShow());
 }
 
 void RewardedVideos::OnVideoReady(const std::string& placementId) {

@@ -3,6 +3,7 @@
 #include "arsenal/AmmoCount.h"
 #include "arsenal/AutoShoot.h"
 #include "arsenal/SelectionMenu.h"
+#include "arsenal/VideoWeapon.h"
 #include "arsenal/WeaponIconsManager.h"
 #include "arsenal/WeaponSelector.h"
 #include "arsenal/weaponPanel.h"
@@ -15,6 +16,7 @@ void registerTypes() {
     using R = engine::TypeRegistry;
     R::add<weaponSelection>();
     R::add<WeaponSelector>();
+    R::add<VideoWeapon>();
     R::add<SelectionMenu>();
     R::add<weaponPerchase>();
     // In play: the weapon display, the fire modes and the weapon grant.

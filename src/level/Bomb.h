@@ -20,8 +20,8 @@ public:
 
     engine::Ref<engine::MeshRenderer> light;
     engine::Ref<engine::MeshRenderer> beacon;  // the beam over the bomb, in the light's colour
-    engine::ObjectRef charge;  // the child whose explosive charge is the blast
-    engine::ObjectRef model;   // what the blast leaves nothing of
+    engine::ObjectRef charge;                  // the child whose explosive charge is the blast
+    engine::ObjectRef model;                   // what the blast leaves nothing of
     float blinkSeconds = 0.5f;
 
     State state() const { return state_; }

@@ -221,8 +221,7 @@ void BombDisposal::defuseStep() {
     if (near && holding && !hit) {
         held_ += rt.clock().deltaTime();
     } else {
-        if (held_ > 0.0f)
-            engine::Log::info(hit ? "defuse interrupted: hit" : "defuse interrupted");
+        if (held_ > 0.0f) engine::Log::info(hit ? "defuse interrupted: hit" : "defuse interrupted");
         held_ = 0.0f;
     }
     if (near && held_ >= defuseSeconds) {
@@ -235,8 +234,7 @@ void BombDisposal::defuseStep() {
 
 void BombDisposal::handOver() {
     DisplayTimer* t = timer.get();
-    const float elapsed =
-        bombs_[static_cast<size_t>(counted_)].fuse - (t ? timeLeft(*t) : 0.0f);
+    const float elapsed = bombs_[static_cast<size_t>(counted_)].fuse - (t ? timeLeft(*t) : 0.0f);
     counted_ = firstTicking();
     if (counted_ >= 0) {
         giveTime(t, bombs_[static_cast<size_t>(counted_)].fuse - elapsed);

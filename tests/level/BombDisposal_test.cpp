@@ -65,7 +65,8 @@ TEST_F(BombMission, TheLevelNumberSetsTheTimeAndTheBombs) {
     for (const Case& c : {Case{1, 120, 1}, Case{2, 110, 1}, Case{3, 100, 2}, Case{7, 60, 2},
                           Case{12, 60, 2}, Case{0, 120, 1}, Case{-5, 120, 1}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        EXPECT_EQ(mission().secondsForLevel(c.level), c.seconds) << "10 s less a level, 1:00 at least";
+        EXPECT_EQ(mission().secondsForLevel(c.level), c.seconds)
+            << "10 s less a level, 1:00 at least";
         EXPECT_EQ(mission().bombsForLevel(c.level), c.bombs) << "a second bomb from level 3";
     }
 }
@@ -77,11 +78,11 @@ TEST_F(BombMission, EachLevelMovesTheBombsOnAndTwoNeverShareASpot) {
         size_t sites;
         size_t spot;
     };
-    for (const Case& c : {Case{1, 0, 4, 0}, Case{1, 1, 4, 2}, Case{2, 0, 4, 1}, Case{2, 1, 4, 3},
-                          Case{5, 0, 4, 0}, Case{4, 1, 3, 1}, Case{3, 1, 2, 1}, Case{9, 1, 1, 0},
-                          Case{-2, 0, 3, 0}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + ", bomb " + std::to_string(c.k) +
-                     " of " + std::to_string(c.sites) + " spots");
+    for (const Case& c :
+         {Case{1, 0, 4, 0}, Case{1, 1, 4, 2}, Case{2, 0, 4, 1}, Case{2, 1, 4, 3}, Case{5, 0, 4, 0},
+          Case{4, 1, 3, 1}, Case{3, 1, 2, 1}, Case{9, 1, 1, 0}, Case{-2, 0, 3, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", bomb " + std::to_string(c.k) + " of " +
+                     std::to_string(c.sites) + " spots");
         EXPECT_EQ(BombDisposal::siteFor(c.level, c.k, c.sites), c.spot);
     }
 }
