@@ -41,6 +41,12 @@ def solid(o):
             solid(child)
 
 
+def mission_hud(scene, **fields):
+    # The HUD's mission line and banner (level/MissionHud.h), on the play canvas's placement.
+    canvas = next(o for o in scene["objects"] if o.get("prefab") == "play_canvas")
+    canvas.setdefault("overrides", {}).setdefault("HUD", {}).setdefault("MissionHud", {}).update(fields)
+
+
 def prepare_map(scene, kinds):
     objects = scene["objects"]
     ground = find(objects, "Ground")
@@ -50,6 +56,8 @@ def prepare_map(scene, kinds):
     scene.setdefault("settings", {})["navigation"] = {"cellSize": 0.25, "agentRadius": 0.4, "maxAgents": 512}
     scene["templates"] = [{"prefab": prefab, "name": name} for prefab, name in kinds]
     find(objects, "Spawner")["components"][0]["enemies"] = ["template:" + name for _, name in kinds]
+    # The level's opening banner says the mission's goal and gives way to the pause panel.
+    mission_hud(scene, banner="Range/Briefing/Panel/Label", banners=["Range/Briefing"])
     return scene
 
 
@@ -70,6 +78,7 @@ hostage["objects"] += [
     {"prefab": "rescue_zone", "name": "RescueZone", "position": [-4, 0, 12]},
     {"prefab": "civilian", "name": "Villager", "position": [12, 0, 26]},
 ]
+mission_hud(hostage, goalKind="Rescue", goalText="RESCUE THE HOSTAGES")
 save("Hostage Rescue", hostage)
 
 # Bomb disposal: the mission timer panel with its two promotion buttons.
@@ -113,6 +122,7 @@ bomb["objects"].append({"name": "BombMission", "components": [{
     "type": "BombDisposal", "sites": "BombSites", "bomb": "template:Bomb", "timer": "Canvas/TimerPanel",
     "controller": "LevelController", "defuseControl": "Canvas/Defuse", "progress": "Canvas/Defuse"}]})
 canvas["children"].append({"prefab": "defuse_control", "name": "Defuse"})
+mission_hud(bomb, goalKind="Defuse", goalText="DEFUSE THE BOMB", bombs="BombMission", dimmed=["Canvas/TimerPanel"])
 save("Bomb Disposal", bomb)
 
 # Zombies: the snow map with shamblers only, fought hand to hand by the character the player chose
@@ -122,5 +132,6 @@ zombies = copy.deepcopy(snow)
 zombies["templates"] = [{"prefab": "zombie", "name": "Zombie"}]
 find(zombies["objects"], "Spawner")["components"][0]["enemies"] = ["template:Zombie"]
 character_assets.melee_player(zombies)
+mission_hud(zombies, goalText="KILL EVERY ZOMBIE")
 save("Zombies", zombies)
 

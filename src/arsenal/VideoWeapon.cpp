@@ -18,8 +18,8 @@ DEFINE_COMPONENT(VideoWeapon)
 
 namespace {
 const WindowWeapon* windowWeapon(const std::string& key) {
-    for (const WindowWeapon* w : {&window::kShotgun, &window::kM4, &window::kSniper,
-                                  &window::kAk47, &window::kMp5, &window::kM1911})
+    for (const WindowWeapon* w : {&window::kShotgun, &window::kM4, &window::kSniper, &window::kAk47,
+                                  &window::kMp5, &window::kM1911})
         if (key == w->ownership.key->name) return w;
     return nullptr;
 }

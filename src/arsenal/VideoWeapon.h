@@ -15,7 +15,7 @@ namespace arsenal {
 class VideoWeapon : public engine::Component {
     COMPONENT(VideoWeapon)
 public:
-    engine::ObjectRef button;       // the rewarded-video button that offers it
+    engine::ObjectRef button;     // the rewarded-video button that offers it
     std::string record = "Ak47";  // the shop window's ownership key of the weapon
     engine::Event onGranted;
 

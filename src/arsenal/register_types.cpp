@@ -2,6 +2,7 @@
 
 #include "arsenal/AmmoCount.h"
 #include "arsenal/AutoShoot.h"
+#include "arsenal/GrenadeDisplay.h"
 #include "arsenal/SelectionMenu.h"
 #include "arsenal/VideoWeapon.h"
 #include "arsenal/WeaponIconsManager.h"
@@ -16,6 +17,7 @@ void registerTypes() {
     using R = engine::TypeRegistry;
     R::add<weaponSelection>();
     R::add<WeaponSelector>();
+    R::add<GrenadeDisplay>();
     R::add<VideoWeapon>();
     R::add<SelectionMenu>();
     R::add<weaponPerchase>();

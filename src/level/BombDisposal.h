@@ -48,6 +48,7 @@ public:
     static size_t siteFor(int level, int k, size_t sites);
     int bombsPlaced() const { return static_cast<int>(bombs_.size()); }
     int bombsTicking() const;
+    bool bombExploded() const { return failed_; }
     // The share of the defuse done, 0 to 1 (0 while nobody defuses).
     float defuseProgress() const { return defuseSeconds > 0.0f ? held_ / defuseSeconds : 0.0f; }
 

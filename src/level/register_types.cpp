@@ -8,6 +8,8 @@
 #include "level/EdgeClimbTriggerActivate.h"
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
+#include "level/LevelSummary.h"
+#include "level/MissionHud.h"
 #include "level/RotationGun.h"
 #include "level/SelfDestruct.h"
 #include "level/SpawnerList.h"
@@ -30,6 +32,8 @@ void registerTypes() {
     R::add<DisplayTimer>();
     R::add<Bomb>();
     R::add<BombDisposal>();
+    R::add<MissionHud>();
+    R::add<LevelSummary>();
     R::add<followPlayer>();
     R::add<TriggerHostage>();
     R::add<ControllerHostage>();

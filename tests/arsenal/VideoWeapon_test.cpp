@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VideoWeaponGrant, NothingIsGrantedForAVideoGivenUpFailedOrShownByAnotherButton) {
     start();
-    spend("Ak");  // the rewarded network's, skipped
+    spend("Ak");                   // the rewarded network's, skipped
     at("Ak").ShowRewardedVideo();  // the video network's, skipped
     t.frames(2);
     ASSERT_NE(onScreen(), nullptr);
