@@ -1,5 +1,6 @@
 #include "platform/ads/ad_settings.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -67,6 +68,34 @@ const std::vector<Key>& table() {
         num("videoLength", &AdSettings::videoLength, 0.1, kLong),
         num("videoSkipAfter", &AdSettings::videoSkipAfter, 0, kLong),
         num("minInterstitialInterval", &AdSettings::minInterstitialInterval, 0, kLong),
+        num("sceneGrace", &AdSettings::sceneGrace, 0, kLong),
+        {"quietScenes",
+         [](AdSettings& s, const json& v) {
+             // A scenario gives them as one text, the names between commas ("" for none).
+             if (v.is_string()) {
+                 std::vector<std::string> out;
+                 std::string names = v.get<std::string>();
+                 for (size_t at = 0; at <= names.size();) {
+                     const size_t comma = std::min(names.find(',', at), names.size());
+                     std::string name = names.substr(at, comma - at);
+                     name.erase(0, name.find_first_not_of(' '));
+                     name.erase(name.find_last_not_of(' ') + 1);
+                     if (!name.empty()) out.push_back(name);
+                     at = comma + 1;
+                 }
+                 s.quietScenes = std::move(out);
+                 return;
+             }
+             if (!v.is_array()) throw std::invalid_argument("expected a list of scene names");
+             std::vector<std::string> out;
+             for (const json& name : v) {
+                 if (!name.is_string() || name.get<std::string>().empty())
+                     throw std::invalid_argument("expected a list of scene names");
+                 out.push_back(name.get<std::string>());
+             }
+             s.quietScenes = std::move(out);
+         }},
+        flag("showOverFrozenGame", &AdSettings::showOverFrozenGame),
         num("rewardAmount", &AdSettings::rewardAmount, -1e9, 1e9),
         text("rewardType", &AdSettings::rewardType),
         text("defaultPlacement", &AdSettings::defaultPlacement),

@@ -26,8 +26,18 @@ struct AdSettings {
     double rewardedLength = 15.0;         // rewarded videos of both networks play this long
     double videoLength = 10.0;            // the video network's skippable placements
     double videoSkipAfter = 5.0;          // ... may be skipped after this long
-    double minInterstitialInterval =
-        0.0;                     // seconds between two non-rewarded full-screen ads; 0: off
+    // What a player tolerates of the non-rewarded full-screen ads (interstitials and skippable
+    // videos; rewarded videos are asked for by the player and never held back). Outside these an
+    // interstitial reads as not loaded and a skippable placement as not ready, so a request then
+    // shows nothing. Seconds of play are seconds the game's clock runs with no ad on the screen.
+    double minInterstitialInterval = 90.0;  // seconds of play between two; 0: no cap
+    double sceneGrace = 30.0;               // none in a scene's first seconds of play
+    // None while one of these scenes runs: the way to the training yard and back (TRY, BACK), and
+    // no ad belongs on either.
+    std::vector<std::string> quietScenes{"selection charcter", "Training Yard"};
+    // None while the game's clock is frozen by the game (a pause, a game over, a cleared level):
+    // the player is looking at the panel, and an ad over it hides the buttons and the summary.
+    bool showOverFrozenGame = false;
     double rewardAmount = 10.0;  // what the rewarded network reports with its reward
     std::string rewardType = "coins";
     // The video network's placements: name -> rewarded (plays to the end to count as finished;
@@ -42,6 +52,15 @@ struct AdSettings {
     bool repeatFinish = false;      // the video network reports every finish twice
     double lateFinish = 0.0;        // the finish comes this long after the ad closed (0: before)
     bool rewardAfterClose = false;  // the rewarded network reports the reward after the close
+
+    // Every request that finds an ad shows it: no cap, no grace, no quiet scenes, ads over a frozen
+    // game. Scenarios and tests start so, to check the game's requests one by one.
+    void liftCaps() {
+        minInterstitialInterval = 0.0;
+        sceneGrace = 0.0;
+        quietScenes.clear();
+        showOverFrozenGame = true;
+    }
 
     // Throws std::runtime_error naming `where`, the key and what was expected; unknown keys are
     // errors that list the known ones.
