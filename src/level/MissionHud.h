@@ -27,9 +27,9 @@ public:
     std::string goalTextMany = "DEFUSE THE BOMBS";  // Defuse, with more than one bomb
     engine::Ref<engine::Text> goal;
     engine::Ref<engine::Text> enemiesLeft;
-    engine::ObjectRef lines;                  // the two lines' backing, put away under a panel
-    engine::Ref<BombDisposal> bombs;          // Defuse: the mission whose bombs the line counts
-    engine::ObjectRef health;                 // a bar shown only for a player without its own
+    engine::ObjectRef lines;          // the two lines' backing, put away under a panel
+    engine::Ref<BombDisposal> bombs;  // Defuse: the mission whose bombs the line counts
+    engine::ObjectRef health;         // a bar shown only for a player without its own
     engine::Ref<engine::Image> healthFill;
     engine::Ref<engine::Text> healthText;
     engine::Ref<engine::Text> banner;         // the opening banner's words, set to the goal's
