@@ -271,10 +271,20 @@ def with_hit_volume(tree, c):
     return tree
 
 
+def with_marker(tree, c):
+    # A disc of the player's own colour on the ground under the played character, a colour no
+    # enemy wears (the zombies are green, as some of the characters are), so the player is told
+    # from them at a glance.
+    d = round(1.5 * c["width"], 3)
+    tree["children"].append({"name": "Marker", "position": [0, 0.02, 0], "scale": [d, 0.02, d],
+                             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "PlayerMarker"}]})
+    return tree
+
+
 def melee(c):
     h = c["height"]
     radius = round(0.3 + 0.1 * c["width"], 3)
-    tree = with_hit_volume(model(c), c)
+    tree = with_marker(with_hit_volume(model(c), c), c)
     tree["components"][0]["playOnStart"] = ""
     tree.update({"tag": "Player", "layer": 11})
     tree["components"] += [
@@ -294,7 +304,7 @@ def melee(c):
 
 def third_person(c):
     h = c["height"]
-    tree = model(c)
+    tree = with_marker(model(c), c)
     tree["components"][0]["playOnStart"] = ""
     tree.update({"tag": "Player", "layer": 11})
     tree["components"] += [
@@ -543,18 +553,16 @@ if __name__ == "__main__":
 def controls(jump_only=False):
     # The touch controls of a third-person character: the stick (lower left) moves, a swipe on the
     # right half turns (as the mouse does), the buttons (lower right) attack, jump and run.
-    # The renderer draws the stick and the buttons as the circles a thumb expects; a dark backing
-    # keeps them seen on snow and sand.
-    backing = {"type": "Image", "color": [0.04, 0.06, 0.1, 0.3]}
-
+    # The renderer draws the stick and the buttons as the circles a thumb expects, dark inside and
+    # edged light and dark, so they read on snow and sand alike; nothing else goes behind them.
     def pad(name, text, pos, size, anchor, touch, font=22):
-        return {"name": name, "components": [rect(pos, size, anchor), backing, dict({"type": "TouchButton"}, **touch)],
+        return {"name": name, "components": [rect(pos, size, anchor), dict({"type": "TouchButton"}, **touch)],
                 "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": text, "fontSize": font}]}]}
     children = [
         {"name": "Swipe", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchSwipe"}]},
-        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"), backing,
+        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"),
                                          {"type": "TouchJoystick", "radius": 90}]},
         pad("Jump", "JUMP", (-190, 40), (110, 110), "LowerRight", {"button": "Jump"}),
     ]

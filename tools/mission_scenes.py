@@ -54,6 +54,12 @@ def solid(o):
             solid(child)
 
 
+def mission_hud(scene, **fields):
+    # The HUD's mission line and banner (level/MissionHud.h), on the play canvas's placement.
+    canvas = next(o for o in scene["objects"] if o.get("prefab") == "play_canvas")
+    canvas.setdefault("overrides", {}).setdefault("HUD", {}).setdefault("MissionHud", {}).update(fields)
+
+
 def prepare_map(scene, kinds):
     objects = scene["objects"]
     ground = find(objects, "Ground")
@@ -66,6 +72,8 @@ def prepare_map(scene, kinds):
     # The pickups, after the scenery (they are solid too, so the navigation goes round them).
     scene["objects"] = [o for o in objects if o.get("name") != "Pickups"]
     scene["objects"].insert(scene["objects"].index(find(scene["objects"], "Props")) + 1, copy.deepcopy(maps.DUST_PICKUPS))
+    # The level's opening banner says the mission's goal and gives way to the pause panel.
+    mission_hud(scene, banner="Range/Briefing/Panel/Label", banners=["Range/Briefing"])
     return scene
 
 
@@ -95,6 +103,7 @@ def hostage_scene(base, spots):
                          for i, p in enumerate(spots["hostages"])]
     scene["objects"] += [{"prefab": "rescue_zone", "name": "RescueZone", "position": spots["rescue"]},
                          {"prefab": "civilian", "name": "Villager", "position": spots["villager"]}]
+    mission_hud(scene, goalKind="Rescue", goalText="RESCUE THE HOSTAGES")
     return scene
 
 
@@ -130,6 +139,14 @@ def bomb_scene(base, spots):
         ]})
     scene["objects"].append({"name": "BombSites", "children": [
         {"name": "Site%d" % i, "position": p} for i, p in enumerate(spots["bombs"])]})
+    # The bombs: a template, and the mission that places them at the bomb sites each level
+    # (level/BombDisposal.h), with its DEFUSE control and progress ring under the crosshair.
+    scene["templates"].append({"prefab": "bomb", "name": "Bomb"})
+    scene["objects"].append({"name": "BombMission", "components": [{
+        "type": "BombDisposal", "sites": "BombSites", "bomb": "template:Bomb", "timer": "Canvas/TimerPanel",
+        "controller": "LevelController", "defuseControl": "Canvas/Defuse", "progress": "Canvas/Defuse"}]})
+    canvas["children"].append({"prefab": "defuse_control", "name": "Defuse"})
+    mission_hud(scene, goalKind="Defuse", goalText="DEFUSE THE BOMB", bombs="BombMission", dimmed=["Canvas/TimerPanel"])
     return scene
 
 
@@ -149,4 +166,5 @@ zombies["templates"] = [{"prefab": "zombie", "name": "Zombie"}]
 find(zombies["objects"], "Spawner")["components"][0]["enemies"] = ["template:Zombie"]
 zombies["objects"] = [o for o in zombies["objects"] if o.get("name") != "Pickups"]  # no hands to take them
 character_assets.melee_player(zombies)
+mission_hud(zombies, goalText="KILL EVERY ZOMBIE")
 save("Zombies", zombies, "Zombies on the snow ground.")

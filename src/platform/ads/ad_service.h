@@ -80,6 +80,8 @@ public:
 
     // --- the networks' side (main thread)
     uint64_t newShow() { return ++shows_; }
+    // The showing last asked for: a show request names its showing at once, refused or not.
+    uint64_t lastShow() const { return shows_; }
     bool claimScreen(uint64_t show);
     void releaseScreen(uint64_t show);
     void opened(const FullScreenAd& ad);

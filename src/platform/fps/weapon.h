@@ -75,6 +75,9 @@ public:
     float spread() const { return spread_; }
     // Shots (blows, throws) made since the scene started, for the HUD and tests.
     int shotsFired() const { return shots_; }
+    // Of those, the ones that hurt something (a shotgun's blast counts once, however many of its
+    // pellets land); thrown grenades are left out, their blasts being no one shot's.
+    int shotsHit() const { return hits_; }
 
     void fieldsApplied() override;
 
@@ -100,6 +103,7 @@ private:
     glm::vec3 modelHome_{0.0f};
     bool modelHomeKnown_ = false;
     int shots_ = 0;
+    int hits_ = 0;
     bool aimed_ = false;
 };
 

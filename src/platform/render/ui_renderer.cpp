@@ -107,6 +107,14 @@ void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, con
     dl->AddText(font, size, ImVec2(x, y), colour(tint, alpha), t.text.c_str());
 }
 
+// The light ring of a touch control with a dark edge on either side, so it stands out from a
+// bright ground (snow, a sunlit wall) as well as a dark one.
+void outlinedRing(ImDrawList* dl, ImVec2 c, float r, float alpha, float light) {
+    dl->AddCircle(c, r + 2.5f, colour({0, 0, 0, 0.5f}, alpha), 40, 2.0f);
+    dl->AddCircle(c, r - 2.5f, colour({0, 0, 0, 0.35f}, alpha), 40, 2.0f);
+    dl->AddCircle(c, r, colour({1, 1, 1, light}, alpha), 40, 3.0f);
+}
+
 // The button whose look an element takes: its own, when active.
 const Button* buttonOn(const SceneObject& o) {
     const auto* b = o.getComponent<Button>();
@@ -379,16 +387,21 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = j->radius * m.scale;
                 dl->AddCircleFilled(c, r, colour({0, 0, 0, 0.3f}, e.alpha), 40);
-                dl->AddCircle(c, r, colour({1, 1, 1, 0.5f}, e.alpha), 40, 3.0f);
-                dl->AddCircleFilled({c.x + j->value().x * r, c.y - j->value().y * r}, r * 0.4f,
-                                    colour({1, 1, 1, 0.7f}, e.alpha), 32);
+                outlinedRing(dl, c, r, e.alpha, 0.6f);
+                const ImVec2 knob{c.x + j->value().x * r, c.y - j->value().y * r};
+                dl->AddCircleFilled(knob, r * 0.4f, colour({1, 1, 1, 0.7f}, e.alpha), 32);
+                dl->AddCircle(knob, r * 0.4f + 1.5f, colour({0, 0, 0, 0.45f}, e.alpha), 32, 2.0f);
             }
             if (const auto* tb = o.getComponent<TouchButton>(); tb && tb->isActiveAndEnabled()) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = std::min(e.rect.size().x, e.rect.size().y) * 0.5f * m.scale;
-                dl->AddCircleFilled(c, r, colour({1, 1, 1, tb->held() ? 0.55f : 0.25f}, e.alpha),
+                // A dark disc under a light ring: the control and its label read on snow as on
+                // sand; held, it lights up.
+                dl->AddCircleFilled(c, r,
+                                    tb->held() ? colour({1, 1, 1, 0.5f}, e.alpha)
+                                               : colour({0, 0, 0, 0.25f}, e.alpha),
                                     32);
-                dl->AddCircle(c, r, colour({1, 1, 1, 0.7f}, e.alpha), 32, 3.0f);
+                outlinedRing(dl, c, r, e.alpha, 0.85f);
             }
             if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled())
                 drawText(dl, font_, m, e.rect, *t,
