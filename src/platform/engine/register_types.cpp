@@ -28,6 +28,7 @@
 #include "platform/render/render_components.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -64,6 +65,7 @@ void registerPlatformTypes() {
     R::add<Text>();
     R::add<Image>();
     R::add<Button>();
+    R::add<BackAction>();
     R::add<Toggle>();
     R::add<Slider>();
     R::add<ScrollRect>();

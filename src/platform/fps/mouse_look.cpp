@@ -8,6 +8,7 @@
 #include "platform/fps/look_settings.h"
 #include "platform/fps/touch_look.h"
 #include "platform/reflect/describe.h"
+#include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace engine {
@@ -59,7 +60,9 @@ void MouseLook::update() {
     const bool running = rt.clock().timeScale() > 0.0f && !rt.clock().held();
 
     if (lockCursor) {
-        if (input.getKeyDown(Key::Escape)) freed_ = true;
+        // Escape that went back (to the pause panel, which frees the pointer by stopping the
+        // clock) leaves the pointer to the clock: resuming by Escape takes it again at once.
+        if (input.getKeyDown(Key::Escape) && !subsystem<UiNavigator>().backTaken()) freed_ = true;
         if (freed_ && input.getMouseButtonDown(0) && input.touches().empty() &&
             !subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()))
             freed_ = false;

@@ -9,8 +9,9 @@
 // closes this share of the way to where the input points (at 60 frames a second; 1 is no
 // smoothing).
 //
-// While the game clock runs it asks for the mouse pointer to be captured; Escape frees it, and a
-// click on the view (not on a widget) captures it again.
+// While the game clock runs it asks for the mouse pointer to be captured; a stopped clock (the
+// pause panel) frees it. Escape frees it too where back had nothing to press (a scene without a
+// pause button), and a click on the view (not on a widget) captures it again.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

@@ -205,6 +205,30 @@ TEST_F(FirstPersonPlayer, OneFingerOnTheStickWalksWhileAnotherOnTheRightHalfLook
 }
 
 class PlayerDeath : public test::PlayScene {};
+class InALevel : public test::PlayScene {};
+
+// In a level Escape goes back: it pauses, and the stopped clock frees the pointer; on the pause
+// panel it resumes, and the pointer is the look's again at once, with no click on the view.
+TEST_F(InALevel, EscapePausesWhichFreesThePointerAndResumingByEscapeTakesItAgain) {
+    load("Dry");
+    t.frames(2);
+    engine::Input& in = t->input();
+    auto press = [&] {
+        in.setKey(engine::Key::Escape, true);
+        t.frames(1);
+        in.setKey(engine::Key::Escape, false);
+        t.frames(1);
+    };
+    ASSERT_TRUE(in.cursorLocked());
+    press();
+    EXPECT_EQ(t->clock().timeScale(), 0.0f);
+    EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy());
+    EXPECT_FALSE(in.cursorLocked()) << "the pause panel wants the pointer";
+    press();
+    EXPECT_EQ(t->clock().timeScale(), 1.0f);
+    EXPECT_FALSE(t.at("Canvas/Pause").activeInHierarchy());
+    EXPECT_TRUE(in.cursorLocked()) << "back in the fight, looking with the mouse";
+}
 
 TEST_F(PlayerDeath,
        InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {
