@@ -8,6 +8,7 @@
 #include "platform/fps/look_settings.h"
 #include "platform/fps/touch_look.h"
 #include "platform/reflect/describe.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
@@ -16,6 +17,7 @@ namespace engine {
 void MouseLook::describe(Describe<MouseLook>& d) {
     d.field("body", &MouseLook::body)
         .field("touchPad", &MouseLook::touchPad)
+        .field("lookButtons", &MouseLook::lookButtons)
         .field("minPitch", &MouseLook::minPitch)
         .field("maxPitch", &MouseLook::maxPitch)
         .field("lockCursor", &MouseLook::lockCursor)
@@ -73,6 +75,8 @@ void MouseLook::update() {
     glm::vec2 turn(0.0f);
     if (!(lockCursor && freed_)) turn = {input.getAxisRaw("Mouse X"), input.getAxisRaw("Mouse Y")};
     if (TouchLookPad* pad = touchPad.get()) turn += pad->takeDelta();
+    for (const Ref<TouchButton>& b : lookButtons)
+        if (TouchButton* button = b.get()) turn += button->takeLook();
     if (running) {
         targetYaw_ += turn.x * sensitivityAmt_;
         targetPitch_ = std::clamp(targetPitch_ - turn.y * sensitivityAmt_, minPitch, maxPitch);
