@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/type_info.h"
 #include "platform/engine/engine.h"
+#include "platform/fps/aim_assist.h"
 #include "platform/fps/aim_zoom.h"
 #include "platform/fps/auto_fire.h"
 #include "platform/fps/camera_control.h"
@@ -81,6 +82,7 @@ void registerPlatformTypes() {
     // The first-person layer: the player, its weapons, what they hurt and how a fight looks.
     R::add<FPSPlayer>();
     R::add<MouseLook>();
+    R::add<AimAssist>();
     R::add<TouchLookPad>();
     R::add<CameraControl>();
     R::add<AimZoom>();

@@ -22,6 +22,7 @@ namespace engine {
 
 class TouchLookPad;
 class TouchButton;
+class AimAssist;
 
 class MouseLook : public Component {
     COMPONENT(MouseLook)
@@ -29,7 +30,8 @@ public:
     ObjectRef body;  // turned left and right; this object tilts up and down
     Ref<TouchLookPad> touchPad;
     std::vector<Ref<TouchButton>> lookButtons;  // buttons a finger turns the view with as it holds
-    float minPitch = -80.0f;                    // degrees; negative looks up
+    Ref<AimAssist> aimAssist;  // slows the touch looks over an enemy; the mouse is never slowed
+    float minPitch = -80.0f;   // degrees; negative looks up
     float maxPitch = 80.0f;
     bool lockCursor = true;
     float recoilRecovery = 8.0f;
