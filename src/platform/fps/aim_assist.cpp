@@ -72,8 +72,8 @@ float AimAssist::friction() const {
         const glm::vec3 to = near[i].middle - from;
         const float distance = glm::length(to);
         RaycastHit hit;
-        if (!physics.raycast(from, to / distance, distance + reach, hit, weapon->hitMask.mask, false,
-                             self) ||
+        if (!physics.raycast(from, to / distance, distance + reach, hit, weapon->hitMask.mask,
+                             false, self) ||
             !hit.object || findDamageReceiver(*hit.object) != near[i].receiver)
             continue;
         // Smooth at both ends: no step where the help begins, the slowest over the middle.
