@@ -42,6 +42,7 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .handler("Menu", &InGamelevleGreen::Menu)
         .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
         .handler("PlayClick", &InGamelevleGreen::PlayClick)
+        .handler("OnApplicationPause", &InGamelevleGreen::OnApplicationPause)
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
 }
@@ -191,6 +192,13 @@ void InGamelevleGreen::Menu() {
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
                                           {"selection charcter"}, ProgressBar, progressTextl));
     ads::askInterstitial();
+}
+
+// A fight left running while the player looks away would go on without them, and coming back
+// must not drop them into it: a level in play pauses as its pause button does. One already
+// paused, cleared or over stays as it is.
+void InGamelevleGreen::OnApplicationPause(bool paused) {
+    if (paused && !isGameStopped) Pause_button();
 }
 
 void InGamelevleGreen::PlayClick() {
