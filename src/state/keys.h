@@ -50,6 +50,9 @@ inline constexpr FloatKey sens{"sens", 0.0f};  // 0 means unset
 inline constexpr FloatKey smooth{"smooth", 0.0f};
 inline constexpr StringKey NeverShow{"NeverShow", ""};
 inline constexpr StringKey Mode{"Mode", ""};
+// 1: a tap in a browser tab asks for the whole screen. The web page reads it by this name too
+// (web/index.html), when the tap comes.
+inline constexpr IntKey FullScreen{"FullScreen", 1};
 
 // --- arsenal: the carousel shop ("true"; "EQUIPED" for the shotgun)
 namespace carousel {

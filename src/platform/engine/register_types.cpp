@@ -30,7 +30,9 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/control_hint.h"
 #include "platform/ui/image.h"
+#include "platform/ui/quit_only.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -72,6 +74,8 @@ void registerPlatformTypes() {
     R::add<TouchJoystick>();
     R::add<TouchButton>();
     R::add<TouchSwipe>();
+    R::add<ControlHint>();
+    R::add<QuitOnly>();
     // The enemy-AI layer.
     R::add<EnemyBehaviour>();
     R::add<PlayerHealth>();
