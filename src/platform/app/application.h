@@ -41,7 +41,11 @@ public:
 
 private:
     bool quitRequested_ = false;
+#ifdef __EMSCRIPTEN__
+    bool canQuit_ = false;  // known before the first scene is built, so its QUIT never shows
+#else
     bool canQuit_ = true;
+#endif
     bool asksFullscreen_ = false;
     bool suspended_ = false;
     bool canLaunchBrowser_ = false;
