@@ -44,6 +44,7 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
         .handler("PlayClick", &InGamelevleGreen::PlayClick)
         .handler("MissionFailed", &InGamelevleGreen::MissionFailed)
+        .handler("OnApplicationPause", &InGamelevleGreen::OnApplicationPause)
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
 }
@@ -216,6 +217,13 @@ void InGamelevleGreen::Menu() {
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
                                           {"selection charcter"}, ProgressBar, progressTextl));
     ads::askInterstitial();
+}
+
+// A fight left running while the player looks away would go on without them, and coming back
+// must not drop them into it: a level in play pauses as its pause button does. One already
+// paused, cleared or over stays as it is.
+void InGamelevleGreen::OnApplicationPause(bool paused) {
+    if (paused && !isGameStopped) Pause_button();
 }
 
 void InGamelevleGreen::PlayClick() {

@@ -49,6 +49,8 @@ public:
     // The cleared panel, run by name 2 seconds after a clear is detected.
     void DelayGameCleare();
     void PlayClick();
+    // The app went out of the player's sight or came back (the engine tells every component).
+    void OnApplicationPause(bool paused);
 
     // A mission of the scene (a bomb still ticking) keeps the cleared panel waiting while it
     // holds: a clear found meanwhile shows its panel as soon as the hold is let go.

@@ -51,6 +51,9 @@ inline constexpr FloatKey smooth{"smooth", 0.0f};
 inline constexpr IntKey aimAssist{"aimAssist", 1};  // 0: the touch and gamepad looks get no help
 inline constexpr StringKey NeverShow{"NeverShow", ""};
 inline constexpr StringKey Mode{"Mode", ""};
+// 1: a tap in a browser tab asks for the whole screen. The web page reads it by this name too
+// (web/index.html), when the tap comes.
+inline constexpr IntKey FullScreen{"FullScreen", 1};
 
 // --- arsenal: the carousel shop ("true"; "EQUIPED" for the shotgun)
 namespace carousel {

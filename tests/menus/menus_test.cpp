@@ -190,6 +190,49 @@ TEST(FrontMenuQuit, YesSavesBeforeAskingToQuit) {
     fs::remove_all(dir);
 }
 
+// A page cannot close itself and a tab can be asked for the whole screen; a desktop window can
+// quit and has nothing to ask. Each host gets only the controls that work there.
+TEST_F(Menus, TheMenusOfferQuitWhereTheAppCanQuitAndTheFullScreenSwitchWhereATabCanAsk) {
+    struct Host {
+        const char* name;
+        bool canQuit;
+        bool asksFullscreen;
+    };
+    for (const Host& host :
+         {Host{"desktop window", true, false}, Host{"browser tab", false, true}}) {
+        SCOPED_TRACE(host.name);
+        t->application().setCanQuit(host.canQuit);
+        t->application().setAsksFullscreen(host.asksFullscreen);
+        t->scenes().loadNow("MainMenu");
+        t.frames(2);
+        EXPECT_EQ(t.at("Canvas/Main/Quit").activeInHierarchy(), host.canQuit);
+        EXPECT_TRUE(t.at("Canvas/Main/Settings").activeInHierarchy()) << "its neighbours stay";
+        EXPECT_EQ(t.at("Canvas/Settings/General/FullScreen").activeSelf(), host.asksFullscreen);
+        t->scenes().loadNow("Game menu");
+        t.frames(2);
+        EXPECT_EQ(t.at("Canvas/GameMenu/Exit").activeInHierarchy(), host.canQuit);
+    }
+}
+
+TEST_F(Menus, TheFullScreenSwitchShowsAndKeepsItsStoredState) {
+    t->application().setAsksFullscreen(true);
+    const std::string row = "Canvas/Settings/General/FullScreen";
+    t->scenes().loadNow("MainMenu");
+    t.frames(2);
+    EXPECT_TRUE(get<engine::Toggle>(row + "/Switch").isOn()) << "on until switched off";
+    t->prefs().setInt("FullScreen", 0);  // switched off in an earlier visit
+    t->scenes().loadNow("MainMenu");
+    t.frames(2);
+    auto& toggle = get<engine::Toggle>(row + "/Switch");
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_TRUE(t.at(row + "/Off").activeSelf());
+    EXPECT_FALSE(t.at(row + "/On").activeSelf());
+    toggle.tap();
+    EXPECT_EQ(t->prefs().getInt("FullScreen"), 1);
+    EXPECT_FALSE(t->prefs().hasUnsavedChanges()) << "saved at once, as the other switches are";
+    EXPECT_TRUE(t.at(row + "/On").activeSelf());
+}
+
 // ---------------------------------------------------------------- mission modes and maps
 
 const char* kMissions = R"({"objects": [

@@ -180,6 +180,13 @@ public:
     void setCursorLocked(bool locked) { cursorLocked_ = locked; }
     bool cursorLocked() const { return cursorLocked_; }
 
+    // The controls in the player's hands: a keyboard and mouse, or a touch screen. The window sets
+    // it from the device it runs on, then from what the player last pressed; texts that name a
+    // control follow it, and a touch screen never has its pointer captured.
+    enum class Controls { Keyboard, Touch };
+    void setControls(Controls controls) { controls_ = controls; }
+    Controls controls() const { return controls_; }
+
     // Frame edges, called by the runtime: the frame begins, its input step (the pointer) is over,
     // the frame ends and the next one starts taking what waits.
     void beginFrame(float unscaledDelta);
@@ -210,6 +217,7 @@ private:
     glm::vec2 mouseDelta_{0.0f};
     float scroll_ = 0.0f;
     bool cursorLocked_ = false;
+    Controls controls_ = Controls::Keyboard;
     std::map<std::string, float, std::less<>> drivenAxes_;
     std::map<std::string, float, std::less<>> smoothed_;
     std::map<std::string, bool, std::less<>> drivenButtons_;

@@ -78,6 +78,8 @@ private:
     void physicsStep(float dt) override;
     void beforeLateUpdate() override;
     void endOfFrame() override;
+    // Voices hold while a full-screen ad shows or the app is away, and go on after.
+    void holdSound();
 
     EngineOptions options_;
     Runtime runtime_;

@@ -33,7 +33,9 @@
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/control_hint.h"
 #include "platform/ui/image.h"
+#include "platform/ui/quit_only.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -76,6 +78,8 @@ void registerPlatformTypes() {
     R::add<TouchJoystick>();
     R::add<TouchButton>();
     R::add<TouchSwipe>();
+    R::add<ControlHint>();
+    R::add<QuitOnly>();
     // The enemy-AI layer.
     R::add<EnemyBehaviour>();
     R::add<PlayerHealth>();

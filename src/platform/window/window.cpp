@@ -160,7 +160,8 @@ void Window::pumpEvents(Runtime& engine) {
     };
     float dx = 0, dy = 0, wheel = 0;
     // A first-person look captures the pointer while it plays; panels and menus free it.
-    const bool lock = input.cursorLocked() && !offscreen_ && !paused_;
+    const bool lock = input.cursorLocked() && !offscreen_ && !paused() &&
+                      input.controls() == Input::Controls::Keyboard;
     if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE))
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
@@ -172,6 +173,7 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                input.setControls(Input::Controls::Keyboard);
                 if (auto k = keyOf(e.key.keysym.scancode)) input.setKey(*k, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3)
                     ui_->overlay = !ui_->overlay;
@@ -190,6 +192,7 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                input.setControls(Input::Controls::Keyboard);
                 const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
                               : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                     : 2;
@@ -200,6 +203,7 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
+                input.setControls(Input::Controls::Touch);
                 input.setTouch(
                     static_cast<int>(e.tfinger.fingerId),
                     glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y)),
@@ -207,23 +211,25 @@ void Window::pumpEvents(Runtime& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    enterBackground();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    goAway(Unfocused);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    goAway(Hidden);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    comeBack(Unfocused);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    paused_ = false;
+                    comeBack(Hidden);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     setScreenSize(glm::vec2(drawableSize()));
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                enterBackground();
+                goAway(Hidden);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                paused_ = false;
+                comeBack(Hidden);
                 break;
             default:
                 break;
@@ -236,12 +242,22 @@ void Window::pumpEvents(Runtime& engine) {
     if (lock) input.setMousePosition(glm::vec2(px) * 0.5f);
 }
 
-void Window::enterBackground() {
-    if (!paused_) {
-        subsystem<PrefStore>().save();
-        Log::info("in the background: saved and paused");
-    }
-    paused_ = true;
+void Window::goAway(Away why) {
+    const bool first = away_ == 0;
+    away_ |= why;
+    if (!first) return;
+    // The scene hears first (a level in play pauses), so what it changes is saved with the rest.
+    subsystem<Application>().setSuspended(true);
+    subsystem<PrefStore>().save();
+    Log::info(why == Hidden    ? "in the background: saved and paused"
+              : why == Upright ? "turned upright: saved and paused"
+                               : "out of focus: saved and paused");
+}
+
+void Window::comeBack(Away why) {
+    if (!(away_ & why)) return;
+    away_ &= ~unsigned(why);
+    if (away_ == 0) subsystem<Application>().setSuspended(false);
 }
 
 void Window::waitWhilePaused(Runtime& engine) {

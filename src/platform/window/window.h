@@ -1,10 +1,12 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (or an offscreen surface when
 // there is no display), its events fed into the input model, and the frame drawn by the 3D and UI
-// renderers. Losing focus or being minimised saves the store and pauses, as phones do when an app
-// goes to the background; the close button quits through the engine's quit path.
+// renderers. Losing focus or being minimised saves the store and suspends the app (a level in play
+// pauses), as phones do when an app goes to the background; the close button quits through the
+// engine's quit path.
 // In the browser the window is the page's canvas with an OpenGL ES 3.0 (WebGL 2) context, sized by
-// the page at the screen's pixel ratio; a hidden page saves and pauses at once (window_web.cpp).
+// the page at the screen's pixel ratio; a hidden page, a lost focus and a phone turned upright
+// suspend the app the same way (browser.cpp).
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +44,8 @@ public:
     bool open(const WindowOptions& options, Runtime& engine);
     // Feeds this frame's events to the input model and the application.
     void pumpEvents(Runtime& engine);
-    // While paused (in the background) no frame runs; this waits for the next event.
-    bool paused() const { return paused_; }
+    // While paused (away from the player) no frame runs; this waits for the next event.
+    bool paused() const { return away_ != 0; }
     void waitWhilePaused(Runtime& engine);
 
     void render(Runtime& engine, float frameMs);
@@ -55,8 +57,13 @@ public:
 
     double renderMs() const { return renderMs_; }
 
-    // Saves the store and pauses, once, as an app does when it goes to the background.
-    void enterBackground();
+    // Why the app is out of the player's sight. The first reason saves the store and suspends the
+    // app, as an app does when it goes to the background; it runs again once every reason has
+    // been lifted by its own return (a page shown again while the phone is still upright stays
+    // away).
+    enum Away : unsigned { Hidden = 1, Unfocused = 2, Upright = 4 };
+    void goAway(Away why);
+    void comeBack(Away why);
 
 private:
     void watchPage();                 // the page's events in the browser (browser.cpp)
@@ -66,7 +73,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
-    bool paused_ = false;
+    unsigned away_ = 0;  // the Away reasons that hold
     bool offscreen_ = false;
     bool presented_ = false;
     double renderMs_ = 0.0;
