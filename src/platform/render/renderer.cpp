@@ -174,6 +174,7 @@ unsigned Renderer::texture(const std::string& name) {
 
 void Renderer::render(World& world, glm::ivec2 viewport) {
     drawCalls_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, viewport.x, viewport.y);
     Camera* camera = Camera::main();
     const Color clear = camera ? camera->clearColor : Color{0.05f, 0.06f, 0.08f, 1};
@@ -235,6 +236,7 @@ void Renderer::render(World& world, glm::ivec2 viewport) {
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        triangles_ += g.count / 3;
     }
     glBindVertexArray(0);
     glUseProgram(0);

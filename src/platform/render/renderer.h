@@ -24,7 +24,9 @@ public:
     // Compiles the shaders and uploads the primitive meshes; false (with a log line) on failure.
     bool init();
     void render(World& world, glm::ivec2 viewport);
+    // What the last render() asked of the GPU.
     int drawCalls() const { return drawCalls_; }
+    long triangles() const { return triangles_; }
 
 private:
     struct GpuMesh {
@@ -37,6 +39,7 @@ private:
     std::map<PrimitiveMesh, GpuMesh> meshes_;
     std::map<std::string, unsigned> textures_;
     int drawCalls_ = 0;
+    long triangles_ = 0;
 };
 
 }  // namespace engine

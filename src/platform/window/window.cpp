@@ -255,10 +255,16 @@ void Window::render(Runtime& engine, float frameMs) {
     const glm::ivec2 size = drawableSize();
     setScreenSize(glm::vec2(size));
     renderer_->render(engine.world(), size);
+    sceneMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ui_->render(engine, size, frameMs);
     glFinish();  // so the time below is the frame's real drawing cost
     renderMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Window::finish() const {
+    glFinish();
 }
 
 void Window::present() {

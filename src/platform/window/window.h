@@ -54,6 +54,12 @@ public:
     bool readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
 
     double renderMs() const { return renderMs_; }
+    // The CPU time of the last frame's 3D drawing alone (the scene renderer's own call).
+    double sceneMs() const { return sceneMs_; }
+    const Renderer& renderer() const { return *renderer_; }
+    // Waits until the GPU has drawn everything asked so far: for benchmarks that time the CPU's
+    // work apart from a software renderer's drawing, never in a frame of the game.
+    void finish() const;
 
     // Saves the store and pauses, once, as an app does when it goes to the background.
     void enterBackground();
@@ -70,6 +76,7 @@ private:
     bool offscreen_ = false;
     bool presented_ = false;
     double renderMs_ = 0.0;
+    double sceneMs_ = 0.0;
     float mouseDeltaX_ = 0.0f, mouseDeltaY_ = 0.0f;
 };
 
