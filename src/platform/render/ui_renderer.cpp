@@ -12,6 +12,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/sprite_art.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
@@ -278,7 +279,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
+void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& stats) {
     if (!initialised_) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(viewport.x), float(viewport.y));
@@ -404,17 +405,41 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
 
     if (const AdService* ads = engine.find<AdService>()) drawAds(dl, font_, *ads, screen);
 
+    // Each figure moves a tenth of the way to the frame's own, so a few frames' average reads.
+    frameMs_ += (stats.frameMs - frameMs_) * 0.1f;
+    const float share = stats.frameMs > 0.0f ? float(stats.physicsMs) / stats.frameMs : 0.0f;
+    physicsShare_ += (std::clamp(share, 0.0f, 1.0f) - physicsShare_) * 0.1f;
+    // Text the same size on a phone's dense screen as at 720 lines.
+    const float textScale = 0.4f * std::max(1.0f, float(viewport.y) / 720.0f);
     if (overlay) {
         ImGui::SetNextWindowPos(ImVec2(10, 10));
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("developer", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.4f);
-        ImGui::Text("frame %.2f ms", frameMs);
+        ImGui::SetWindowFontScale(textScale);
+        ImGui::Text("frame %.2f ms", frameMs_);
         ImGui::Text("scene %s", subsystem<SceneLoader>().activeSceneName().c_str());
         ImGui::Text("objects %zu", world.objectCount());
         ImGui::Text("time scale %.2f", engine.clock().timeScale());
+        ImGui::End();
+    }
+    if (RenderSettings::stats) {
+        // Below the top edge's controls (pause, level, coins), at the left.
+        ImGui::SetNextWindowPos(ImVec2(10, float(viewport.y) * 0.16f));
+        ImGui::SetNextWindowBgAlpha(0.6f);
+        ImGui::Begin("stats", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoInputs);
+        ImGui::SetWindowFontScale(textScale);
+        ImGui::Text("%.1f ms  %.0f fps", frameMs_, frameMs_ > 0.0f ? 1000.0f / frameMs_ : 0.0f);
+        ImGui::Text("draw calls %d", stats.drawCalls);
+        ImGui::Text("triangles %ld", stats.triangles);
+        ImGui::Text("physics %.0f%% of the frame", physicsShare_ * 100.0f);
+        ImGui::Text(
+            "3D %dx%d (%d%%%s)", stats.scene.x, stats.scene.y,
+            int(std::lround(100.0f * float(stats.scene.y) / float(std::max(viewport.y, 1)))),
+            stats.automatic ? ", auto" : "");
         ImGui::End();
     }
     ImGui::Render();

@@ -11,12 +11,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/render_scale.h"
+
 struct SDL_Window;
 
 namespace engine {
 
 class Runtime;
 class Renderer;
+class SceneTarget;
 class UiRenderer;
 
 struct WindowOptions {
@@ -46,6 +49,9 @@ public:
     bool paused() const { return paused_; }
     void waitWhilePaused(Runtime& engine);
 
+    // Draws the frame: the 3D scene at the resolution RenderSettings ask for (the automatic one
+    // fed `frameMs`, the wall time since the last frame's start), stretched over the screen, then
+    // the UI at the screen's own resolution. Nothing here waits for the GPU.
     void render(Runtime& engine, float frameMs);
     void present();
     glm::ivec2 drawableSize() const;
@@ -53,7 +59,10 @@ public:
     bool saveScreenshot(const std::string& file) const;
     bool readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
 
+    // The CPU time of the last frame's drawing (the GPU's own goes on after it).
     double renderMs() const { return renderMs_; }
+    // The resolution the last frame's 3D scene was drawn at.
+    glm::ivec2 sceneSize() const { return sceneSize_; }
     // The CPU time of the last frame's 3D drawing alone (the scene renderer's own call).
     double sceneMs() const { return sceneMs_; }
     const Renderer& renderer() const { return *renderer_; }
@@ -72,11 +81,15 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<SceneTarget> target_;
+    AutoScale autoScale_;
+    double physicsMs_ = 0.0;  // the physics world's stepping time at the last frame
     bool paused_ = false;
     bool offscreen_ = false;
     bool presented_ = false;
     double renderMs_ = 0.0;
     double sceneMs_ = 0.0;
+    glm::ivec2 sceneSize_{0, 0};
     float mouseDeltaX_ = 0.0f, mouseDeltaY_ = 0.0f;
 };
 

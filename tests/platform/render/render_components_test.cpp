@@ -58,11 +58,10 @@ TEST(SwitchedOnLists, FollowEnablingActivationDestructionAndTheSceneBeingReplace
         {"as loaded", [] {}, "ABC", "Far", "Sun"},
         {"D's object switched on", [&] { world.findPath("Holder/D")->setActive(true); }, "ABCD",
          "Far", "Sun"},
-        {"E's renderer enabled",
-         [&] { on<engine::MeshRenderer>(world, "E").setEnabled(true); }, "ABCDE", "Far",
-         "Sun"},
-        {"B switched off, its child with it", [&] { world.findPath("B")->setActive(false); },
-         "ADE", "Far", "Sun"},
+        {"E's renderer enabled", [&] { on<engine::MeshRenderer>(world, "E").setEnabled(true); },
+         "ABCDE", "Far", "Sun"},
+        {"B switched off, its child with it", [&] { world.findPath("B")->setActive(false); }, "ADE",
+         "Far", "Sun"},
         {"A destroyed", [&] { world.destroy(*world.findPath("A")); }, "DE", "Far", "Sun"},
         {"B back on", [&] { world.findPath("B")->setActive(true); }, "BCDE", "Far", "Sun"},
         {"the first camera and light disabled",
@@ -77,9 +76,8 @@ TEST(SwitchedOnLists, FollowEnablingActivationDestructionAndTheSceneBeingReplace
              on<engine::Light>(world, "Sun").setEnabled(true);
          },
          "BCDE", "Far", "Sun"},
-        {"a deeper camera enabled",
-         [&] { on<engine::Camera>(world, "Top").setEnabled(true); }, "BCDE", "Top",
-         "Sun"},
+        {"a deeper camera enabled", [&] { on<engine::Camera>(world, "Top").setEnabled(true); },
+         "BCDE", "Top", "Sun"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/geometry/primitive_mesh.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -58,8 +59,16 @@ bool isGreen(const unsigned char* p) {
 }
 
 // The same frame through an OpenGL 3.3 core context and an OpenGL ES 3.0 one (the browser's WebGL
-// 2): one shader source serves both.
-class OffscreenContexts : public ::testing::TestWithParam<bool> {};
+// 2): one shader source serves both. At half scale the 3D scene is drawn at 640 x 360 and stretched
+// over the screen, and the UI stays at the screen's resolution: the same pixels of text and bar.
+struct Context {
+    bool gles;
+    float scale;
+};
+class OffscreenContexts : public ::testing::TestWithParam<Context> {
+protected:
+    void TearDown() override { engine::RenderSettings::sceneScale = 0.0f; }
+};
 
 TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     test::keepGlDriversLoaded();
@@ -68,15 +77,17 @@ TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
-    options.gles = GetParam();
+    options.gles = GetParam().gles;
+    engine::RenderSettings::sceneScale = GetParam().scale;
     ASSERT_TRUE(window.open(options, t->runtime()))
         << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
-    ASSERT_EQ(engine::glesContext(), GetParam()) << "the context is not of the kind asked for";
+    ASSERT_EQ(engine::glesContext(), GetParam().gles) << "the context is not of the kind asked for";
     t.frames(1);
     window.render(t->runtime(), 16.0f);
     Frame f;
     ASSERT_TRUE(window.readPixels(f.rgba, f.size));
     ASSERT_EQ(f.size, glm::ivec2(1280, 720));
+    EXPECT_EQ(window.sceneSize(), glm::ivec2(glm::vec2(1280, 720) * GetParam().scale));
 
     const unsigned char* centre = f.at(640, 360);
     EXPECT_GT(centre[0], 100) << "the lit red box fills the centre";
@@ -97,9 +108,12 @@ TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     EXPECT_EQ(f.count(642, 595, 838, 625, isGreen), 0) << "the right half is empty";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rendering, OffscreenContexts, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OpenGLES3" : "OpenGL33Core";
+INSTANTIATE_TEST_SUITE_P(Rendering, OffscreenContexts,
+                         ::testing::Values(Context{false, 1.0f}, Context{true, 1.0f},
+                                           Context{false, 0.5f}, Context{true, 0.5f}),
+                         [](const ::testing::TestParamInfo<Context>& info) {
+                             return std::string(info.param.gles ? "OpenGLES3" : "OpenGL33Core") +
+                                    (info.param.scale < 1.0f ? "AtHalfScale" : "");
                          });
 
 // Two buttons of the same colour: the one under the pointer lights up, and darkens while held.
