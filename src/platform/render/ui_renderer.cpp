@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/ads/ad_service.h"
@@ -406,7 +407,7 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& 
     if (const AdService* ads = engine.find<AdService>()) drawAds(dl, font_, *ads, screen);
 
     // Each figure moves a tenth of the way to the frame's own, so a few frames' average reads.
-    frameMs_ += (stats.frameMs - frameMs_) * 0.1f;
+    frameMs_ = frameMs_ > 0.0f ? frameMs_ + (stats.frameMs - frameMs_) * 0.1f : stats.frameMs;
     const float share = stats.frameMs > 0.0f ? float(stats.physicsMs) / stats.frameMs : 0.0f;
     physicsShare_ += (std::clamp(share, 0.0f, 1.0f) - physicsShare_) * 0.1f;
     // Text the same size on a phone's dense screen as at 720 lines.
@@ -425,22 +426,28 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& 
         ImGui::End();
     }
     if (RenderSettings::stats) {
-        // Below the top edge's controls (pause, level, coins), at the left.
-        ImGui::SetNextWindowPos(ImVec2(10, float(viewport.y) * 0.16f));
-        ImGui::SetNextWindowBgAlpha(0.6f);
-        ImGui::Begin("stats", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(textScale);
-        ImGui::Text("%.1f ms  %.0f fps", frameMs_, frameMs_ > 0.0f ? 1000.0f / frameMs_ : 0.0f);
-        ImGui::Text("draw calls %d", stats.drawCalls);
-        ImGui::Text("triangles %ld", stats.triangles);
-        ImGui::Text("physics %.0f%% of the frame", physicsShare_ * 100.0f);
-        ImGui::Text(
-            "3D %dx%d (%d%%%s)", stats.scene.x, stats.scene.y,
-            int(std::lround(100.0f * float(stats.scene.y) / float(std::max(viewport.y, 1)))),
-            stats.automatic ? ", auto" : "");
-        ImGui::End();
+        // Straight into the draw list (an ImGui window would skip its first frame to measure
+        // itself, and a screenshot is one frame), below the top edge's controls, at the left.
+        char lines[5][64];
+        std::snprintf(lines[0], sizeof lines[0], "%.1f ms  %.0f fps", frameMs_,
+                      frameMs_ > 0.0f ? 1000.0f / frameMs_ : 0.0f);
+        std::snprintf(lines[1], sizeof lines[1], "draw calls %d", stats.drawCalls);
+        std::snprintf(lines[2], sizeof lines[2], "triangles %ld", stats.triangles);
+        std::snprintf(lines[3], sizeof lines[3], "physics %.0f%% of the frame",
+                      physicsShare_ * 100.0f);
+        std::snprintf(lines[4], sizeof lines[4], "3D %dx%d (%ld%%%s)", stats.scene.x, stats.scene.y,
+                      std::lround(100.0f * float(stats.scene.y) / float(std::max(viewport.y, 1))),
+                      stats.automatic ? ", auto" : "");
+        const float size = kFontAtlasSize * textScale, pad = size * 0.4f;
+        float width = 0.0f;
+        for (const char* line : lines)
+            width = std::max(width, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line).x);
+        const ImVec2 at(10.0f, float(viewport.y) * 0.16f);
+        dl->AddRectFilled(at, ImVec2(at.x + width + 2 * pad, at.y + 5 * size + 2 * pad),
+                          IM_COL32(0, 0, 0, 150), pad);
+        for (int i = 0; i < 5; ++i)
+            dl->AddText(font_, size, ImVec2(at.x + pad, at.y + pad + float(i) * size),
+                        IM_COL32(255, 255, 255, 235), lines[i]);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

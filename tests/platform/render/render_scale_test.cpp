@@ -23,8 +23,8 @@ struct Device {
 };
 
 struct Outcome {
-    float settled = 0.0f;                // the scale drawn most over the last half
-    double shareAtSettled = 0.0;         // of the last half's frames
+    float settled = 0.0f;         // the scale drawn most over the last half
+    double shareAtSettled = 0.0;  // of the last half's frames
     int changesInLastHalf = 0;
 };
 
