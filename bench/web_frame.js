@@ -30,6 +30,13 @@
     const cpu = count1 > count0 ? (mean1 * count1 - mean0 * count0) / (count1 - count0) : 0;
     times.sort((a, b) => a - b);
     const mean = times.reduce((a, b) => a + b, 0) / times.length;
+    if (params.get('shot')) {
+      // The canvas as drawn, read inside a frame (before the browser shows and clears it).
+      const png = await new Promise((done) => {
+        Module.onFrame = () => { Module.onFrame = null; done(Module.canvas.toDataURL('image/png')); };
+      });
+      await fetch('frame-shot?file=' + encodeURIComponent(params.get('shot')), { method: 'POST', body: png });
+    }
     post(JSON.stringify({
       frames: times.length, mean_ms: mean, median_ms: times[times.length >> 1],
       p95_ms: times[Math.floor(times.length * 0.95)], cpu_ms: cpu,

@@ -4,7 +4,7 @@ pixels) at device pixel ratios 1, 2 and 3, with the 3D view's resolution automat
 fixed step, all in one run, one browser at a time.
 
   bench/web_frame.py [--web build/web] [--before DIR] [--ratios 1,2,3] [--scales 0,1,0.75,0.5]
-                     [--scene Dry] [--warm S] [--seconds S] [--rounds N]
+                     [--scene Dry] [--warm S] [--seconds S] [--rounds N] [--shots DIR]
 
 --before DIR measures another build (say, one of an older commit) beside it, at ratio 1 and its
 own fixed resolution, in the same rounds. Frames are what the page sees: the wall time from one
@@ -13,6 +13,7 @@ with SwiftShader, on the CPU) and the page's CPU time per frame. Prints a line p
 table of medians over the rounds.
 """
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -25,10 +26,12 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 RESULTS = queue.Queue()
+SHOTS = {"dir": None}  # --shots: a picture of each run's last frame goes here
 # Headless Chromium's window keeps this many pixels of its height for itself: the page gets 390.
 CHROME_PX = 143
 
@@ -39,8 +42,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", 0))
-        if self.path == "/frame-result" and length <= 4096:
+        path, _, query = self.path.partition("?")
+        if path == "/frame-result" and length <= 4096:
             RESULTS.put(self.rfile.read(length).decode("utf-8", "replace"))
+            self.send_response(204)
+        elif path == "/frame-shot" and SHOTS["dir"] and length <= 64 << 20:
+            # A data: URL of a PNG, kept under a plain file name inside --shots.
+            name = os.path.basename(urllib.parse.parse_qs(query).get("file", ["shot.png"])[0])
+            body = self.rfile.read(length).decode("ascii", "replace")
+            if name.endswith(".png") and body.startswith("data:image/png;base64,"):
+                with open(os.path.join(SHOTS["dir"], name), "wb") as f:
+                    f.write(base64.b64decode(body.split(",", 1)[1]))
             self.send_response(204)
         else:
             self.send_response(404)
@@ -101,7 +113,11 @@ def main():
     p.add_argument("--warm", type=float, default=6)
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--rounds", type=int, default=1)
+    p.add_argument("--shots", default=None, help="a picture of each run's last frame, in this folder")
     a = p.parse_args()
+    if a.shots:
+        os.makedirs(a.shots, exist_ok=True)
+        SHOTS["dir"] = a.shots
     work = tempfile.mkdtemp(prefix="web-frame-")
     builds = [("after", a.web)] + ([("before", a.before)] if a.before else [])
     served = {name: site(folder, work, name) for name, folder in builds}
@@ -116,10 +132,12 @@ def main():
     try:
         for round_ in range(a.rounds):
             for name, ratio, scale in runs:
+                mode = "auto" if scale == 0 else "%d%%" % round(scale * 100)
                 url = served[name][1] + "?check=frame&scene=%s&scale=%g&warm=%g&seconds=%g" % (
                     a.scene, scale, a.warm, a.seconds)
+                if a.shots:
+                    url += "&shot=%s-ratio%g-%s.png" % (name, ratio, mode.replace("%", ""))
                 r = measure(url, ratio, os.path.join(work, "profile-%d" % len(figures)), a.warm + a.seconds + 60)
-                mode = "auto" if scale == 0 else "%d%%" % round(scale * 100)
                 print("%s ratio %g %s: %s" % (name, ratio, mode, json.dumps(r)), flush=True)
                 if "error" not in r:
                     figures.setdefault((name, ratio, mode), []).append(r)
