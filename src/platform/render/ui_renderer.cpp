@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/ads/ad_service.h"
@@ -12,6 +13,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/sprite_art.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
@@ -286,7 +288,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
+void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& stats) {
     if (!initialised_) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(viewport.x), float(viewport.y));
@@ -417,18 +419,48 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
 
     if (const AdService* ads = engine.find<AdService>()) drawAds(dl, font_, *ads, screen);
 
+    // Each figure moves a tenth of the way to the frame's own, so a few frames' average reads.
+    frameMs_ = frameMs_ > 0.0f ? frameMs_ + (stats.frameMs - frameMs_) * 0.1f : stats.frameMs;
+    const float share = stats.frameMs > 0.0f ? float(stats.physicsMs) / stats.frameMs : 0.0f;
+    physicsShare_ += (std::clamp(share, 0.0f, 1.0f) - physicsShare_) * 0.1f;
+    // Text the same size on a phone's dense screen as at 720 lines.
+    const float textScale = 0.4f * std::max(1.0f, float(viewport.y) / 720.0f);
     if (overlay) {
         ImGui::SetNextWindowPos(ImVec2(10, 10));
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("developer", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.4f);
-        ImGui::Text("frame %.2f ms", frameMs);
+        ImGui::SetWindowFontScale(textScale);
+        ImGui::Text("frame %.2f ms", frameMs_);
         ImGui::Text("scene %s", subsystem<SceneLoader>().activeSceneName().c_str());
         ImGui::Text("objects %zu", world.objectCount());
         ImGui::Text("time scale %.2f", engine.clock().timeScale());
         ImGui::End();
+    }
+    if (RenderSettings::stats) {
+        // Straight into the draw list (an ImGui window would skip its first frame to measure
+        // itself, and a screenshot is one frame), below the top edge's controls, at the left.
+        char lines[5][64];
+        std::snprintf(lines[0], sizeof lines[0], "%.1f ms  %.0f fps", frameMs_,
+                      frameMs_ > 0.0f ? 1000.0f / frameMs_ : 0.0f);
+        std::snprintf(lines[1], sizeof lines[1], "draw calls %d", stats.drawCalls);
+        std::snprintf(lines[2], sizeof lines[2], "triangles %ld", stats.triangles);
+        std::snprintf(lines[3], sizeof lines[3], "physics %.0f%% of the frame",
+                      physicsShare_ * 100.0f);
+        std::snprintf(lines[4], sizeof lines[4], "3D %dx%d (%ld%%%s)", stats.scene.x, stats.scene.y,
+                      std::lround(100.0f * float(stats.scene.y) / float(std::max(viewport.y, 1))),
+                      stats.automatic ? ", auto" : "");
+        const float size = kFontAtlasSize * textScale, pad = size * 0.4f;
+        float width = 0.0f;
+        for (const char* line : lines)
+            width = std::max(width, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line).x);
+        const ImVec2 at(10.0f, float(viewport.y) * 0.16f);
+        dl->AddRectFilled(at, ImVec2(at.x + width + 2 * pad, at.y + 5 * size + 2 * pad),
+                          IM_COL32(0, 0, 0, 150), pad);
+        for (int i = 0; i < 5; ++i)
+            dl->AddText(font_, size, ImVec2(at.x + pad, at.y + pad + float(i) * size),
+                        IM_COL32(255, 255, 255, 235), lines[i]);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
