@@ -5,6 +5,7 @@
 #include "player/Explosiverocket.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
+#include "player/MoverChoice.h"
 #include "player/PlayedCharacter.h"
 #include "player/PlayerAttack.h"
 #include "player/RocketObject.h"
@@ -26,6 +27,7 @@ void registerTypes() {
     R::add<Explosiverocket>();
     R::add<RocketObject>();
     R::add<PlayedCharacter>();
+    R::add<MoverChoice>();
 }
 
 }  // namespace player
