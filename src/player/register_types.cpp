@@ -6,6 +6,7 @@
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
 #include "player/MoverChoice.h"
+#include "player/OverviewCamera.h"
 #include "player/PlayedCharacter.h"
 #include "player/PlayerAttack.h"
 #include "player/RocketObject.h"
@@ -21,6 +22,7 @@ void registerTypes() {
     R::add<TP_Motor>();
     R::add<MyCamera>();
     R::add<ConstantDistance>();
+    R::add<OverviewCamera>();
     R::add<PlayerAttack>();
     R::add<EnemyHealth>();
     // Rockets and explosive charges.
