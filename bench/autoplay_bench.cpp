@@ -2,11 +2,14 @@
 //   play N   a whole frame of the bot playing "Dry" among N soldiers: the bot's reading and its
 //            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
 //            perception and attacks), then the layout of every canvas the renderer would draw
-//            (the HUD). Soldiers and player are too tough to die, so N stays N.
-//   load     loading "Dry" with its navigation mesh, from the front menu, until its first frame.
+//            (the HUD). Soldiers and player are too tough to die, so N stays N. The same on the
+//            heaviest of the other maps, "City" (the most colliders and objects), at 20 and 100.
+//   load     loading "Dry" (or the --scene) with its navigation mesh, from the front menu, until
+//            its first frame.
 //   menu     a frame of the front menu (its step and its canvases' layout).
 //
-//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F]   prints RESULT lines
+//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F] [--scene NAME]
+//                                           prints RESULT lines (--scene: play that map alone)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -68,11 +71,11 @@ struct Times {
     }
 };
 
-void play(int n, int frames) {
+void play(const std::string& scene, int n, int frames) {
     auto made = game::makeEngine(options());
     engine::Engine& e = *made;
     e.scenes().readBuildList();
-    e.scenes().loadNow("Dry");
+    e.scenes().loadNow(scene);
     e.step(1.0 / 60.0);
     level::Level1::SpawnCount = 0;  // the bench places its own soldiers
 
@@ -82,7 +85,8 @@ void play(int n, int frames) {
     engine::SceneObject* player = world.findWithTag("Player");
     if (!mesh || !soldier || !player) {
         std::fprintf(stderr,
-                     "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
+                     "autoplay_bench: %s has no navigation mesh, soldier template or player\n",
+                     scene.c_str());
         std::exit(1);
     }
     // Rings of soldiers round the player from 10 m out, each on the navigation mesh.
@@ -126,14 +130,14 @@ void play(int n, int frames) {
     const autoplay::FightStats& st = fighter.stats();
     char extra[256];
     std::snprintf(extra, sizeof extra,
-                  "scene=Dry enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
+                  "scene=%s enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
                   "grenades=%d",
-                  int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches,
-                  st.grenades);
+                  scene.c_str(), int(enemies.size()), alive, elements, st.shotsPressed, st.reloads,
+                  st.switches, st.grenades);
     t.report("play", extra);
 }
 
-void load(int runs) {
+void load(const std::string& scene, int runs) {
     auto made = game::makeEngine(options());
     engine::Engine& e = *made;
     e.scenes().readBuildList();
@@ -142,12 +146,12 @@ void load(int runs) {
         e.scenes().loadNow("MainMenu");
         e.step(1.0 / 60.0);
         const auto t0 = clock_type::now();
-        e.scenes().loadNow("Dry");
+        e.scenes().loadNow(scene);
         e.step(1.0 / 60.0);
         t.ms.push_back(msSince(t0));
     }
     engine::NavMesh* mesh = engine::Navigation::meshOf(*e.world().activeScene());
-    t.report("load", std::string("scene=Dry navmesh=") + (mesh ? "yes" : "no"));
+    t.report("load", "scene=" + scene + " navmesh=" + (mesh ? "yes" : "no"));
 }
 
 void menu(int frames) {
@@ -170,7 +174,7 @@ void menu(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string which = "all";
+    std::string which = "all", scene;
     int n = 0, frames = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--bench") == 0)
@@ -179,16 +183,28 @@ int main(int argc, char** argv) {
             n = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--frames") == 0)
             frames = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--scene") == 0)
+            scene = argv[i + 1];
         else {
             std::fprintf(stderr, "autoplay_bench: unknown option '%s'\n", argv[i]);
             return 2;
         }
     }
     engine::Log::setEcho(false);
-    if (which == "play" || which == "all")
-        for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
-            play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));
-    if (which == "load" || which == "all") load(frames > 0 ? frames : 20);
+    auto frameCount = [&](int count) { return frames > 0 ? frames : (count >= 500 ? 600 : 2000); };
+    if (which == "play" || which == "all") {
+        if (!scene.empty()) {
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100})
+                play(scene, count, frameCount(count));
+        } else {
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
+                play("Dry", count, frameCount(count));
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100})
+                play("City", count, frameCount(count));
+        }
+    }
+    if (which == "load" || which == "all")
+        load(scene.empty() ? "Dry" : scene, frames > 0 ? frames : 20);
     if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
     return 0;
 }

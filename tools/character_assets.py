@@ -401,13 +401,16 @@ def label(name, text, size, pos=(0, 0), box=(300, 40), anchor="MiddleCenter", co
     return {"name": name, "components": [rect(pos, box, anchor), t]}
 
 
-def button(name, text, pos, size, anchor, calls, font=22, active=True):
+def button(name, text, pos, size, anchor, calls, font=22, active=True, back=False):
+    # back: the screen's way back, pressed by Escape, a phone's back button or a gamepad's B.
     b = {"prefab": "menu_button", "name": name, "overrides": {
         "": {"RectTransform": rect(pos, size, anchor), "Button": {"onClick": calls}},
         "Label": {"Text": {"text": text, "fontSize": font}}}}
     del b["overrides"][""]["RectTransform"]["type"]
     if not active:
         b["active"] = False
+    if back:
+        b["components"] = [{"type": "BackAction"}]
     return b
 
 
@@ -500,7 +503,9 @@ def selection_scene():
         button("Roster", "ROSTER", (24, -24), (180, 56), "UpperLeft", [call("Screens", "ScreenSwitch.Show", 1)]),
         button("Try", "TRY", (24, -96), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", YARD_INDEX)]),
         button("Toggle", "CLOSE", (-24, -24), (180, 56), "UpperRight", open_close),
-        {"name": "Selector", "components": [stretch()], "children": [
+        # While the selector is open, back closes it (the toggle would open it again when closed).
+        {"name": "Selector", "components": [stretch(), {"type": "BackAction", "button": "Canvas/Carousel/Toggle",
+                                                        "dialog": True}], "children": [
             label("MoneyLabel", "MONEY", 20, (-140, -96), (110, 34), "UpperRight"),
             label("Money", "0", 26, (-24, -96), (110, 34), "UpperRight", [1.0, 0.85, 0.3, 1]),
             button("Left", "<", (24, 40), (80, 110), "MiddleLeft", [call(stage, "CharacterSelectionController.ScrollLeft")], 40),
@@ -524,7 +529,8 @@ def selection_scene():
                     call(stage, "CharacterSelectionController.SaveSelection")] + open_close),
         ]},
         button("Play", "PLAY", (-32, 32), (260, 64), "LowerRight", play),
-        button("Back", "BACK", (32, 32), (220, 64), "LowerLeft", [call("Loader", "LevelLoader.laod_scen", 0)]),
+        button("Back", "BACK", (32, 32), (220, 64), "LowerLeft", [call("Loader", "LevelLoader.laod_scen", 0)],
+               back=True),
     ]}
     spacing = 150
     first = -spacing * (len(CHARACTERS) - 1) / 2
@@ -551,7 +557,8 @@ def selection_scene():
         ]},
         label("ChosenName", "", 30, (0, -92), (400, 42), "UpperCenter", [1.0, 0.85, 0.3, 1]),
         button("Unlock", "UNLOCK", (0, 24), (220, 60), "LowerCenter", [call(strip, "CharacterSelector_2D_Drag.SelectCurrentCharacter")]),
-        button("Back", "BACK", (32, 24), (220, 60), "LowerLeft", [call("Screens", "ScreenSwitch.Show", 0)]),
+        button("Back", "BACK", (32, 24), (220, 60), "LowerLeft", [call("Screens", "ScreenSwitch.Show", 0)],
+               back=True),
     ]}
     objects.append({"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
                     "children": [carousel_ui, flat_ui, {"prefab": "loading_panel"}]})
@@ -675,7 +682,8 @@ def yard_scene():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
         controls(jump_only=True),
         label("Title", "TRAINING YARD", 34, (0, -28), (520, 56), "UpperCenter"),
-        button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)]),
+        button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)],
+               back=True),
         button("Mover", "MOVER: MOTOR", (-24, -96), (240, 56), "UpperRight", [call("Mover", "MoverChoice.Switch")],
                font=20),
         {"prefab": "loading_panel"}]}

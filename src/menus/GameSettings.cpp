@@ -18,12 +18,14 @@ void GameSettings::describe(engine::Describe<GameSettings>& d) {
         .field("Smooth_speed", &GameSettings::Smooth_speed)
         .field("sen_valuse", &GameSettings::sen_valuse)
         .field("Senstivity", &GameSettings::Senstivity)
+        .field("aimAssist", &GameSettings::aimAssist)
         .handler("Genral_btn", &GameSettings::Genral_btn)
         .handler("Control_btn", &GameSettings::Control_btn)
         .handler("Graphics_btn", &GameSettings::Graphics_btn)
         .handler("Mouse_senetivity", &GameSettings::Mouse_senetivity)
         .handler("SmoothSpeed_Settings", &GameSettings::SmoothSpeed_Settings)
-        .handler("Reset_Settings", &GameSettings::Reset_Settings);
+        .handler("Reset_Settings", &GameSettings::Reset_Settings)
+        .handler("AimAssist_toggle", &GameSettings::AimAssist_toggle);
 }
 DEFINE_COMPONENT(GameSettings)
 
@@ -52,6 +54,11 @@ void GameSettings::started() {
     // to the look at once); on a first run the slider keeps the value its scene gives it.
     if (engine::Slider* smoothing = Smooth_speed.get(); smoothing && keys::smooth.exists())
         smoothing->setValue(keys::smooth.get());
+    // The look takes the stored choice even if the switch shows it already (no change, no event).
+    if (engine::Toggle* assist = aimAssist.get()) {
+        engine::LookSettings::aimAssist = keys::aimAssist.get() != 0;
+        assist->setIsOn(engine::LookSettings::aimAssist);
+    }
     engine::Slider* sensitivity = Senstivity.get();
     if (!sensitivity) return;
     const float stored = keys::sens.get();
@@ -94,6 +101,12 @@ void GameSettings::Mouse_senetivity() {
 
 void GameSettings::SmoothSpeed_Settings() {
     if (engine::Slider* s = Smooth_speed.get()) engine::LookSettings::smoothSpeed = s->value();
+}
+
+void GameSettings::AimAssist_toggle(bool on) {
+    engine::LookSettings::aimAssist = on;
+    keys::aimAssist.set(on ? 1 : 0);
+    keys::save();
 }
 
 void GameSettings::Reset_Settings() {

@@ -48,6 +48,7 @@ inline constexpr IntKey Music{"Music", 0};
 inline constexpr IntKey Sound{"Sound", 0};
 inline constexpr FloatKey sens{"sens", 0.0f};  // 0 means unset
 inline constexpr FloatKey smooth{"smooth", 0.0f};
+inline constexpr IntKey aimAssist{"aimAssist", 1};  // 0: the touch and gamepad looks get no help
 inline constexpr StringKey NeverShow{"NeverShow", ""};
 inline constexpr StringKey Mode{"Mode", ""};
 

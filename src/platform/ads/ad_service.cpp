@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 
 namespace engine {
 
@@ -26,26 +25,43 @@ AdService::~AdService() {
     rewarded_.reset();
 }
 
-void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot read the ads file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON: " + e.what());
+namespace {
+
+// assets/ads/ads.json as a whole.
+struct AdsFile {
+    AdSettings settings;
+    std::vector<HouseAd> houseAds;
+
+    static void describe(Describe<AdsFile>& d) {
+        d.field("settings", &AdsFile::settings).field("houseAds", &AdsFile::houseAds).required();
     }
-    if (!j.is_object())
-        throw std::runtime_error(path + ": expected an object with \"settings\" and \"houseAds\"");
-    for (const auto& [key, value] : j.items())
-        if (key != "settings" && key != "houseAds")
-            throw std::runtime_error(path + ": unknown key '" + key +
-                                     "'; the file has \"settings\" and \"houseAds\"");
-    if (j.contains("settings")) settings.read(j["settings"], path);
-    if (!j.contains("houseAds")) throw std::runtime_error(path + ": \"houseAds\" is missing");
-    houseAds.read(j["houseAds"], path);
+    void check(LoadContext& ctx) const {
+        ctx.field = "houseAds";
+        std::unordered_set<std::string_view> ids;
+        bool formats[EnumNames<AdFormat>::names.size()] = {};
+        for (size_t i = 0; i < houseAds.size(); ++i) {
+            if (!ids.insert(houseAds[i].id).second) {
+                ctx.field = "houseAds[" + std::to_string(i) + "].id";
+                ctx.fail("an id no other ad has", houseAds[i].id);
+            }
+            formats[static_cast<size_t>(houseAds[i].format)] = true;
+        }
+        for (size_t f = 0; f < std::size(formats); ++f)
+            if (!formats[f])
+                ctx.fail(std::string("no house ad of format ") + EnumNames<AdFormat>::names[f] +
+                         ": the networks need one of each");
+        ctx.field.clear();
+    }
+};
+
+}  // namespace
+
+void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds) {
+    AdsFile file;
+    file.settings = settings;
+    readRecord(readSettingsFile(path, "an ads file"), file, path);
+    settings = std::move(file.settings);
+    houseAds = HouseAds(std::move(file.houseAds));
 }
 
 uint64_t AdService::seedFor(int network) const {
@@ -161,6 +177,14 @@ void AdService::pressClose() {
 }
 void AdService::pressSkip() {
     tap(true);
+}
+
+void AdService::pressBack() {
+    if (!screen_.fullScreen) return;
+    if (screen_.fullScreen->closable)
+        tap(false);
+    else if (screen_.fullScreen->skippable(now_))
+        tap(true);
 }
 
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {

@@ -37,8 +37,8 @@ public:
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
-    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}. Throws
-    // std::runtime_error naming the file and what is wrong in it.
+    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}, the settings over those
+    // given. Throws SceneFileError naming the file, the field and what is wrong in it.
     static void readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds);
 
     // New settings for every load and showing from now on (tests force paths with these).
@@ -73,6 +73,9 @@ public:
     // Presses the close (or skip) button of the full-screen ad, as a tap on it would.
     void pressClose();
     void pressSkip();
+    // Back (Escape, a phone's back button, a gamepad's B) on the full-screen ad: its close while
+    // that shows, else its skip once a skip is live, else nothing (the ad keeps the screen).
+    void pressBack();
 
     // True the first time it is asked about a showing, false ever after: the one payment of a
     // showing's reward, whichever callback gets there first.

@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(application_);
     runtime_.provide(listener_);
     runtime_.provide(pointer_);
+    runtime_.provide(navigator_);
     runtime_.provide(physics_);
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
@@ -68,7 +69,9 @@ void Engine::afterInput() {
     const bool held = ads_->pausesGame();
     runtime_.clock().setHeld(held);
     if (held != audioHeld_) AudioOutput::current().setPaused(audioHeld_ = held);
+    if (adHasPointer && UiNavigator::backPressed(runtime_.input())) ads_->pressBack();
     if (!adHasPointer) pointer_.update(runtime_.world(), runtime_.input());
+    navigator_.update(runtime_.world(), runtime_.input(), pointer_, adHasPointer);
 }
 
 void Engine::physicsStep(float dt) {

@@ -28,6 +28,7 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
     d.field("kind", &WeaponBehavior::kind)
         .field("haveWeapon", &WeaponBehavior::haveWeapon)
         .field("ammo", &WeaponBehavior::ammo)
+        .field("maxAmmo", &WeaponBehavior::maxAmmo)
         .field("bulletsLeft", &WeaponBehavior::bulletsLeft)
         .field("bulletsPerClip", &WeaponBehavior::bulletsPerClip)
         .field("automatic", &WeaponBehavior::automatic)
@@ -60,6 +61,10 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
         .handler("Reload", &WeaponBehavior::Reload);
 }
 DEFINE_COMPONENT(WeaponBehavior)
+
+void WeaponBehavior::fieldsApplied() {
+    if (maxAmmo < 0) maxAmmo = ammo;
+}
 
 namespace {
 

@@ -194,7 +194,7 @@ void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 scree
                     3.0f * s);
         const ImVec2 tl = tlOf(m, l.banner), br = brOf(m, l.banner);
         const float h = br.y - tl.y;
-        drawEmblem(dl, ad->emblem, {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f,
+        drawEmblem(dl, emblemName(ad->emblem), {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f,
                    colour(ad->accent, 1.0f));
         dl->AddText(font, 20 * s, {tl.x + h * 1.05f, tl.y + h * 0.12f}, colour(ad->accent, 1.0f),
                     ad->title.c_str());
@@ -213,7 +213,7 @@ void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 scree
     dl->AddRectFilled(ctl, cbr, colour(bg, 1.0f), 18 * s);
     dl->AddRect(ctl, cbr, colour(accent, 1.0f), 18 * s, 0, 4 * s);
     const float cx = (ctl.x + cbr.x) / 2;
-    drawEmblem(dl, ad.ad ? ad.ad->emblem : "crosshair", {cx, ctl.y + 140 * s}, 80 * s,
+    drawEmblem(dl, ad.ad ? emblemName(ad.ad->emblem) : "crosshair", {cx, ctl.y + 140 * s}, 80 * s,
                colour(accent, 1.0f));
     if (ad.ad) {
         centredText(dl, font, {cx, ctl.y + 290 * s}, 48 * s, colour(accent, 1.0f), ad.ad->title);

@@ -64,6 +64,8 @@ std::optional<Key> keyOf(SDL_Scancode sc) {
             return Key::F3;
         case SDL_SCANCODE_F12:
             return Key::F12;
+        case SDL_SCANCODE_AC_BACK:  // a phone's back button
+            return Key::Back;
         default:
             return std::nullopt;
     }
