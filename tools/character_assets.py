@@ -3,8 +3,9 @@
 model prefab (assets/prefabs/char_NAME.json: the figure built from primitives and the shared
 materials, with its idle, walk, run, jump, attack and hit clips on one animation player), the
 melee character that fights in the zombies levels (melee_NAME.json: the model on a physics body
-with the melee controller, its weapon's hit volumes and footsteps) and the third-person walker
-(tp_NAME.json: the model on a capsule mover with the third-person controller and motor).
+with the melee controller, its weapon's hit volumes and footsteps), the third-person walker
+(tp_NAME.json: the model on a capsule mover with the third-person controller and motor) and the
+same walker on the simpler mover of the training yard (simple_NAME.json: NewController).
 
 Run from the top of a checkout; it rewrites those files and is safe to run again.
 
@@ -315,6 +316,21 @@ def third_person(c):
     return tree
 
 
+def simple(c):
+    # The same figure on the simpler mover (NewController): a body whose velocity the mover sets
+    # every physics step from the input turned by the camera, upright however it is pushed.
+    h = c["height"]
+    tree = with_marker(model(c), c)
+    tree["components"][0]["playOnStart"] = "idle"
+    tree.update({"tag": "Player", "layer": 11})
+    tree["components"] += [
+        {"type": "CapsuleCollider", "radius": round(0.3 + 0.1 * c["width"], 3), "height": round(1.9 * h, 3),
+         "center": [0, round(0.95 * h, 3), 0]},
+        {"type": "RigidBody", "mass": 5, "freezeRotation": True},
+        {"type": "NewController"}]
+    return tree
+
+
 def flat(v):
     return not isinstance(v, (dict, list)) or (isinstance(v, list) and all(flat(x) and not isinstance(x, dict) for x in v))
 
@@ -346,6 +362,7 @@ if __name__ == "__main__":
         save("char_" + c["file"], model(c), "%s, as the character screens show it." % c["name"])
         save("melee_" + c["file"], melee(c), "%s as the melee character of the zombies levels." % c["name"])
         save("tp_" + c["file"], third_person(c), "%s as the third-person walker." % c["name"])
+        save("simple_" + c["file"], simple(c), "%s on the simpler mover of the training yard." % c["name"])
 
 
 # ---------------------------------------------------------------- the character screen
@@ -581,10 +598,10 @@ def controls(jump_only=False):
     return {"name": "Controls", "components": [stretch()], "children": children}
 
 
-def played_character(kind, camera="Main Camera"):
+def played_character(kind, camera="Main Camera", prefix="", name="PlayerStart"):
     # The player's start: it places the character picked and bought on the character screen.
-    return {"name": "PlayerStart", "components": [{"type": "PlayedCharacter",
-        "characters": ["template:" + c["name"] for c in CHARACTERS],
+    return {"name": name, "components": [{"type": "PlayedCharacter",
+        "characters": ["template:" + prefix + c["name"] for c in CHARACTERS],
         "lockKeys": [c["name"] for c in CHARACTERS], "follower": camera}]}
 
 
@@ -657,20 +674,28 @@ def yard_scene():
         block("Crate2", [7, 0.6, 4], [1.2, 1.2, 1.2], mat("Crate")),
         block("Crate3", [7.6, 1.8, 4.2], [1.2, 1.2, 1.2], mat("Crate")),
         dict(played_character("third person"), position=[0, 0, 0]),
+        # The same character on the simpler mover, placed when MOVER switches to it.
+        dict(played_character("simple", prefix="Simple ", name="SimpleStart"), active=False),
+        {"name": "Mover", "components": [{"type": "MoverChoice", "motor": "PlayerStart", "simple": "SimpleStart",
+                                          "follower": "Main Camera", "label": "Canvas/Mover/Label"}]},
     ]
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
         controls(jump_only=True),
         label("Title", "TRAINING YARD", 34, (0, -28), (520, 56), "UpperCenter"),
         button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)],
                back=True),
+        button("Mover", "MOVER: MOTOR", (-24, -96), (240, 56), "UpperRight", [call("Mover", "MoverChoice.Switch")],
+               font=20),
         {"prefab": "loading_panel"}]}
     objects.append(canvas)
     return {"objects": objects,
-            "templates": [{"prefab": "tp_" + c["file"], "name": c["name"]} for c in CHARACTERS]}
+            "templates": [{"prefab": "tp_" + c["file"], "name": c["name"]} for c in CHARACTERS] +
+                         [{"prefab": "simple_" + c["file"], "name": "Simple " + c["name"]} for c in CHARACTERS]}
 
 
 if __name__ == "__main__":
     with open(SCENES + "Training Yard.json", "w") as f:
         f.write("// The training yard, written by tools/character_assets.py: the picked character on the\n"
-                "// third-person motor with the follow camera, a gentle ramp to walk up and a steep rock face.\n")
+                "// third-person motor (or, by MOVER, the simpler mover) with the follow camera, a gentle ramp\n"
+                "// to walk up and a steep rock face.\n")
         f.write(dump(yard_scene()) + "\n")

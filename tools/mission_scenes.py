@@ -104,7 +104,32 @@ def hostage_scene(base, spots):
     scene["objects"] += [{"prefab": "rescue_zone", "name": "RescueZone", "position": spots["rescue"]},
                          {"prefab": "civilian", "name": "Villager", "position": spots["villager"]}]
     mission_hud(scene, goalKind="Rescue", goalText="RESCUE THE HOSTAGES")
+    overview(scene)
     return scene
+
+
+def overview(scene):
+    # The map from above: a camera 48 m up and a little behind the player that slides along with it
+    # at that distance and in that direction (ConstantDistance) and never turns with the view; MAP
+    # (or M) shows it, and a cyan disc marks the player on it.
+    player = find(scene["objects"], "Player")
+    at = player.get("position", [0, 0, 0])
+    looks = player.get("overrides", {}).get("Main Camera", {}).get("Camera", {})
+    scene["objects"].append({"name": "Overview", "position": [at[0], at[1] + 48, at[2] - 8.5], "rotation": [80, 0, 0],
+                             "components": [
+        dict({"type": "Camera", "depth": 10}, **{k: v for k, v in looks.items() if k in ("clearColor", "fogColor")},
+             fogStart=80, fogEnd=220),
+        {"type": "ConstantDistance", "Target": "Player", "Distance": 48.75},
+        {"type": "OverviewCamera", "view": "Overview", "label": "Canvas/Map/Label"}]})
+    player.setdefault("children", []).append(
+        {"name": "Marker", "position": [0, -0.88, 0], "scale": [2, 0.02, 2],
+         "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "PlayerMarker"}]})
+    canvas = next(o for o in scene["objects"] if o.get("prefab") == "play_canvas")
+    canvas.setdefault("children", []).append({"prefab": "menu_button", "name": "Map", "overrides": {
+        "": {"RectTransform": {"anchorMin": "UpperLeft", "anchorMax": "UpperLeft", "pivot": "UpperLeft",
+                               "anchoredPosition": [24, -100], "sizeDelta": [76, 48]},
+             "Button": {"onClick": [{"target": "Overview", "call": "OverviewCamera.Toggle"}]}},
+        "Label": {"Text": {"text": "MAP", "fontSize": 20}}}})
 
 
 def bomb_scene(base, spots):
