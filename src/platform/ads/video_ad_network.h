@@ -84,6 +84,7 @@ private:
 
     std::string resolve(const std::string& placement) const;
     void dropGoneListeners();
+    bool onMain() const;
     // Main side, run from the queue.
     void ready(const std::string& placement);
     void started(const std::string& placement);

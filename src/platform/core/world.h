@@ -15,6 +15,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/thread_contract.h"
 
 namespace engine {
 
@@ -143,6 +144,7 @@ private:
     std::vector<SceneObject*> dyingObjects_;
     Scheduler* scheduler_ = nullptr;
     const Clock* clock_ = nullptr;
+    ThreadOwner owner_;  // the main thread: nothing of a scene is touched from another
 };
 
 }  // namespace engine

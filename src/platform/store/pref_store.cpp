@@ -253,6 +253,7 @@ void PrefStore::setAside(const std::string& why, const char* suffix) {
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const int* v = std::get_if<int>(&it->second);
@@ -260,6 +261,7 @@ int PrefStore::getInt(std::string_view key, int fallback) const {
 }
 
 float PrefStore::getFloat(std::string_view key, float fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const float* v = std::get_if<float>(&it->second);
@@ -267,6 +269,7 @@ float PrefStore::getFloat(std::string_view key, float fallback) const {
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
     const std::string* v = std::get_if<std::string>(&it->second);
@@ -274,10 +277,12 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
 }
 
 bool PrefStore::hasKey(std::string_view key) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     return values_.find(key) != values_.end();
 }
 
 void PrefStore::set(std::string_view key, Value value) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -292,11 +297,13 @@ void PrefStore::set(std::string_view key, Value value) {
 }
 
 uint64_t PrefStore::addWatcher(Watcher watcher) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     watchers_.emplace_back(nextWatcher_, std::move(watcher));
     return nextWatcher_++;
 }
 
 void PrefStore::removeWatcher(uint64_t id) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
 }
 
@@ -311,6 +318,7 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool PrefStore::save() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     if (dirty_.empty()) return true;
     if (!db_ || !writable_) {
         if (!path_.empty())
