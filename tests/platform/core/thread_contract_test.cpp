@@ -8,17 +8,19 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "support/thread_violations.h"
 
 namespace {
 
-TEST(ThreadContracts, TheWorldReportsCallsFromAnotherThread) {
+TEST(ThreadContracts, TheWorldAndALogCaptureReportCallsFromAnotherThread) {
 #if !ENGINE_THREAD_CHECKS
     GTEST_SKIP() << "a release build compiles the thread checks away";
 #endif
     engine::World world;
     world.makeLive(world.createScene("here", 0));
+    engine::LogCapture capture;
     test::ThreadViolations violations;
     struct Case {
         const char* what;
@@ -31,6 +33,7 @@ TEST(ThreadContracts, TheWorldReportsCallsFromAnotherThread) {
          "createObject for the main thread"},
         {"a search", [&] { world.find("stray"); }, "find for the main thread"},
         {"a frame's updates", [&] { world.runUpdate(); }, "runUpdate for the main thread"},
+        {"a capture read", [&] { capture.lines(); }, "lines for the thread that made the capture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
