@@ -211,8 +211,7 @@ TEST_F(AdController, LinkButtonsOpenWebLinksOnly) {
     auto& links = *t.at("Links").getComponent<ads::AdsScript>();
     links.InsertGameLink("https://example.com/more-games");
     links.InsertGameLink("file:///etc/passwd");
-    EXPECT_EQ(t->application().openedLinks(),
-              (std::vector<std::string>{"https://example.com/more-games"}));
+    EXPECT_EQ(t.openedLinks, (std::vector<std::string>{"https://example.com/more-games"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ Runtime* gCurrent = nullptr;
 Runtime::Runtime(uint64_t seed) : random_(seed) {
     world_.setScheduler(&scheduler_);
     world_.setClock(&clock_);
+    world_.setRuntime(this);
     previous_ = gCurrent;
     gCurrent = this;
 }

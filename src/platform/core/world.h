@@ -22,6 +22,7 @@ namespace engine {
 struct TriggerEvent;
 
 class Clock;
+class Runtime;
 class Scheduler;
 
 class World {
@@ -33,6 +34,10 @@ public:
 
     void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
     void setClock(const Clock* clock) { clock_ = clock; }
+    // The runtime this world is part of (null for a world of its own, as core's tests make): what
+    // a component's subsystems are looked up in.
+    void setRuntime(Runtime* runtime) { runtime_ = runtime; }
+    Runtime* runtime() const { return runtime_; }
 
     // --- handles and tables
     SceneObject* object(ObjectId id) const;
@@ -144,6 +149,7 @@ private:
     std::vector<SceneObject*> dyingObjects_;
     Scheduler* scheduler_ = nullptr;
     const Clock* clock_ = nullptr;
+    Runtime* runtime_ = nullptr;
     ThreadOwner owner_;  // the main thread: nothing of a scene is touched from another
 };
 

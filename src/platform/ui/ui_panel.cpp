@@ -108,12 +108,10 @@ void UIPanel::update() {
 }
 
 namespace {
-std::vector<UIAnimationCall>& recorded() {
-    static std::vector<UIAnimationCall> calls;
-    return calls;
-}
 void play(SceneObject& panel, bool in, bool applyToChildren) {
-    recorded().push_back({panel.path(), in, applyToChildren});
+    if (Runtime* r = panel.world().runtime())
+        if (auto* observer = r->find<UIAnimation::Observer>())
+            observer->played({panel.path(), in, applyToChildren});
     std::vector<UIPanel*> panels;
     if (applyToChildren)
         panels = panel.getComponentsInChildren<UIPanel>();
@@ -128,12 +126,6 @@ void UIAnimation::playIn(SceneObject& panel, bool applyToChildren) {
 }
 void UIAnimation::playOut(SceneObject& panel, bool applyToChildren) {
     play(panel, false, applyToChildren);
-}
-const std::vector<UIAnimationCall>& UIAnimation::calls() {
-    return recorded();
-}
-void UIAnimation::clearCalls() {
-    recorded().clear();
 }
 
 }  // namespace engine
