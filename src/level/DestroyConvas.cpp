@@ -15,7 +15,7 @@ void DestroyConvas::update() {
     const engine::Animator* a = anim.get();
     if (a && a->enabled()) return;
     if (engine::SceneObject* c = convas.get()) c->setActive(false);
-    engine::runtime().world().destroy(object(), kDestroyAfter);
+    runtime().world().destroy(object(), kDestroyAfter);
 }
 
 }  // namespace level

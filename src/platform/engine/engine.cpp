@@ -56,6 +56,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    Runtime::Scope self(runtime_);
     shutdown();
     // Scenes go first, while the subsystems their components report to still exist.
     World& world = runtime_.world();
@@ -63,6 +64,8 @@ Engine::~Engine() {
 }
 
 void Engine::step(double unscaledDelta) {
+    // An engine made later (a test's second one) must not be what this frame's handles resolve in.
+    Runtime::Scope frame(runtime_);
     runtime_.step(unscaledDelta, this);
 }
 

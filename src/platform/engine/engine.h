@@ -9,7 +9,7 @@
 //   render
 //
 // Programs (the game, tests, benchmarks) make one Engine; components never include this header,
-// they reach what they need through engine::subsystem<T>() (core/runtime.h).
+// they reach what they need through their own subsystem<T>() (core/runtime.h).
 #include <memory>
 #include <string>
 
@@ -83,6 +83,7 @@ private:
 
     EngineOptions options_;
     Runtime runtime_;
+    Runtime::Scope current_{runtime_};  // this engine's for its lifetime, unless another's opens
     std::unique_ptr<PrefStore> prefs_;
     SceneLoader scenes_;
     Application application_;

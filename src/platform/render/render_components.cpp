@@ -43,7 +43,7 @@ T* firstOf(const Scene& scene, Better better) {
 }  // namespace
 
 Camera* Camera::main() {
-    const Scene* scene = runtime().world().activeScene();
+    const Scene* scene = engine::runtime().world().activeScene();
     if (!scene) return nullptr;
     return firstOf<Camera>(*scene,
                            [](const Camera& a, const Camera& b) { return a.depth > b.depth; });
