@@ -57,6 +57,7 @@ ObjectId World::allocObject() {
 Scene& World::createScene(std::string name, int buildIndex) {
     ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    scenes_.back()->world_ = this;
     return *scenes_.back();
 }
 

@@ -16,13 +16,16 @@
 #include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_output.h"
 #include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/npc_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
@@ -59,6 +62,11 @@ public:
     SceneLoader& scenes() { return scenes_; }
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
+    AudioOutput& audio() { return *audio_; }
+    // Where this engine's sounds go from now on (null: the silent output, as headless runs have);
+    // voices of the output before are not carried over.
+    void setAudioOutput(std::unique_ptr<AudioOutput> output);
+    Screen& screen() { return screen_; }
     UiPointer& pointer() { return pointer_; }
     UiNavigator& navigator() { return navigator_; }
     PhysicsWorld& physics() { return physics_; }
@@ -88,6 +96,9 @@ private:
     SceneLoader scenes_;
     Application application_;
     AudioListener listener_;
+    std::unique_ptr<AudioOutput> audio_ = std::make_unique<SilentAudioOutput>();
+    Screen screen_;
+    MaterialCache materials_;
     UiPointer pointer_;
     UiNavigator navigator_;
     PhysicsWorld physics_;

@@ -99,13 +99,12 @@ Material& MeshRenderer::material() {
 }
 
 namespace {
+// The current engine's: materials are found while its scenes load.
 std::map<std::string, std::shared_ptr<Material>>& materials() {
-    static std::map<std::string, std::shared_ptr<Material>> map;
-    return map;
+    return subsystem<MaterialCache>().byName;
 }
 bool& loaded() {
-    static bool done = false;
-    return done;
+    return subsystem<MaterialCache>().loaded;
 }
 }  // namespace
 
@@ -138,7 +137,8 @@ void Materials::load(const std::string& file) {
 }
 
 std::shared_ptr<Material> Materials::find(const std::string& name) {
-    if (!loaded() && Runtime::exists()) {
+    if (!Runtime::exists() || !Runtime::current().find<MaterialCache>()) return nullptr;
+    if (!loaded()) {
         const std::string file = subsystem<SceneLoader>().scenesDir() + "/../materials.json";
         loaded() = true;
         if (std::ifstream(file).good()) load(file);

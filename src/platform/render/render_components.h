@@ -4,6 +4,7 @@
 // surface) exists. Each kind keeps a list of those switched on (enabled, their object active in a
 // running scene) as they switch on and off, so nothing walks the scene to find them each frame.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,11 +77,18 @@ struct Material {
 };
 
 // Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture":
-// "noise"}}.
+// "noise"}}, read into the running engine's cache the first time a scene asks for one.
 class Materials {
 public:
     static std::shared_ptr<Material> find(const std::string& name);
     static void load(const std::string& file);  // throws SceneFileError
+};
+
+// The materials an engine has read, by name. The engine owns it, so what one engine read is never
+// what another draws with.
+struct MaterialCache {
+    std::map<std::string, std::shared_ptr<Material>> byName;
+    bool loaded = false;  // the game's file was looked for
 };
 
 template <class T>

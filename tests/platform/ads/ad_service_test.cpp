@@ -290,6 +290,7 @@ TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow
 // On a phone with a notch on either side and a home indicator the buttons that end an ad stay
 // where a finger can reach them.
 TEST(AdScreenLayout, TheCloseAndSkipButtonsKeepClearOfTheSafeInsets) {
+    test::TestEngine t;  // whose screen has the insets
     const glm::vec2 phone{2532, 1170};
     const engine::AdScreenLayout plain = engine::AdScreenLayout::forScreen(phone);
     test::SafeInsets notch({141, 141, 63, 0});

@@ -125,9 +125,9 @@ TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile)
     std::vector<bool> pauses;
     auto output = std::make_unique<Recorder>();
     output->pauses = &pauses;
-    engine::AudioOutput::install(std::move(output));
     {
         test::TestEngine t;
+        t->setAudioOutput(std::move(output));
         t.live(R"({"objects": []})");
         engine::Window window;
         engine::WindowOptions options;
@@ -151,7 +151,6 @@ TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile)
         t.frames(2);
         EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << "frames leave the sound alone";
     }
-    engine::AudioOutput::install(nullptr);
 }
 
 TEST(WindowEvents, TheControlsFollowWhatThePlayerLastPressed) {
