@@ -25,13 +25,15 @@ struct LogState {
     std::vector<LogCapture*> captures;  // installed by readers, the last one read first
 };
 
-// Made on first use, which is the main thread's: no worker runs before the engine that starts it.
 // Never destroyed, so a line written while the program's statics go (a worker's last words) still
 // finds its sinks.
 LogState& state() {
     static LogState* s = new LogState;
     return *s;
 }
+// Made before main, on the main thread: the ring's reader is the main thread, whichever thread
+// writes the first line.
+[[maybe_unused]] const LogState& gMadeEarly = state();
 
 LogCapture& reading() {
     LogState& s = state();
