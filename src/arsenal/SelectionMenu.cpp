@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/reflect/describe.h"
 #include "state/keys.h"
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void SelectionMenu::describe(engine::Describe<SelectionMenu>& d) {
     d.field("mainPaneel", &SelectionMenu::mainPaneel)
@@ -215,7 +215,7 @@ void SelectionMenu::Weapons_window() {
 }
 
 void SelectionMenu::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 // ---------------------------------------------------------------- the six-tile strip

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -13,7 +13,7 @@
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void WeaponSelector::describe(engine::Describe<WeaponSelector>& d) {
     d.field("brackwellLink", &WeaponSelector::brackwellLink)
@@ -265,7 +265,7 @@ void WeaponSelector::Brackwell() {
 }
 
 void WeaponSelector::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 }  // namespace arsenal

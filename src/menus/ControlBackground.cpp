@@ -1,6 +1,6 @@
 #include "menus/ControlBackground.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -12,7 +12,9 @@
 
 namespace menus {
 
-bool ControlBackground::isDryScene = false;
+using common::animatePanel;
+using common::playClip;
+using common::setShown;
 
 void ControlBackground::describe(engine::Describe<ControlBackground>& d) {
     d.field("score_text", &ControlBackground::score_text)
