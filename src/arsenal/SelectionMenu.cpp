@@ -179,39 +179,34 @@ void SelectionMenu::Getsniper_click() {
     buy(kMenu[2]);
 }
 
-void SelectionMenu::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs SelectionMenu::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void SelectionMenu::menu() {
     Play_clip();
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void SelectionMenu::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void SelectionMenu::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void SelectionMenu::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void SelectionMenu::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void SelectionMenu::Play_clip() {

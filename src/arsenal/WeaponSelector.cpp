@@ -221,40 +221,35 @@ engine::Task WeaponSelector::delay() {
     setText(not_enough_coins, "");
 }
 
-void WeaponSelector::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs WeaponSelector::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void WeaponSelector::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void WeaponSelector::menu() {
     Play_clip();
     for (const engine::ObjectRef* o : {&army, &building, &assault, &green}) setShown(*o, false);
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void WeaponSelector::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void WeaponSelector::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void WeaponSelector::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void WeaponSelector::OpenURl() {
