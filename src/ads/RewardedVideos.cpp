@@ -25,11 +25,12 @@ DEFINE_COMPONENT(RewardedVideos)
 namespace {
 
 // One showing pays once, whichever network and however many listeners report it; the coins are
-// saved in the same breath, so a game killed right after a reward keeps it.
+// on disk before the ad closes (the player waited a whole video for them), so a game killed right
+// after a reward keeps it.
 void pay(uint64_t show) {
     if (!subsystem<engine::AdService>().settleReward(show)) return;
     keys::coins.set(keys::coins.get() + RewardedVideos::kReward);
-    keys::save();
+    keys::saveNow();
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".

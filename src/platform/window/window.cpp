@@ -236,7 +236,8 @@ void Window::pumpEvents(Runtime& engine) {
 
 void Window::enterBackground() {
     if (!paused_) {
-        subsystem<PrefStore>().save();
+        // A phone may end a game in the background without a word: on disk before it pauses.
+        subsystem<PrefStore>().flush();
         Log::info("in the background: saved and paused");
     }
     paused_ = true;
