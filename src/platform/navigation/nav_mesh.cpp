@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -9,6 +12,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+
+#include "platform/core/number_text.h"
 
 namespace engine {
 
@@ -19,6 +24,46 @@ constexpr unsigned short kWalkable =
     1;  // polygon flag: the default filter skips polygons with none
 constexpr int kMaxPathPolygons = 2048;
 constexpr int kMaxCorners = 256;
+
+// A length as the float it came from would print: 0.2, not 0.20000000298023224.
+std::string metres(double m) {
+    const float f = static_cast<float>(m);
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f) break;
+    }
+    return shortestNumberText(std::strtod(text, nullptr)) + " m";  // 10, not 1e+01
+}
+
+// Recast lays the geometry on a grid of cells in ints and its spans in 13 bits of cellHeight:
+// geometry it cannot lay on such a grid (no extent across, a point at 3e38, a floor scaled 4e12)
+// is refused here, where Recast would crash inside or ask for more memory than there is. Sizes are
+// worked out in double, so no product wraps round to pass the check.
+void checkGrid(const std::vector<glm::vec3>& triangles, const NavBakeSettings& s) {
+    glm::dvec3 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
+    for (const glm::vec3& v : triangles) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            throw NavMeshError("the static geometry has a point that is not a finite number");
+        lo = glm::min(lo, glm::dvec3(v));
+        hi = glm::max(hi, glm::dvec3(v));
+    }
+    const glm::dvec3 size = hi - lo;
+    const double across = size.x / s.cellSize, deep = size.z / s.cellSize;
+    if (!(across >= 1.0) || !(deep >= 1.0))
+        throw NavMeshError("the static geometry is " + metres(size.x) + " by " + metres(size.z) +
+                           " across: not one cell of " + metres(s.cellSize) + " fits in it");
+    constexpr double kMaxCells = 4096.0 * 4096.0;
+    if (across * deep > kMaxCells)
+        throw NavMeshError("the static geometry is " + metres(size.x) + " by " + metres(size.z) +
+                           " across: too large for cells of " + metres(s.cellSize) +
+                           " (at most 4096 x 4096 of them)");
+    constexpr double kMaxSpans = 8191.0;  // RC_SPAN_MAX_HEIGHT
+    if (size.y / s.cellHeight > kMaxSpans)
+        throw NavMeshError("the static geometry is " + metres(size.y) +
+                           " high: too high for cells of " + metres(s.cellHeight) +
+                           " (at most 8191 of them)");
+}
 
 }  // namespace
 
@@ -78,11 +123,9 @@ std::shared_ptr<NavMesh> NavMesh::bake(const std::vector<glm::vec3>& triangles,
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch * 1.0f;
+    checkGrid(triangles, s);
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long>(cfg.width) * cfg.height > 4096L * 4096L)
-        throw NavMeshError("the walkable area is too large for cells of " + std::to_string(cfg.cs) +
-                           " m");
 
     rcContext ctx(false);
     struct Parts {

@@ -26,7 +26,7 @@ constexpr float kMaxAgentRadius = 2.0f;
 
 dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     dtCrowdAgentParams p{};
-    p.radius = std::min(a.radius, kMaxAgentRadius);
+    p.radius = std::clamp(a.radius, 0.0f, kMaxAgentRadius);
     p.height = a.height;
     p.maxAcceleration = a.acceleration;
     p.maxSpeed = a.speed;
@@ -286,7 +286,20 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     World& world = ctx.world();
     bool hasAgents = false;
     auto findAgents = [&](SceneObject& o) {
-        hasAgents = hasAgents || o.getComponent<NavMeshAgent>() != nullptr;
+        const NavMeshAgent* agent = o.getComponent<NavMeshAgent>();
+        if (!agent) return;
+        hasAgents = true;
+        // Where a character may stand is found in rings a radius apart: a negative one never ends.
+        const std::pair<const char*, float> sizes[] = {{"radius", agent->radius},
+                                                       {"height", agent->height}};
+        for (const auto& [name, value] : sizes)
+            if (!(value >= 0.0f && value <= 1000.0f)) {
+                ctx.object = &o;
+                ctx.objectPath = o.path();
+                ctx.component = "NavMeshAgent";
+                ctx.field = name;
+                ctx.fail("a size from 0 to 1000 m", value);
+            }
     };
     visit(world, scene.roots(), findAgents);
     visit(world, scene.templates(), findAgents);
@@ -303,6 +316,20 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
             ctx.fail(
                 "cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
                 settings["navigation"]);
+        }
+        // Recast turns these into whole cells; a negative size has no meaning there, and a huge one
+        // no cell count.
+        const std::pair<const char*, float> sizes[] = {{"agentRadius", nav.agentRadius},
+                                                       {"agentHeight", nav.agentHeight},
+                                                       {"agentMaxClimb", nav.agentMaxClimb}};
+        for (const auto& [name, value] : sizes)
+            if (!(value >= 0.0f && value <= 1000.0f)) {
+                ctx.field = std::string("settings.navigation.") + name;
+                ctx.fail("a size from 0 to 1000 m", settings["navigation"][name]);
+            }
+        if (!(nav.agentMaxSlope >= 0.0f && nav.agentMaxSlope <= 90.0f)) {
+            ctx.field = "settings.navigation.agentMaxSlope";
+            ctx.fail("an angle from 0 to 90 degrees", settings["navigation"]["agentMaxSlope"]);
         }
     }
     const NavBakeSettings& bake = nav;

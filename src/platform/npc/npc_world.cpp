@@ -71,6 +71,9 @@ bool NpcWorld::occupied(const SceneObject& who, const glm::vec3& at, float radiu
 }
 
 glm::vec3 NpcWorld::freePlace(const SceneObject& who, const glm::vec3& wanted, float radius) {
+    // Scene files refuse negative radii; one set by code must still not make the rings below
+    // step by nothing (or backwards) for ever. No character is thinner than 0.1 m.
+    radius = std::isfinite(radius) ? std::clamp(radius, 0.1f, 2.0f) : 0.5f;
     const Scene* scene = who.scene();
     NavMesh* mesh = scene ? Navigation::meshOf(*scene) : nullptr;
     if (!mesh) return wanted;

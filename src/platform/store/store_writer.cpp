@@ -172,9 +172,8 @@ bool StoreWriter::flush() {
     flushing_ = true;
     stalled_ = false;
     wake_.notify_one();
-    done_.wait(lock, [&] {
-        return !committing_ && (pending_.empty() || attemptsFinished_ >= needed);
-    });
+    done_.wait(lock,
+               [&] { return !committing_ && (pending_.empty() || attemptsFinished_ >= needed); });
     flushing_ = false;
     return pending_.empty();
 }
@@ -182,9 +181,8 @@ bool StoreWriter::flush() {
 void StoreWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] {
-            return stopping_ || (!pending_.empty() && (flushing_ || !stalled_));
-        });
+        wake_.wait(lock,
+                   [this] { return stopping_ || (!pending_.empty() && (flushing_ || !stalled_)); });
         if (pending_.empty()) {
             if (stopping_) break;
             continue;
