@@ -3,16 +3,20 @@
 //            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
 //            perception and attacks), then the layout of every canvas the renderer would draw
 //            (the HUD). Soldiers and player are too tough to die, so N stays N.
-//   load     loading "Dry" with its navigation mesh, from the front menu, until its first frame.
+//   load     loading each map of the build list (a scene with a navigation mesh), from the front
+//            menu, until its first frame: the first load with no cached mesh (it bakes and keeps
+//            the mesh beside the scene), then loads that read it back. --scene NAME loads one.
 //   menu     a frame of the front menu (its step and its canvases' layout).
 //
-//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F]   prints RESULT lines
+//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F] [--scene NAME]
+//                  prints RESULT lines
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,20 +136,33 @@ void play(int n, int frames) {
     t.report("play", extra);
 }
 
-void load(int runs) {
+void load(int runs, const std::string& only) {
     engine::Engine e(options());
     e.scenes().readBuildList();
-    Times t;
-    for (int r = 0; r < runs; ++r) {
-        e.scenes().loadNow("MainMenu");
+    for (const std::string& name : e.scenes().buildList()) {
+        if (!only.empty() && name != only) continue;
+        e.scenes().loadNow(name);
         e.step(1.0 / 60.0);
-        const auto t0 = clock_type::now();
-        e.scenes().loadNow("Dry");
-        e.step(1.0 / 60.0);
-        t.ms.push_back(msSince(t0));
+        if (!engine::Navigation::meshOf(*e.world().activeScene())) continue;  // not a map
+        std::error_code ec;
+        std::filesystem::remove(e.scenes().sceneFile(name) + ".navmesh", ec);
+        Times t;
+        double cold = 0.0;
+        for (int r = 0; r <= runs; ++r) {
+            e.scenes().loadNow("MainMenu");
+            e.step(1.0 / 60.0);
+            const auto t0 = clock_type::now();
+            e.scenes().loadNow(name);
+            e.step(1.0 / 60.0);
+            (r == 0 ? cold : t.ms.emplace_back()) = msSince(t0);
+        }
+        std::string word = name;  // one word in the RESULT line
+        std::replace(word.begin(), word.end(), ' ', '_');
+        char extra[160];
+        std::snprintf(extra, sizeof extra, "scene=%s first_load_baking_ms=%.3f then", word.c_str(),
+                      cold);
+        t.report("load", extra);
     }
-    engine::NavMesh* mesh = engine::Navigation::meshOf(*e.world().activeScene());
-    t.report("load", std::string("scene=Dry navmesh=") + (mesh ? "yes" : "no"));
 }
 
 void menu(int frames) {
@@ -167,7 +184,7 @@ void menu(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string which = "all";
+    std::string which = "all", scene;
     int n = 0, frames = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--bench") == 0)
@@ -176,6 +193,8 @@ int main(int argc, char** argv) {
             n = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--frames") == 0)
             frames = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--scene") == 0)
+            scene = argv[i + 1];
         else {
             std::fprintf(stderr, "autoplay_bench: unknown option '%s'\n", argv[i]);
             return 2;
@@ -186,7 +205,7 @@ int main(int argc, char** argv) {
     if (which == "play" || which == "all")
         for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
             play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));
-    if (which == "load" || which == "all") load(frames > 0 ? frames : 20);
+    if (which == "load" || which == "all") load(frames > 0 ? frames : 20, scene);
     if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
     return 0;
 }

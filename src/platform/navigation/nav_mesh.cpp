@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -82,21 +84,43 @@ std::shared_ptr<NavMesh> NavMesh::pack(dtNavMeshCreateParams& params,
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         throw NavMeshError("Detour could not pack the polygons");
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    std::shared_ptr<NavMesh> nav = take(std::move(tile), agent);
+    if (!nav) throw NavMeshError("Detour could not take the navigation mesh");
+    return nav;
+}
+
+std::shared_ptr<NavMesh> NavMesh::fromTile(std::vector<unsigned char> tile,
+                                           const NavBakeSettings& agent) {
+    return take(std::move(tile), agent);
+}
+
+std::shared_ptr<NavMesh> NavMesh::take(std::vector<unsigned char> tile,
+                                       const NavBakeSettings& agent) {
+    // Detour checks the tile's magic and version and frees its copy with the mesh.
+    if (tile.size() < sizeof(dtMeshHeader)) return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, tile.data(), tile.size());
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->agent_ = agent;
-    nav->polygons_ = params.polyCount;
     nav->mesh_ = dtAllocNavMesh();
-    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!nav->mesh_ ||
+        dtStatusFailed(nav->mesh_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
-        throw NavMeshError("Detour could not take the navigation mesh");
+        return nullptr;
     }
+    const dtMeshTile* first = static_cast<const dtNavMesh*>(nav->mesh_)->getTile(0);
+    nav->polygons_ = first && first->header ? first->header->polyCount : 0;
+    if (nav->polygons_ == 0) return nullptr;
     nav->query_ = dtAllocNavMeshQuery();
-    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 4096)))
-        throw NavMeshError("Detour could not make a query for the navigation mesh");
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 4096))) return nullptr;
     nav->filter_ = std::make_unique<dtQueryFilter>();
     nav->filter_->setIncludeFlags(0xffff);
     nav->filter_->setExcludeFlags(0);
     nav->path_.resize(kMaxPathPolygons);
+    nav->tile_ = std::move(tile);
     return nav;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/navigation/nav_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_body.h"
@@ -347,7 +348,9 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
                 col->appendTriangles(triangles);
     });
     try {
-        Navigation::setMesh(scene, NavMesh::bake(triangles, bake), maxAgents);
+        // Baked once: the tile is kept beside the scene's file (nav_cache.h).
+        const std::string cache = ctx.onDisk ? ctx.file() + ".navmesh" : std::string();
+        Navigation::setMesh(scene, loadOrBakeNavMesh(triangles, bake, cache), maxAgents);
     } catch (const NavMeshError& e) {
         Log::warning("scene '" + scene.name() + "' has no navigation mesh: " + e.what());
     }

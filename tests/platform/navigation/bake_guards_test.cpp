@@ -44,30 +44,37 @@ TEST_P(BakeGuard, RefusesTheGridAndTheScenePlaysWithoutAMesh) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BakeGuard,
     ::testing::Values(
-        BadGeometry{"a_box_of_no_size",
-                    R"({"name": "Dot", "components": [{"type": "BoxCollider", "size": [0, 0, 0]}]})",
-                    "is 0 m by 0 m across: not one cell of 0.2 m fits in it"},
-        BadGeometry{"a_box_with_no_width",
-                    R"({"name": "Sheet", "components": [{"type": "BoxCollider", "size": [0, 1, 10]}]})",
-                    "is 0 m by 10 m across"},
-        BadGeometry{"a_box_far_out",
-                    R"({"name": "Far", "position": [3e38, 0, 0], "components": [{"type": "BoxCollider"}]})",
-                    "not one cell of 0.2 m fits in it"},
-        BadGeometry{"a_floor_and_a_box_far_out",
-                    R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+        BadGeometry{
+            "a_box_of_no_size",
+            R"({"name": "Dot", "components": [{"type": "BoxCollider", "size": [0, 0, 0]}]})",
+            "is 0 m by 0 m across: not one cell of 0.2 m fits in it"},
+        BadGeometry{
+            "a_box_with_no_width",
+            R"({"name": "Sheet", "components": [{"type": "BoxCollider", "size": [0, 1, 10]}]})",
+            "is 0 m by 10 m across"},
+        BadGeometry{
+            "a_box_far_out",
+            R"({"name": "Far", "position": [3e38, 0, 0], "components": [{"type": "BoxCollider"}]})",
+            "not one cell of 0.2 m fits in it"},
+        BadGeometry{
+            "a_floor_and_a_box_far_out",
+            R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
                        {"name": "Far", "position": [3e38, 0, 3e38], "components": [{"type": "BoxCollider"}]})",
-                    "too large for cells of 0.2 m (at most 4096 x 4096 of them)"},
-        BadGeometry{"a_floor_scaled_4e12",
-                    R"({"name": "Floor", "scale": [4e12, 1, 4e12], "components": [{"type": "BoxCollider"}]})",
-                    "too large for cells of 0.2 m"},
-        BadGeometry{"a_box_high_above_the_floor",
-                    R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+            "too large for cells of 0.2 m (at most 4096 x 4096 of them)"},
+        BadGeometry{
+            "a_floor_scaled_4e12",
+            R"({"name": "Floor", "scale": [4e12, 1, 4e12], "components": [{"type": "BoxCollider"}]})",
+            "too large for cells of 0.2 m"},
+        BadGeometry{
+            "a_box_high_above_the_floor",
+            R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
                        {"name": "Sky", "position": [0, 3e38, 0], "components": [{"type": "BoxCollider"}]})",
-                    "high: too high for cells of 0.1 m (at most 8191 of them)"},
-        BadGeometry{"a_point_beyond_a_float",
-                    R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+            "high: too high for cells of 0.1 m (at most 8191 of them)"},
+        BadGeometry{
+            "a_point_beyond_a_float",
+            R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
                        {"name": "Huge", "position": [3e38, 0, 0], "scale": [3e38, 1, 1], "components": [{"type": "BoxCollider"}]})",
-                    "has a point that is not a finite number"}),
+            "has a point that is not a finite number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadSize {
@@ -90,20 +97,28 @@ TEST_P(AgentSize, IsRefusedNamingTheField) {
     }
 }
 
-const char* kFloor = R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})";
+const char* kFloor =
+    R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, AgentSize,
     ::testing::Values(
-        BadSize{"a_negative_agent_radius", R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "radius": -0.3}]}]})",
-                "component NavMeshAgent, field 'radius'"},
-        BadSize{"a_negative_agent_height", R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "height": -2}]}]})",
-                "component NavMeshAgent, field 'height'"},
-        BadSize{"a_negative_bake_radius", R"({"settings": {"navigation": {"agentRadius": -1}}, "objects": []})",
+        BadSize{
+            "a_negative_agent_radius",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "radius": -0.3}]}]})",
+            "component NavMeshAgent, field 'radius'"},
+        BadSize{
+            "a_negative_agent_height",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "height": -2}]}]})",
+            "component NavMeshAgent, field 'height'"},
+        BadSize{"a_negative_bake_radius",
+                R"({"settings": {"navigation": {"agentRadius": -1}}, "objects": []})",
                 "settings.navigation.agentRadius"},
-        BadSize{"a_huge_bake_climb", R"({"settings": {"navigation": {"agentMaxClimb": 1e30}}, "objects": []})",
+        BadSize{"a_huge_bake_climb",
+                R"({"settings": {"navigation": {"agentMaxClimb": 1e30}}, "objects": []})",
                 "settings.navigation.agentMaxClimb"},
-        BadSize{"a_slope_past_upright", R"({"settings": {"navigation": {"agentMaxSlope": 400}}, "objects": []})",
+        BadSize{"a_slope_past_upright",
+                R"({"settings": {"navigation": {"agentMaxSlope": 400}}, "objects": []})",
                 "settings.navigation.agentMaxSlope"}),
     [](const auto& info) { return std::string(info.param.name); });
 
