@@ -15,7 +15,7 @@ constexpr char kMagic[8] = {'M', 'S', 'N', 'A', 'V', 'T', '0', '1'};
 
 struct Header {
     char magic[8];
-    uint64_t hash;      // of what the mesh is made from
+    uint64_t hash;  // of what the mesh is made from
     uint64_t tileSize;
     uint64_t tileHash;  // of the tile's bytes: Detour takes a damaged tile without a word
 };

@@ -25,7 +25,6 @@ uint64_t navigationHash(const std::vector<glm::vec3>& triangles, const NavBakeSe
 // does. `fromCache`, when given, tells which it was.
 std::shared_ptr<NavMesh> loadOrBakeNavMesh(const std::vector<glm::vec3>& triangles,
                                            const NavBakeSettings& settings,
-                                           const std::string& cacheFile,
-                                           bool* fromCache = nullptr);
+                                           const std::string& cacheFile, bool* fromCache = nullptr);
 
 }  // namespace engine

@@ -50,7 +50,10 @@ struct PhysicsWorld::Entry {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, the one in use last
     std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
     std::unique_ptr<btCollisionObject> co;
-    glm::vec3 offset{0.0f};  // a character's capsule middle from the object's origin
+    // The shape's middle from the object's origin, in the object's own axes: a character's capsule,
+    // or the one collider of a body that physics does not move, kept here rather than in a
+    // compound shape (the exact casts and box updates know no compounds).
+    glm::vec3 offset{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
@@ -63,6 +66,20 @@ using Entry = PhysicsWorld::Entry;
 
 Entry* entryOf(const btCollisionObject* co) {
     return static_cast<Entry*>(co->getUserPointer());
+}
+
+// Where the body of an object standing at `p`, turned by `q`, is: a character's capsule stays
+// upright whatever the object's turn.
+btTransform poseOf(const Entry& e, const glm::vec3& p, const glm::quat& q) {
+    btTransform t;
+    t.setIdentity();
+    if (e.kind == Entry::Kind::Character) {
+        t.setOrigin(bt(p + e.offset));
+    } else {
+        t.setOrigin(bt(p + q * e.offset));
+        t.setRotation(bt(q));
+    }
+    return t;
 }
 
 // Which bodies may touch: layers by the scene's matrix, and only pairs where something moves or
@@ -202,6 +219,10 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         }
         if (parts.size() == 1 && parts.front().second == glm::vec3(0.0f)) {
             shape = parts.front().first;
+        } else if (parts.size() == 1 && e.kind != Entry::Kind::Dynamic) {
+            // A moving body keeps its compound: its mass sits at the object's origin.
+            shape = parts.front().first;
+            e.offset = parts.front().second;
         } else {
             auto compound = std::make_unique<btCompoundShape>();
             for (auto& [part, at] : parts) {
@@ -217,14 +238,7 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         return;  // nothing left to collide with: the caller drops the entry
     }
 
-    btTransform t;
-    t.setIdentity();
-    if (e.kind == Entry::Kind::Character) {
-        t.setOrigin(bt(e.position + e.offset));
-    } else {
-        t.setOrigin(bt(e.position));
-        t.setRotation(bt(e.rotation));
-    }
+    const btTransform t = poseOf(e, e.position, e.rotation);
     if (e.kind == Entry::Kind::Dynamic || e.kind == Entry::Kind::Kinematic) {
         const float mass = e.kind == Entry::Kind::Dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
         btVector3 inertia(0, 0, 0);
@@ -346,14 +360,7 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
         }
         e.position = p;
         e.rotation = q;
-        btTransform t;
-        t.setIdentity();
-        if (e.kind == Entry::Kind::Character) {
-            t.setOrigin(bt(p + e.offset));
-        } else {
-            t.setOrigin(bt(p));
-            t.setRotation(bt(q));
-        }
+        const btTransform t = poseOf(e, p, q);
         e.co->setWorldTransform(t);
         if (auto* body = btRigidBody::upcast(e.co.get())) {
             body->setInterpolationWorldTransform(t);

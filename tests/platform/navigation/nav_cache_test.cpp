@@ -45,8 +45,7 @@ std::vector<glm::vec3> floorWith(bool wall) {
 
 class NavCache : public ::testing::Test {
 protected:
-    NavCache()
-        : dir_(fs::temp_directory_path() / ("nav-cache-" + std::to_string(::getpid()))) {
+    NavCache() : dir_(fs::temp_directory_path() / ("nav-cache-" + std::to_string(::getpid()))) {
         fs::create_directories(dir_);
     }
     ~NavCache() override { fs::remove_all(dir_); }
@@ -98,8 +97,12 @@ TEST_F(NavCache, ACacheThatIsNotOneOfOursIsBakedOver) {
     }
     std::string flipped = good;
     flipped[good.size() / 2] = static_cast<char>(~flipped[good.size() / 2]);
-    const std::string damaged[] = {"", "MSNAVT01", good.substr(0, good.size() / 2), good + "x",
-                                   std::string(good.size(), '\0'), flipped};
+    const std::string damaged[] = {"",
+                                   "MSNAVT01",
+                                   good.substr(0, good.size() / 2),
+                                   good + "x",
+                                   std::string(good.size(), '\0'),
+                                   flipped};
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE("a cache of " + std::to_string(bytes.size()) + " bytes");
         std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;

@@ -232,6 +232,56 @@ TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
     EXPECT_EQ(hit.object->name(), "Back");
 }
 
+// A collider off its object's origin (a soldier's capsule stands on its feet) is where its
+// object puts it, turned with it, on every kind of body, and after the object is moved.
+struct OffsetCase {
+    const char* name;
+    const char* body;  // components beside the collider
+    float yaw;         // the object's turn, degrees
+    const char* collider;
+    float x;               // where the ray along +X from (0, 1.5, 0) meets it, before a move of 2 m
+    float within = 1e-3f;  // a compound goes through Bullet's general ray test, with its margin
+};
+
+class OffsetCollider : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetCollider, IsHitWhereItsObjectPutsIt) {
+    const OffsetCase& c = GetParam();
+    PhysicsEngine t;
+    t.live(std::string(R"({"settings": {"physics": {"gravity": [0, 0, 0]}}, "objects": [
+      {"name": "Body", "position": [5, 0, 0], "rotation": [0, )") +
+           std::to_string(c.yaw) + R"(, 0], "components": [)" + c.collider + c.body + "]}]}");
+    auto& physics = t->physics();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 1.5f, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Body");
+    EXPECT_NEAR(hit.point.x, c.x, c.within);
+    EXPECT_FALSE(physics.raycast({0, 0.2f, 0}, {1, 0, 0}, 100.0f, hit))
+        << "nothing where the collider would be without its offset";
+    t.at("Body").transform().setPosition({7, 0, 0});
+    t.frames(2);
+    ASSERT_TRUE(physics.raycast({0, 1.5f, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_NEAR(hit.point.x, c.x + 2.0f, c.within) << "moved with its object";
+}
+
+constexpr const char* kCapsuleOnItsFeet =
+    R"({"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.45, 0]})";
+constexpr const char* kBoxAside = R"({"type": "BoxCollider", "center": [0, 1.5, 1]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, OffsetCollider,
+    ::testing::Values(
+        OffsetCase{"static_capsule", "", 0.0f, kCapsuleOnItsFeet, 4.6f},
+        OffsetCase{"kinematic_capsule", R"(, {"type": "RigidBody", "isKinematic": true})", 0.0f,
+                   kCapsuleOnItsFeet, 4.6f},
+        OffsetCase{"dynamic_capsule", R"(, {"type": "RigidBody", "useGravity": false})", 0.0f,
+                   kCapsuleOnItsFeet, 4.6f, 5e-3f},
+        // Turned a quarter about y, the box's offset along its own z points along world +x.
+        OffsetCase{"static_box_turned", "", 90.0f, kBoxAside, 5.5f},
+        OffsetCase{"kinematic_box_turned", R"(, {"type": "RigidBody", "isKinematic": true})", 90.0f,
+                   kBoxAside, 5.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
     PhysicsEngine t;
     t.live(R"({"objects": [
