@@ -28,6 +28,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/player_health.h"
@@ -88,23 +89,46 @@ void play(int n, int frames) {
                      "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
         std::exit(1);
     }
-    // Rings of soldiers round the player from 10 m out, each on the navigation mesh.
+    // The scene's crowd holds 512 agents: a bigger fight gets a bigger crowd before anyone joins
+    // it, the agents already on the mesh moved over to it.
+    if (engine::SceneNavigation* nav = world.activeScene()->attachment<engine::SceneNavigation>();
+        nav && nav->maxAgents < n + 64) {
+        std::vector<engine::NavMeshAgent*> on;
+        for (engine::ComponentId id : nav->agents)
+            if (auto* a = static_cast<engine::NavMeshAgent*>(world.component(id))) on.push_back(a);
+        engine::Navigation::setMesh(*world.activeScene(), nav->mesh, n + 64);
+        for (engine::NavMeshAgent* a : on) {
+            e.navigation().removeAgent(*a);
+            e.navigation().addAgent(*a);
+        }
+    }
+    // Rings of soldiers round the player from 10 m out, 48 to a ring, each on the navigation mesh;
+    // where the map has no room for that many, the rings are filled again two, four and eight times
+    // as densely (a soldier at least 0.9 m from the rest, a little more than two capsules' radii).
     std::vector<engine::EnemyBehaviour*> enemies;
     const glm::vec3 centre = player->transform().position();
-    for (int i = 0; enemies.size() < size_t(n) && i < n * 8; ++i) {
-        const float ring = float(i / 48);
-        const float a = glm::radians(7.5f * float(i % 48) + 3.75f * ring);
-        const glm::vec3 want =
-            centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
-        dtPolyRef ref = 0;
-        glm::vec3 at;
-        // Only where the mesh is (a point off the map would be pulled onto its edge).
-        if (!mesh->nearest(want, ref, at) ||
-            glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
-            continue;
-        engine::SceneObject& s = world.instantiate(*soldier, at);
-        enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
-        enemies.back()->health = 1 << 30;
+    for (int pass = 0; pass < 4 && enemies.size() < size_t(n); ++pass) {
+        const int perRing = 48 << pass;
+        const float step = 360.0f / float(perRing);
+        for (int i = 0; enemies.size() < size_t(n) && i < n * 8; ++i) {
+            const float ring = float(i / perRing);
+            const float a = glm::radians(step * float(i % perRing) + 0.5f * step * ring);
+            const glm::vec3 want =
+                centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
+            dtPolyRef ref = 0;
+            glm::vec3 at;
+            // Only where the mesh is (a point off the map would be pulled onto its edge).
+            if (!mesh->nearest(want, ref, at) ||
+                glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+                continue;
+            if (pass > 0 && std::any_of(enemies.begin(), enemies.end(), [&](auto* other) {
+                    return glm::distance(other->transform().position(), at) < 0.9f;
+                }))
+                continue;
+            engine::SceneObject& s = world.instantiate(*soldier, at);
+            enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
+            enemies.back()->health = 1 << 30;
+        }
     }
     player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
 
@@ -126,6 +150,18 @@ void play(int n, int frames) {
     }
     int alive = 0;
     for (const engine::EnemyBehaviour* b : enemies) alive += b->alive() ? 1 : 0;
+    if (std::getenv("DIAG")) {
+        int walking = 0, slow = 0, sees = 0;
+        for (engine::EnemyBehaviour* b : enemies) {
+            auto* a = b->getComponent<engine::NavMeshAgent>();
+            if (a && a->hasDestination()) {
+                ++walking;
+                if (glm::length(a->velocity()) < 0.5f) ++slow;
+            }
+            sees += b->seesTarget();
+        }
+        std::fprintf(stderr, "walking %d slow %d sees %d\n", walking, slow, sees);
+    }
     const autoplay::FightStats& st = fighter.stats();
     char extra[256];
     std::snprintf(extra, sizeof extra,

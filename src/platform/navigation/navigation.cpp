@@ -24,10 +24,10 @@ namespace engine {
 
 namespace {
 constexpr float kMaxAgentRadius = 2.0f;
-// The crowd's proximity grid has cells of three times this: characters are about 0.4 m across,
-// and cells sized for the largest radius allowed (2 m) put a whole crowd in a few cells, each
-// agent then sorting through all of it for its neighbours.
-constexpr float kCrowdGridRadius = 2.0f;
+// The crowd's proximity grid has cells of three times this (3 m): characters are about 0.4 m
+// across, and cells sized for the largest radius allowed (6 m) put a dense crowd's dozens in each
+// cell, which every agent's neighbour search then walks.
+constexpr float kCrowdGridRadius = 1.0f;
 // Neighbours are looked for within this many radii: a walking agent far enough ahead to steer
 // round the next few; a standing one only as far as someone could touch it, which is all the
 // crowd's collision pass needs, so a dense crowd standing in a fight hands each its nearest
