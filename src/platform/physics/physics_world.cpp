@@ -16,6 +16,7 @@
 #include "platform/physics/exact_casts.h"
 #include "platform/physics/exact_contacts.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/static_broadphase.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
 
@@ -105,7 +106,7 @@ struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     ExactContacts exactContacts{dispatcher, config};
-    btDbvtBroadphase broadphase;
+    StaticBatchBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -132,8 +133,8 @@ btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
 }
 
 void PhysicsWorld::markDirty(const SceneObject& object) {
-    if (std::find(dirty_.begin(), dirty_.end(), object.id()) == dirty_.end())
-        dirty_.push_back(object.id());
+    // A scene of N colliders marks N objects: a search of the list for each was N x N.
+    if (dirtySet_.insert(object.id()).second) dirty_.push_back(object.id());
 }
 
 PhysicsWorld::Entry* PhysicsWorld::entryFor(const SceneObject& object) {
@@ -158,6 +159,26 @@ void PhysicsWorld::remove(size_t index) {
     // Keep the order of the rest: it is the order Bullet sees, and replays must match.
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
     for (size_t i = index; i < entries_.size(); ++i) byObject_[entries_[i]->object] = i;
+}
+
+void PhysicsWorld::removeMany(std::vector<size_t>& indices) {
+    if (indices.empty()) return;
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (size_t i : indices) {
+        takeOut(*entries_[i]);
+        byObject_.erase(entries_[i]->object);
+        entries_[i].reset();
+    }
+    // Keep the order of the rest: it is the order Bullet sees, and replays must match.
+    size_t kept = indices.front();
+    for (size_t i = indices.front(); i < entries_.size(); ++i)
+        if (entries_[i]) {
+            entries_[kept] = std::move(entries_[i]);
+            byObject_[entries_[kept]->object] = kept;
+            ++kept;
+        }
+    entries_.resize(kept);
 }
 
 void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
@@ -293,7 +314,9 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
             rb->pendingForce_ = glm::vec3(0.0f);
         }
     } else {
+        bullet_->broadphase.nextIsStatic = e.kind == Entry::Kind::Static;
         bullet_->world.addCollisionObject(e.co.get());
+        bullet_->broadphase.nextIsStatic = false;
     }
 }
 
@@ -309,10 +332,16 @@ void PhysicsWorld::flushDirty() {
     // components off first, so it is here too.
     std::vector<ObjectId> dirty;
     dirty.swap(dirty_);
+    dirtySet_.clear();
+    if (dirty.empty()) return;
+    // Static bodies made here join the broadphase together, in one build of its tree; bodies that
+    // go leave together, in one pass over the list.
+    bullet_->broadphase.beginStatic();
+    std::vector<size_t> gone;
     for (ObjectId id : dirty) {
         SceneObject* object = world_.object(id);
         if (!object) {
-            if (auto it = byObject_.find(id); it != byObject_.end()) remove(it->second);
+            if (auto it = byObject_.find(id); it != byObject_.end()) gone.push_back(it->second);
             continue;
         }
         Entry* e = entryFor(*object);
@@ -324,8 +353,10 @@ void PhysicsWorld::flushDirty() {
             byObject_[id] = entries_.size() - 1;
         }
         rebuild(*e, *object);
-        if (!e->co) remove(byObject_[id]);
+        if (!e->co) gone.push_back(byObject_[id]);
     }
+    bullet_->broadphase.endStatic();
+    removeMany(gone);
 }
 
 void PhysicsWorld::step(float dt, const Scene* scene) {
@@ -620,8 +651,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
 
 CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::vec3& displacement) {
     SceneObject& object = body.object();
-    if (!dirty_.empty() && std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end())
-        flushDirty();
+    if (!dirtySet_.empty() && dirtySet_.count(object.id())) flushDirty();
     // Where its entry was last time, unless bodies made or removed since moved it.
     Entry* e = body.entryHint_ < entries_.size() && entries_[body.entryHint_]->object == object.id()
                    ? entries_[body.entryHint_].get()
