@@ -1,7 +1,8 @@
 // Loads that must grow in step with their input, headless on whatever core it is pinned to:
 //   colliders N  a scene of N static box colliders (one object each) loaded from its file until
-//                they are in the physics world (its first fixed step): `--layout grid` spreads them over a plane, `--layout stack` puts
-//                them all in one place (the broadphase's worst case)
+//                they are in the physics world (its first fixed step): `--layout grid` spreads them
+//                over a plane, `--layout stack` puts them all in one place (the broadphase's worst
+//                case)
 //   buildlist N  a build list of N scene names read and checked
 //
 //   load_bench [--bench colliders|buildlist|all] [--n N] [--layout grid|stack]   RESULT lines

@@ -559,6 +559,7 @@ public:
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
         m_lambda_max = dir.dot(to - from);
+        length_ = m_lambda_max;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -574,6 +575,8 @@ public:
             btCollisionWorld::LocalRayResult local(co, nullptr, bt(hit.normal), hit.fraction);
             result_.addSingleResult(local, true);
         }
+        // The broadphase leaves out what lies beyond the closest hit so far.
+        m_lambda_max = result_.m_closestHitFraction * length_;
         return true;
     }
 
@@ -581,6 +584,7 @@ private:
     btVector3 from_, to_;
     btTransform fromPose_, toPose_;
     btCollisionWorld::RayResultCallback& result_;
+    btScalar length_ = 0.0f;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 namespace engine {
@@ -79,6 +80,43 @@ void StaticBatchBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatch
     waiting_.erase(std::find(waiting_.begin(), waiting_.end(), proxy));
     unlink(proxy, m_stageRoots[STAGECOUNT]);
     btAlignedFree(proxy);
+}
+
+void StaticBatchBroadphase::rayTest(const btVector3& rayFrom, const btVector3&,
+                                    btBroadphaseRayCallback& ray, const btVector3& aabbMin,
+                                    const btVector3& aabbMax) {
+    // Where the ray enters a box, or < 0 when it misses it within the callback's length now.
+    auto enters = [&](const btDbvtNode* node) {
+        const btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
+        btScalar t = 1.0f;
+        // A ray that starts inside the box enters it at 0 (the slab test gives a t behind it).
+        return btRayAabb2(rayFrom, ray.m_rayDirectionInverse, ray.m_signs, bounds, t, 0.0f,
+                          ray.m_lambda_max)
+                   ? std::max(t, btScalar(0.0f))
+                   : btScalar(-1.0f);
+    };
+    for (const btDbvt& set : m_sets) {
+        if (!set.m_root || enters(set.m_root) < 0.0f) continue;
+        stack_.clear();
+        stack_.push_back(set.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            if (node->isleaf()) {
+                // Tested when its parent was opened, but the ray may have been cut short since.
+                if (enters(node) >= 0.0f) ray.process(static_cast<btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            const btScalar t0 = enters(node->childs[0]), t1 = enters(node->childs[1]);
+            // The nearer child goes on top, to be opened first.
+            const bool nearFirst = t0 <= t1;
+            const btDbvtNode* nearer = nearFirst ? node->childs[0] : node->childs[1];
+            const btDbvtNode* farther = nearFirst ? node->childs[1] : node->childs[0];
+            const btScalar tNear = nearFirst ? t0 : t1, tFar = nearFirst ? t1 : t0;
+            if (tFar >= 0.0f) stack_.push_back(farther);
+            if (tNear >= 0.0f) stack_.push_back(nearer);
+        }
+    }
 }
 
 void StaticBatchBroadphase::endStatic() {

@@ -5,7 +5,11 @@
 // box pairs at its first step; and its tree, filled one body at a time, becomes a list when many
 // boxes are the same (a tampered scene of 200,000 identical boxes took minutes). Here a body said
 // to be static goes straight to the tree of bodies that stay, and those added together are built
-// into it in one go, balanced whatever their boxes. Used only on the thread that steps the world.
+// into it in one go, balanced whatever their boxes.
+// Its ray walk also goes nearest branch first and reads the callback's m_lambda_max at every box,
+// so a callback that shortens it at each closer hit (the world's ray casts do) leaves out what
+// lies beyond: a line of sight through a crowd stops at the first body in the way instead of
+// visiting every one along the line. Used only on the thread that steps the world.
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -24,8 +28,13 @@ public:
                                    int shapeType, void* userPtr, int collisionFilterGroup,
                                    int collisionFilterMask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                 btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
 
 private:
+    std::vector<const btDbvtNode*> stack_;
     bool batching_ = false;
     std::vector<btDbvtProxy*> waiting_;
 };
