@@ -7,9 +7,14 @@
 //            menu, until its first frame: the first load with no cached mesh (it bakes and keeps
 //            the mesh beside the scene), then loads that read it back. --scene NAME loads one.
 //   menu     a frame of the front menu (its step and its canvases' layout).
+//   kills    60 s of the bot fighting 20 soldiers in "Dry" on a store file, each soldier shot down
+//            replaced by another: every kill pays coins and saves. The worst frame beside the
+//            median, and how many commits the frame waited for.
 //
-//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F] [--scene NAME]
+//   autoplay_bench [--bench play|load|menu|kills|all] [--n N] [--frames F] [--scene NAME]
 //                  prints RESULT lines
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +28,7 @@
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
 #include "game/register_game_types.h"
+#include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -150,18 +156,6 @@ void play(int n, int frames) {
     }
     int alive = 0;
     for (const engine::EnemyBehaviour* b : enemies) alive += b->alive() ? 1 : 0;
-    if (std::getenv("DIAG")) {
-        int walking = 0, slow = 0, sees = 0;
-        for (engine::EnemyBehaviour* b : enemies) {
-            auto* a = b->getComponent<engine::NavMeshAgent>();
-            if (a && a->hasDestination()) {
-                ++walking;
-                if (glm::length(a->velocity()) < 0.5f) ++slow;
-            }
-            sees += b->seesTarget();
-        }
-        std::fprintf(stderr, "walking %d slow %d sees %d\n", walking, slow, sees);
-    }
     const autoplay::FightStats& st = fighter.stats();
     char extra[256];
     std::snprintf(extra, sizeof extra,
@@ -170,6 +164,96 @@ void play(int n, int frames) {
                   int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches,
                   st.grenades);
     t.report("play", extra);
+}
+
+void kills(int frames) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("autoplay-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    engine::EngineOptions o = options();
+    o.storePath = (dir / "prefs.db").string();
+    {
+        engine::Engine e(o);
+        e.scenes().readBuildList();
+        e.scenes().loadNow("Dry");
+        e.step(1.0 / 60.0);
+        level::Level1::SpawnCount = 0;  // the bench keeps its own soldiers
+        // and the level is never cleared: the fight goes on for the whole minute.
+        level::InGamelevleGreen::totalEnemies = 1 << 30;
+        engine::World& world = e.world();
+        engine::SceneObject* soldier = world.findPath("template:Soldier");
+        engine::SceneObject* player = world.findWithTag("Player");
+        engine::NavMesh* mesh = engine::Navigation::meshOf(*world.activeScene());
+        if (!soldier || !player || !mesh) {
+            std::fprintf(stderr, "autoplay_bench: Dry has no soldier template, player or mesh\n");
+            std::exit(1);
+        }
+        player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
+        const glm::vec3 centre = player->transform().position();
+        std::vector<engine::EnemyBehaviour*> soldiers;
+        int placed = 0;
+        auto place = [&] {
+            // On a ring 14 m out, a new bearing each time.
+            for (int tries = 0; tries < 48; ++tries) {
+                const float a = glm::radians(137.5f * float(placed++));
+                const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 14.0f;
+                dtPolyRef ref = 0;
+                glm::vec3 at;
+                if (!mesh->nearest(want, ref, at) ||
+                    glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+                    continue;
+                soldiers.push_back(
+                    world.instantiate(*soldier, at).getComponent<engine::EnemyBehaviour>());
+                return;
+            }
+        };
+        for (int i = 0; i < 20; ++i) place();
+        autoplay::Hands hands(e.input());
+        autoplay::Fighter fighter(e, hands, 7);
+        const int coinsBefore = e.prefs().getInt("coins");
+        Times t, killFrames;
+        double worst = 0.0;
+        int killed = 0;
+        for (int f = 0; f < 300 + frames; ++f) {
+            const int deathsBefore = engine::EnemyBehaviour::death_counter;
+            const auto t0 = clock_type::now();
+            fighter.play();
+            e.step(1.0 / 60.0);
+            layOutCanvases(e);
+            const double ms = msSince(t0);
+            if (f >= 300 && engine::EnemyBehaviour::death_counter != deathsBefore)
+                killFrames.ms.push_back(ms);  // a kill paid, and saved, in this frame
+            // The dead make way for new ones, so the fight goes on (the bench's own work, not
+            // timed).
+            for (auto& s : soldiers)
+                if (s && s->isDead()) {
+                    s = nullptr;
+                    ++killed;
+                    place();
+                }
+            soldiers.erase(std::remove(soldiers.begin(), soldiers.end(), nullptr), soldiers.end());
+            if (f >= 300) {
+                t.ms.push_back(ms);
+                worst = std::max(worst, ms);
+            }
+        }
+        const int earned = e.prefs().getInt("coins") - coinsBefore;
+        char extra[200];
+#if __has_include("platform/store/store_writer.h")
+        const engine::PrefStore::Commits c = e.prefs().commits();
+        std::snprintf(extra, sizeof extra,
+                      "scene=Dry kills=%d coins_earned=%d commits=%llu commits_waited_for=%llu "
+                      "worst_ms=%.4f",
+                      killed, earned, static_cast<unsigned long long>(c.total),
+                      static_cast<unsigned long long>(c.waitedFor), worst);
+#else
+        std::snprintf(extra, sizeof extra, "scene=Dry kills=%d coins_earned=%d worst_ms=%.4f",
+                      killed, earned, worst);
+#endif
+        t.report("kills", extra);
+        if (!killFrames.ms.empty()) killFrames.report("kill_frames", "scene=Dry");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 void load(int runs, const std::string& only) {
@@ -243,5 +327,6 @@ int main(int argc, char** argv) {
             play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));
     if (which == "load" || which == "all") load(frames > 0 ? frames : 20, scene);
     if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
+    if (which == "kills" || which == "all") kills(frames > 0 ? frames : 3600);
     return 0;
 }
