@@ -75,8 +75,10 @@ private:
     std::chrono::steady_clock::time_point pendingSince_;
     bool stalled_ = false;  // the pending batch failed once: it waits for the next save or flush
     bool committing_ = false;
+#ifndef __EMSCRIPTEN__
     bool flushing_ = false;
     bool stopping_ = false;
+#endif
     bool lastOk_ = true;
     uint64_t attemptsStarted_ = 0;
     uint64_t attemptsFinished_ = 0;
