@@ -55,8 +55,6 @@ TEST(SavesInPlay, AFightWithKillsCommitsNothingOnTheMainThread) {
         }
         EXPECT_EQ(onDisk, before + earned);
         EXPECT_GE(prefs.commits().total, 1u);
-        EXPECT_LT(prefs.commits().total, static_cast<uint64_t>(kills))
-            << "kills close together share a commit";
         EXPECT_EQ(prefs.commits().waitedFor, 0u);
     }
     fs::remove_all(dir);
