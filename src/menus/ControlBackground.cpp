@@ -159,7 +159,7 @@ void ControlBackground::QuitNo() {
 void ControlBackground::QuitYes() {
     // Saved before asking to quit: a phone build hands control back to the launcher here and may
     // never run the engine's own save on the way out.
-    keys::save();
+    keys::saveNow();
     engine::subsystem<engine::Application>().quit();
 }
 
