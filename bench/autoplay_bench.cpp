@@ -18,7 +18,7 @@
 
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
-#include "game/register_game_types.h"
+#include "game/make_engine.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -69,7 +69,8 @@ struct Times {
 };
 
 void play(int n, int frames) {
-    engine::Engine e(options());
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
     e.scenes().loadNow("Dry");
     e.step(1.0 / 60.0);
@@ -133,7 +134,8 @@ void play(int n, int frames) {
 }
 
 void load(int runs) {
-    engine::Engine e(options());
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
     Times t;
     for (int r = 0; r < runs; ++r) {
@@ -149,7 +151,8 @@ void load(int runs) {
 }
 
 void menu(int frames) {
-    engine::Engine e(options());
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
     e.scenes().loadNow("MainMenu");
     for (int f = 0; f < 120; ++f) e.step(1.0 / 60.0);
@@ -182,7 +185,6 @@ int main(int argc, char** argv) {
         }
     }
     engine::Log::setEcho(false);
-    game::registerGameTypes();
     if (which == "play" || which == "all")
         for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
             play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));

@@ -63,6 +63,8 @@ void tint(const engine::Ref<engine::Image>& tile, const engine::Color& color) {
 }  // namespace
 
 void SelectionMenu::started() {
+    // The balance line follows every change of "coins" from here on.
+    coins_.follow(keys::coins, current_coins, "current coins : ");
     setShown(mainPaneel, false);
     setShown(borderMenu, true);
     setShown(Selections_Dialog, false);
@@ -133,8 +135,6 @@ void SelectionMenu::_mp5() {
 }
 
 void SelectionMenu::update() {
-    if (engine::Text* t = current_coins.get())
-        t->text = "current coins : " + std::to_string(keys::coins.get());
     const std::array<const engine::Ref<engine::Image>*, 5> tiles{&ak47, &m66, &sniper5, &bow5,
                                                                  &mp55};
     const std::array<const engine::ObjectRef*, 5> buttons{

@@ -11,6 +11,7 @@
 #include "platform/math/color.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/BalanceText.h"
 
 namespace arsenal {
 
@@ -51,6 +52,7 @@ protected:
     void update() override;
 
 private:
+    state::BalanceText coins_;
     void models(const engine::ObjectRef* shown);
     void actionButtons(const engine::ObjectRef* shown);
     void name(const char* text);

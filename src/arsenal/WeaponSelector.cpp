@@ -95,6 +95,8 @@ void WeaponSelector::setEquipped(bool owned) {
 }
 
 void WeaponSelector::started() {
+    // The balance follows every change of "coins" (a purchase, a video) from here on.
+    coins_.follow(keys::coins, current_coins);
     for (const engine::ObjectRef* o : {&army, &building, &assault, &green}) setShown(*o, false);
     setShown(Weapons_Dialog, true);
     setText(need_coins, "");
@@ -125,10 +127,6 @@ void WeaponSelector::started() {
     for (const engine::ObjectRef* o : {&m4_image, &mp5_image, &sniper_image, &ak47_image})
         setShown(*o, false);
     setShown(shotgun_image, true);
-}
-
-void WeaponSelector::update() {
-    setText(current_coins, std::to_string(keys::coins.get()));
 }
 
 void WeaponSelector::view(const View& v) {

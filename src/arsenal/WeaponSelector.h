@@ -12,6 +12,7 @@
 #include "platform/core/task.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "state/BalanceText.h"
 
 namespace arsenal {
 
@@ -62,9 +63,9 @@ public:
 
 protected:
     void started() override;
-    void update() override;
 
 private:
+    state::BalanceText coins_;
     struct View;
     void view(const View& v);
     void buy(const WindowWeapon& weapon, int price, const engine::ObjectRef& button);

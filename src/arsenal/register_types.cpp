@@ -2,6 +2,7 @@
 
 #include "arsenal/AmmoCount.h"
 #include "arsenal/AutoShoot.h"
+#include "arsenal/PlayLoadout.h"
 #include "arsenal/SelectionMenu.h"
 #include "arsenal/WeaponIconsManager.h"
 #include "arsenal/WeaponSelector.h"
@@ -17,11 +18,12 @@ void registerTypes() {
     R::add<WeaponSelector>();
     R::add<SelectionMenu>();
     R::add<weaponPerchase>();
-    // In play: the weapon display, the fire modes and the weapon grant.
+    // In play: the weapon display, the fire modes, the weapon grant and what the shops sold.
     R::add<WeaponIconsManager>();
     R::add<AmmoCount>();
     R::add<AutoShoot>();
     R::add<weaponPanel>();
+    R::add<PlayLoadout>();
 }
 
 }  // namespace arsenal

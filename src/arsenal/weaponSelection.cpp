@@ -89,7 +89,8 @@ void weaponSelection::fieldsApplied() {
 }
 
 void weaponSelection::started() {
-    if (engine::Text* t = currnt_coins.get()) t->text = std::to_string(keys::coins.get());
+    // Follows the balance from here on: after a purchase or a video the text is the truth.
+    coins_.follow(keys::coins, currnt_coins);
     animatePanel(Equiped_weapon, true);
     animatePanel(Buy_need_btn, false);
     if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
@@ -66,7 +67,8 @@ void InGamelevleGreen::showLevelNumber(int level) {
 void InGamelevleGreen::started() {
     gameOverAdAsked = false;
     EnemyBehaviour::death_counter = 0;
-    if (keys::currlevel1.get() <= 0) keys::currlevel1.set(keys::currlevel1.get() + 1);
+    if (keys::currlevel1.get() <= 0)
+        keys::currlevel1.set(engine::saturatingAdd(keys::currlevel1.get(), 1));
     showLevelNumber(keys::currlevel1.get());
     // The click plays from the main camera's source, but only where the scene gave one at all.
     if (audioS) {
@@ -112,7 +114,9 @@ void InGamelevleGreen::update() {
         }
     }
 
-    if (totalEnemies == EnemyBehaviour::death_counter && !isGameStopped) {
+    // Reached or passed: a blast that kills two at one short of the total takes the count past
+    // it, and an equality test would then never clear the level.
+    if (EnemyBehaviour::death_counter >= totalEnemies && !isGameStopped) {
         engine::Log::info("Spawn count " + std::to_string(totalEnemies) + " death_counter " +
                           std::to_string(EnemyBehaviour::death_counter));
         isGameStopped = true;
@@ -131,12 +135,15 @@ void InGamelevleGreen::DelayGameCleare() {
 void InGamelevleGreen::advanceLevel() {
     Level1::totalEnimiesLenght -= 1;
     if (Level1::totalEnimiesLenght < 1) Level1::totalEnimiesLenght = keys::LenghtEnimes.get();
-    totalEnemies += 1;
+    totalEnemies = engine::saturatingAdd(totalEnemies, 1);
     engine::Log::info("total enmeis " + std::to_string(totalEnemies));
     keys::totalenemies.set(totalEnemies);
     Level1::SpawnCount = 4;
-    keys::currlevel1.set(keys::currlevel1.get() + 1);
+    keys::currlevel1.set(engine::saturatingAdd(keys::currlevel1.get(), 1));
     showLevelNumber(keys::currlevel1.get());
+    // Saved at once, as a purchase is: a game killed in the next level would otherwise start
+    // again at the level before.
+    keys::save();
 }
 
 void InGamelevleGreen::Next_LevelMode() {

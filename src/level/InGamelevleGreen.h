@@ -1,7 +1,7 @@
 #pragma once
 // The level controller of a play scene: starts the level, shows the level number and the coin
-// balance, decides when the level is won (death_counter reaches totalEnemies) or lost (the
-// player's health at 0 or below), and carries out the pause, game-over and cleared panels'
+// balance, decides when the level is won (death_counter reaches or passes totalEnemies) or lost
+// (the player's health at 0 or below), and carries out the pause, game-over and cleared panels'
 // buttons. The next level is played on in the same scene.
 #include <memory>
 #include <vector>

@@ -14,13 +14,10 @@
 #include "level/followPlayer.h"
 #include "level/rotatorGuns.h"
 #include "platform/core/type_info.h"
-#include "platform/fps/fps_player.h"
 
 namespace level {
 
 void registerTypes() {
-    // The first-person player's death raises the mission's game-over flag.
-    engine::FPSPlayer::gameOverFlag = &DisplayTimer::isGameOver;
     using R = engine::TypeRegistry;
     R::add<InGamelevleGreen>();
     R::add<Level1>();

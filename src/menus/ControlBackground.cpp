@@ -65,7 +65,8 @@ void ControlBackground::showSound(bool on) {
 
 void ControlBackground::started() {
     engine::runtime().clock().setTimeScale(1.0f);
-    if (engine::Text* t = score_text.get()) t->text = std::to_string(keys::coins.get());
+    // Follows the balance from here on: a video watched on this screen shows its coins at once.
+    coins_.follow(keys::coins, score_text);
     menuPanels(true);
     animatePanel(setting_pannel_anim, false);
 

@@ -14,6 +14,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "state/BalanceText.h"
 
 namespace menus {
 
@@ -58,6 +59,7 @@ protected:
     void started() override;
 
 private:
+    state::BalanceText coins_;
     void menuPanels(bool in);
     void showMusic(bool on);
     void showSound(bool on);

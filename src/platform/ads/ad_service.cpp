@@ -1,11 +1,13 @@
 #include "platform/ads/ad_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <unordered_set>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/json_reader.h"
 
@@ -74,6 +76,9 @@ void AdService::configure(const AdSettings& settings) {
 }
 
 void AdService::beginFrame(double now) {
+    // Play is the game's clock running with nothing of ours over it.
+    if (now > now_ && !pausesGame() && (!clock_ || clock_->timeScale() > 0.0f))
+        playSeconds_ += now - now_;
     now_ = now;
     rewarded_->worker().tick(now);
     video_->worker().tick(now);
@@ -113,7 +118,12 @@ void AdService::closed(uint64_t show, bool nonRewarded) {
     Log::info(std::string("ads: ") + formatName(screen_.fullScreen->format) + " '" +
               (screen_.fullScreen->ad ? screen_.fullScreen->ad->id : "") + "' closed");
     screen_.fullScreen.reset();
-    if (nonRewarded) lastNonRewardedClose_ = now_;
+    if (nonRewarded) playAtLastClose_ = playSeconds_;
+}
+
+void AdService::sceneStarted(const std::string& name) {
+    scene_ = name;
+    playAtSceneStart_ = playSeconds_;
 }
 
 void AdService::bannerShown(uint64_t slot, const HouseAd* ad) {
@@ -126,8 +136,31 @@ void AdService::bannerRemoved(uint64_t slot) {
 }
 
 bool AdService::nonRewardedAllowed() const {
-    if (settings_.minInterstitialInterval <= 0.0 || !lastNonRewardedClose_) return true;
-    return now_ - *lastNonRewardedClose_ >= settings_.minInterstitialInterval - 1e-9;
+    std::string why;
+    const char* reason = "";  // the kind of refusal, logged once while it lasts
+    const double sinceLast = playAtLastClose_ ? playSeconds_ - *playAtLastClose_ : 1e300;
+    if (!settings_.showOverFrozenGame && clock_ && clock_->timeScale() <= 0.0f)
+        why = "the game is frozen on a panel", reason = "frozen";
+    else if (sinceLast < settings_.minInterstitialInterval - 1e-9)
+        why = shortestNumberText(std::floor(sinceLast)) + " s of play since the last one (" +
+              shortestNumberText(settings_.minInterstitialInterval) + " s between two)",
+        reason = "cap";
+    else if (playSeconds_ - playAtSceneStart_ < settings_.sceneGrace - 1e-9)
+        why = "the scene started " +
+              shortestNumberText(std::floor(playSeconds_ - playAtSceneStart_)) +
+              " s of play ago (none in its first " + shortestNumberText(settings_.sceneGrace) +
+              " s)",
+        reason = "grace";
+    else if (std::find(settings_.quietScenes.begin(), settings_.quietScenes.end(), scene_) !=
+             settings_.quietScenes.end())
+        why = "no ad in '" + scene_ + "'", reason = "quiet";
+    if (why.empty()) return true;
+    // One line per refusal: a request asks a network once or twice in a frame.
+    if (reason != lastHeldBack_ || now_ != lastHeldBackAt_)
+        Log::info("ads: no full-screen ad now: " + why);
+    lastHeldBack_ = reason;
+    lastHeldBackAt_ = now_;
+    return false;
 }
 
 void AdService::tap(bool skip) {

@@ -23,6 +23,7 @@
 #include "platform/ads/main_thread_queue.h"
 #include "platform/ads/rewarded_ad_network.h"
 #include "platform/ads/video_ad_network.h"
+#include "platform/core/clock.h"
 
 namespace engine {
 
@@ -52,6 +53,11 @@ public:
     // --- the frame (main thread)
     // The ads' clock reads `now` (the engine's unscaled time); in lockstep, waits for both workers.
     void beginFrame(double now);
+    // The game clock whose running counts as play, and whose time scale of 0 is a game the game
+    // itself froze (a pause, a game over); the engine's. Without one, every moment is play.
+    void followClock(const Clock* clock) { clock_ = clock; }
+    // A new scene is running (a restart too): its first seconds of play bring no ad.
+    void sceneStarted(const std::string& name);
     // Runs the events the networks posted.
     size_t drain() { return queue_.drain(); }
     // Waits until both workers have done everything posted to them (tests, lockstep).
@@ -81,7 +87,8 @@ public:
     void closed(uint64_t show, bool nonRewarded);
     void bannerShown(uint64_t slot, const HouseAd* ad);
     void bannerRemoved(uint64_t slot);
-    // False while the minimum interval since the last non-rewarded full-screen ad has not passed.
+    // Whether a non-rewarded full-screen ad may show now (the settings' cap, the scene's grace,
+    // the quiet scenes, a frozen game); when not, says why once per reason and frame in the log.
     bool nonRewardedAllowed() const;
 
 private:
@@ -94,7 +101,14 @@ private:
     double now_ = 0.0;
     uint64_t shows_ = 0;
     std::optional<uint64_t> screenClaim_;
-    std::optional<double> lastNonRewardedClose_;
+    std::optional<double> playAtLastClose_;  // seconds of play when the last one closed
+    const Clock* clock_ = nullptr;
+    double playSeconds_ = 0.0;
+    double playAtSceneStart_ = 0.0;
+    std::string scene_;
+    // The refusal last logged and when, so one request's refusal says so once.
+    mutable std::string lastHeldBack_;
+    mutable double lastHeldBackAt_ = -1.0;
     AdScreen screen_;
     std::set<uint64_t> settled_;
     bool pointerWasDown_ = false;

@@ -1,5 +1,7 @@
 #include "platform/ads/ad_settings.h"
 
+#include <algorithm>
+
 #include "platform/reflect/describe.h"
 #include "platform/scene/json_reader.h"
 
@@ -26,6 +28,36 @@ struct FieldCodec<AdPlacements> : PlainCopy<AdPlacements> {
             out[it.key()] = it.value() == "rewarded";
         }
         ctx.field = base;
+        v = std::move(out);
+    }
+};
+
+template <>
+struct FieldCodec<AdSceneNames> : PlainCopy<AdSceneNames> {
+    static nlohmann::json write(const AdSceneNames& v) {
+        return nlohmann::json(static_cast<const std::vector<std::string>&>(v));
+    }
+    static void read(const nlohmann::json& j, AdSceneNames& v, LoadContext& ctx) {
+        AdSceneNames out;
+        if (j.is_string()) {
+            // A scenario's one text: the names between commas, blanks round them dropped.
+            const std::string names = j.get<std::string>();
+            for (size_t at = 0; at <= names.size();) {
+                const size_t comma = std::min(names.find(',', at), names.size());
+                std::string name = names.substr(at, comma - at);
+                name.erase(0, name.find_first_not_of(' '));
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (!name.empty()) out.push_back(std::move(name));
+                at = comma + 1;
+            }
+        } else {
+            if (!j.is_array()) ctx.fail(R"(a list of scene names, ["selection charcter"])", j);
+            for (const nlohmann::json& name : j) {
+                if (!name.is_string() || name.get<std::string>().empty())
+                    ctx.fail(R"(a list of scene names, ["selection charcter"])", j);
+                out.push_back(name.get<std::string>());
+            }
+        }
         v = std::move(out);
     }
 };
@@ -57,6 +89,10 @@ void AdSettings::describe(Describe<AdSettings>& d) {
         .range(0, kLong)
         .field("minInterstitialInterval", &AdSettings::minInterstitialInterval)
         .range(0, kLong)
+        .field("sceneGrace", &AdSettings::sceneGrace)
+        .range(0, kLong)
+        .field("quietScenes", &AdSettings::quietScenes)
+        .field("showOverFrozenGame", &AdSettings::showOverFrozenGame)
         .field("rewardAmount", &AdSettings::rewardAmount)
         .range(-1e9, 1e9)
         .field("rewardType", &AdSettings::rewardType)

@@ -24,6 +24,12 @@ struct AdPlacements : std::map<std::string, bool> {
     using std::map<std::string, bool>::map;
 };
 
+// Scene names; a file writes a list, ["selection charcter", "Training Yard"], and a scenario, which
+// has no lists, may give one text with the names between commas ("" for none).
+struct AdSceneNames : std::vector<std::string> {
+    using std::vector<std::string>::vector;
+};
+
 struct AdSettings {
     // Loading.
     double fillRate = 0.9;    // chance that a load, or a video placement's refill, gets an ad
@@ -37,8 +43,18 @@ struct AdSettings {
     double rewardedLength = 15.0;         // rewarded videos of both networks play this long
     double videoLength = 10.0;            // the video network's skippable placements
     double videoSkipAfter = 5.0;          // ... may be skipped after this long
-    double minInterstitialInterval =
-        0.0;                     // seconds between two non-rewarded full-screen ads; 0: off
+    // What a player tolerates of the non-rewarded full-screen ads (interstitials and skippable
+    // videos; rewarded videos are asked for by the player and never held back). Outside these an
+    // interstitial reads as not loaded and a skippable placement as not ready, so a request then
+    // shows nothing. Seconds of play are seconds the game's clock runs with no ad on the screen.
+    double minInterstitialInterval = 90.0;  // seconds of play between two; 0: no cap
+    double sceneGrace = 30.0;               // none in a scene's first seconds of play
+    // None while one of these scenes runs: the way to the training yard and back (TRY, BACK), and
+    // no ad belongs on either.
+    AdSceneNames quietScenes{"selection charcter", "Training Yard"};
+    // None while the game's clock is frozen by the game (a pause, a game over, a cleared level):
+    // the player is looking at the panel, and an ad over it hides the buttons and the summary.
+    bool showOverFrozenGame = false;
     double rewardAmount = 10.0;  // what the rewarded network reports with its reward
     std::string rewardType = "coins";
     std::string defaultPlacement = "video";
@@ -51,6 +67,15 @@ struct AdSettings {
     bool repeatFinish = false;      // the video network reports every finish twice
     double lateFinish = 0.0;        // the finish comes this long after the ad closed (0: before)
     bool rewardAfterClose = false;  // the rewarded network reports the reward after the close
+
+    // Every request that finds an ad shows it: no cap, no grace, no quiet scenes, ads over a frozen
+    // game. Scenarios and tests start so, to check the game's requests one by one.
+    void liftCaps() {
+        minInterstitialInterval = 0.0;
+        sceneGrace = 0.0;
+        quietScenes.clear();
+        showOverFrozenGame = true;
+    }
 
     static void describe(Describe<AdSettings>& d);
     // What ties settings together: latencyMax not below latencyMin, the default placement one of

@@ -41,9 +41,11 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
     runtime_.provide<Hearing>(npcs_);
+    runtime_.provide(deaths_);
     runtime_.provide(*ads_);
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
+    ads_->followClock(&runtime_.clock());
 }
 
 Engine::~Engine() {
@@ -80,6 +82,10 @@ void Engine::beforeLateUpdate() {
 void Engine::endOfFrame() {
     AudioOutput::current().setMasterVolume(listener_.volume());
     scenes_.endOfFrame();
+    if (scenes_.switches() != scenesSeen_) {
+        scenesSeen_ = scenes_.switches();
+        ads_->sceneStarted(scenes_.activeSceneName());
+    }
 }
 
 void Engine::shutdown() {

@@ -15,6 +15,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/npc_world.h"
@@ -60,6 +61,7 @@ public:
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
     NpcWorld& npcs() { return npcs_; }
+    Deaths& deaths() { return deaths_; }
     AdService& ads() { return *ads_; }
     const EngineOptions& options() const { return options_; }
 
@@ -84,8 +86,10 @@ private:
     PhysicsWorld physics_;
     Navigation navigation_;
     NpcWorld npcs_;
+    Deaths deaths_;
     std::unique_ptr<AdService> ads_;
     bool audioHeld_ = false;
+    uint64_t scenesSeen_ = 0;
     bool shutDown_ = false;
 };
 

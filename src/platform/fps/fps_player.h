@@ -36,9 +36,6 @@ public:
     static float curr_health;
     // The use ray last hit an object tagged "Usable".
     static bool isHostage_picking;
-    // The game-over flag raised in every frame the hit points are 0 or less: the game's own (a
-    // game folder points this at it when it registers), or one of the layer's own until then.
-    static bool* gameOverFlag;
 
     float walkSpeed = 4.5f;
     float runSpeed = 7.5f;  // while LeftShift or the "Run" button is held

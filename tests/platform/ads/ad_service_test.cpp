@@ -233,7 +233,9 @@ TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow
     engine::HouseAds houseAds;
     engine::AdService::readFile(std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json", settings,
                                 houseAds);
-    EXPECT_EQ(settings.minInterstitialInterval, 0.0) << "no cap unless configured";
+    EXPECT_EQ(settings.minInterstitialInterval, 90.0) << "one full-screen ad per 90 s of play";
+    EXPECT_EQ(settings.videoSkipAfter, 5.0);
+    EXPECT_FALSE(settings.showOverFrozenGame);
     EXPECT_FALSE(houseAds.of(engine::AdFormat::Banner).empty());
 
     engine::EngineOptions options;
