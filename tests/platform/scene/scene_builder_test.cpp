@@ -177,6 +177,38 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mainTexture": "marble"}]}]})",
             "component MeshRenderer, field 'mainTexture': expected the name of a texture (checker, "
             "grid, stripes, noise) or \"\" for none, got \"marble\""},
+        // Fields whose range keeps the code's arithmetic sound: counts it adds to, a loop per
+        // pellet or pooled copy, extents and radii it divides by or rings round.
+        BadFile{
+            "magazine_below_empty",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "bulletsLeft": -2147483648}]}]})",
+            "component WeaponBehavior, field 'bulletsLeft': expected a whole number from 0 to "
+            "1000000000, got -2147483648"},
+        BadFile{
+            "force_beyond_default",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "force": 3.4e38}]}]})",
+            "component WeaponBehavior, field 'force': expected a number from -1e+06 to 1e+06"},
+        BadFile{
+            "pellets",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "pellets": 100000}]}]})",
+            "field 'pellets': expected a whole number from 0 to 256, got 100000"},
+        BadFile{
+            "pool",
+            R"({"objects": [{"name": "A", "components": [{"type": "ObjectPool", "slots": [{"count": 2000000000}]}]}]})",
+            "component ObjectPool, field 'slots[0].count': expected a whole number from 0 to "
+            "10000"},
+        BadFile{
+            "agent_radius",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "radius": -0.3}]}]})",
+            "component NavMeshAgent, field 'radius': expected a number from 0 to 1e+06, got -0.3"},
+        BadFile{
+            "avoidance",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "avoidanceQuality": 7}]}]})",
+            "field 'avoidanceQuality': expected a whole number from 0 to 3, got 7"},
+        BadFile{
+            "box_size",
+            R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
+            "component BoxCollider, field 'size[1]': expected a number from 0 to 1e+06, got -1"},
         // A NUL in a name the message quotes is written out, not where the message ends.
         BadFile{"nul_in_name", "{\"objects\": [{\"name\": \"A\\u0000B\", \"layer\": 40}]}",
                 "bad.json: object 'A\\u0000B', field 'layer': expected a layer from 0 to 31"},
