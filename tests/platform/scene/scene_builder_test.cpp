@@ -212,6 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A NUL in a name the message quotes is written out, not where the message ends.
         BadFile{"nul_in_name", "{\"objects\": [{\"name\": \"A\\u0000B\", \"layer\": 40}]}",
                 "bad.json: object 'A\\u0000B', field 'layer': expected a layer from 0 to 31"},
+        // Text in another encoding is named as such; a byte that is no UTF-8 is written out.
+        BadFile{"utf16", std::string("\xff\xfe{\0\"\0}\0", 8),
+                "bad.json: is UTF-16 text; the game reads UTF-8"},
+        BadFile{"utf16_unmarked", std::string("{\0\"\0", 4),
+                "bad.json: is UTF-16 or UTF-32 text (a NUL byte among its first two); the game "
+                "reads UTF-8"},
+        BadFile{"not_utf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
+                "ill-formed UTF-8 byte; last read: '\"\\xff')"},
         BadFile{"overflow_then_syntax", "{\n\"objects\": [1e400,\n}",
                 "bad.json: line 3: not valid JSON"},
         // Nesting is bounded before anything recurses over it.
