@@ -474,6 +474,8 @@ void SceneBuilder::createObject(size_t index) {
                 ctx.fail("unknown field (" + typeName + " has " + fieldNames(type->fields) + ")");
             f->read(c, it.value(), ctx);
         }
+        ctx.field.clear();
+        requireFields(cj, type->fields, ctx);
     }
     ctx.component.clear();
     ctx.field.clear();
