@@ -1,19 +1,40 @@
 # Writes the page folder: the built game, the page files, and the service worker with the list of
 # files to keep offline under a version made from their contents, so a new build replaces the old
-# copy on a player's phone and an unchanged one is not downloaded again.
+# copy on a player's phone and an unchanged one is not downloaded again. The page learns the size
+# of each game file (its loading bar counts bytes), and every file that compresses gets its .br
+# and .gz beside it, made again only when the file changed.
 file(MAKE_DIRECTORY ${OUT})
-set(files game.js game.wasm game.data)
-foreach(f ${files})
+set(game_files game.js game.wasm game.data)
+foreach(f ${game_files})
   file(COPY_FILE ${BIN}/${f} ${OUT}/${f} ONLY_IF_DIFFERENT)
 endforeach()
 file(GLOB page RELATIVE ${WEB} ${WEB}/*)
-list(REMOVE_ITEM page sw.js)
+list(REMOVE_ITEM page sw.js index.html)
 foreach(f ${page})
   file(COPY_FILE ${WEB}/${f} ${OUT}/${f} ONLY_IF_DIFFERENT)
 endforeach()
-list(APPEND files ${page})
-list(SORT files)
 
+# Writes text only when it changed, so the compressed copies are not made again for nothing.
+function(write_if_changed path text)
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${path}.new)
+endfunction()
+
+set(sizes "")
+foreach(f ${game_files})
+  file(SIZE ${OUT}/${f} n)
+  if(sizes)
+    string(APPEND sizes ", ")
+  endif()
+  string(APPEND sizes "'${f}': ${n}")
+endforeach()
+file(READ ${WEB}/index.html html)
+string(REPLACE "@SIZES@" "{ ${sizes} }" html "${html}")
+write_if_changed(${OUT}/index.html "${html}")
+
+set(files ${game_files} ${page} index.html)
+list(SORT files)
 set(digests "")
 foreach(f ${files})
   file(SHA256 ${OUT}/${f} d)
@@ -28,6 +49,18 @@ endforeach()
 file(READ ${WEB}/sw.js sw)
 string(REPLACE "@VERSION@" "${version}" sw "${sw}")
 string(REPLACE "  @FILES@\n" "${list}" sw "${sw}")
-file(WRITE ${OUT}/sw.js.new "${sw}")
-file(COPY_FILE ${OUT}/sw.js.new ${OUT}/sw.js ONLY_IF_DIFFERENT)
-file(REMOVE ${OUT}/sw.js.new)
+write_if_changed(${OUT}/sw.js "${sw}")
+
+# PNG icons are compressed already.
+foreach(f ${files} sw.js)
+  if(f MATCHES "\\.png$")
+    continue()
+  endif()
+  set(raw ${OUT}/${f})
+  if(NOT EXISTS ${raw}.br OR ${raw} IS_NEWER_THAN ${raw}.br)
+    execute_process(COMMAND ${BROTLI} --force --best --output=${raw}.br ${raw} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  if(NOT EXISTS ${raw}.gz OR ${raw} IS_NEWER_THAN ${raw}.gz)
+    execute_process(COMMAND gzip -9 --no-name --force --keep ${raw} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()

@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "state/VideoRewards.h"
 #include "state/coins.h"
 #include "state/keys.h"
 
@@ -33,6 +34,7 @@ void pay(uint64_t show) {
     state::creditCoins(RewardedVideos::kReward);
     keys::save();
     RewardedVideos::announce(RewardedVideos::kReward);
+    state::VideoRewards::paid(show);
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".
@@ -120,11 +122,12 @@ void RewardedVideos::destroyed() {
 }
 
 void RewardedVideos::ShowRewardedVideo() {
-    if (rewardedAd && rewardedAd->isLoaded()) {
+    if (rewardedAd && rewardedAd->isLoaded())
         rewardedAd->show();
-        return;
-    }
-    subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    else
+        subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    // What this button offers beyond the coins goes with the showing just asked for.
+    state::VideoRewards::showingStarted(object().id(), subsystem<engine::AdService>().lastShow());
 }
 
 void RewardedVideos::OnVideoReady(const std::string& placementId) {

@@ -43,6 +43,8 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .handler("Menu", &InGamelevleGreen::Menu)
         .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
         .handler("PlayClick", &InGamelevleGreen::PlayClick)
+        .handler("MissionFailed", &InGamelevleGreen::MissionFailed)
+        .handler("OnApplicationPause", &InGamelevleGreen::OnApplicationPause)
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
 }
@@ -104,15 +106,9 @@ void InGamelevleGreen::update() {
         if (engine::SceneObject* player = engine::runtime().world().findWithTag("Player"))
             palyerh = player->getComponent<engine::PlayerHealth>();
     } else if (palyerh->currentHealth <= 0) {
-        setTimeScale(0.0f);
-        show(Dialog_Over, true);
-        showAll(Dialog_Oversoff, false);
-        if (!gameOverAdAsked) {
-            isGameStopped = true;
-            ads::askInterstitial();
-            gameOverAdAsked = true;
-        }
+        gameOver();
     }
+    if (missionFailed_) gameOver();
 
     // Reached or passed: a blast that kills two at one short of the total takes the count past
     // it, and an equality test would then never clear the level.
@@ -124,7 +120,30 @@ void InGamelevleGreen::update() {
     }
 }
 
+void InGamelevleGreen::gameOver() {
+    setTimeScale(0.0f);
+    show(Dialog_Over, true);
+    showAll(Dialog_Oversoff, false);
+    if (!gameOverAdAsked) {
+        isGameStopped = true;
+        ads::askInterstitial();
+        gameOverAdAsked = true;
+    }
+}
+
+void InGamelevleGreen::MissionFailed() {
+    missionFailed_ = true;
+    gameOver();
+}
+
+void InGamelevleGreen::holdClear(bool held) {
+    clearHeld_ = held;
+    if (!held && clearWaiting_ && !missionFailed_) DelayGameCleare();
+}
+
 void InGamelevleGreen::DelayGameCleare() {
+    clearWaiting_ = clearHeld_ || missionFailed_;
+    if (clearWaiting_) return;
     show(Dialog_Cleared, true);
     isGameStopped = true;
     showAll(clearedObjects, true);
@@ -198,6 +217,13 @@ void InGamelevleGreen::Menu() {
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
                                           {"selection charcter"}, ProgressBar, progressTextl));
     ads::askInterstitial();
+}
+
+// A fight left running while the player looks away would go on without them, and coming back
+// must not drop them into it: a level in play pauses as its pause button does. One already
+// paused, cleared or over stays as it is.
+void InGamelevleGreen::OnApplicationPause(bool paused) {
+    if (paused && !isGameStopped) Pause_button();
 }
 
 void InGamelevleGreen::PlayClick() {

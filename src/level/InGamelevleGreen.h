@@ -49,6 +49,15 @@ public:
     // The cleared panel, run by name 2 seconds after a clear is detected.
     void DelayGameCleare();
     void PlayClick();
+    // The app went out of the player's sight or came back (the engine tells every component).
+    void OnApplicationPause(bool paused);
+
+    // A mission of the scene (a bomb still ticking) keeps the cleared panel waiting while it
+    // holds: a clear found meanwhile shows its panel as soon as the hold is let go.
+    void holdClear(bool held);
+    // The mission is lost by something other than the player's health (a bomb went off): the
+    // level ends as at the player's death, from this frame on.
+    void MissionFailed();
 
 protected:
     void started() override;
@@ -57,6 +66,11 @@ protected:
 private:
     void advanceLevel();
     void showLevelNumber(int level);
+    void gameOver();
+
+    bool clearHeld_ = false;
+    bool clearWaiting_ = false;
+    bool missionFailed_ = false;
 };
 
 }  // namespace level

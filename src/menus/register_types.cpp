@@ -1,6 +1,7 @@
 #include "menus/register_types.h"
 
 #include "menus/ControlBackground.h"
+#include "menus/FullScreenSetting.h"
 #include "menus/GameMenu.h"
 #include "menus/GameSettings.h"
 #include "menus/HelpTutorial.h"
@@ -18,6 +19,7 @@ void registerTypes() {
     R::add<MAINSelection>();
     R::add<GameSettings>();
     R::add<HelpTutorial>();
+    R::add<FullScreenSetting>();
 }
 
 }  // namespace menus

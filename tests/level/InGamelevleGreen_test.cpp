@@ -159,6 +159,61 @@ TEST_F(LevelController, EachPanelStepShowsAndHidesItsOwnLists) {
     }
 }
 
+TEST_F(LevelController, GoingOutOfSightPausesOnlyALevelInPlayAndComingBackLeavesItPaused) {
+    struct Case {
+        const char* state;
+        std::function<void(InGamelevleGreen&)> reach;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"in play", [](InGamelevleGreen&) {}, true},
+        {"paused by its button", [](InGamelevleGreen& c) { c.Pause_button(); }, false},
+        {"clear pending",
+         [&](InGamelevleGreen&) {
+             engine::EnemyBehaviour::death_counter = InGamelevleGreen::totalEnemies;
+             t.frames(1);
+         },
+         false},
+        {"cleared", [](InGamelevleGreen& c) { c.DelayGameCleare(); }, false},
+        {"game over",
+         [&](InGamelevleGreen&) {
+             player().currentHealth = 0;
+             t.frames(1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        load("Dry");
+        test::AdRecorder& ads = addAds();
+        t.frames(2);
+        auto& controller = *t.at("LevelController").getComponent<InGamelevleGreen>();
+        c.reach(controller);
+        const bool pauseShown = t.at("Canvas/Pause").activeInHierarchy();
+        const float scale = t->clock().timeScale();
+        const int videos = ads.videos;
+
+        t->application().setSuspended(true);
+        if (c.pauses) {
+            EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy()) << "as its pause button does";
+            EXPECT_EQ(t->clock().timeScale(), 0.0f);
+            EXPECT_TRUE(InGamelevleGreen::isGameStopped);
+            EXPECT_EQ(ads.videos, videos + 1) << "the pause button's video request comes with it";
+        } else {
+            EXPECT_EQ(t.at("Canvas/Pause").activeInHierarchy(), pauseShown) << "left as it was";
+            EXPECT_EQ(t->clock().timeScale(), scale);
+            EXPECT_EQ(ads.videos, videos);
+        }
+        // Back in sight, the fight does not go on by itself: only RESUME does that.
+        t->application().setSuspended(false);
+        t.frames(3);
+        if (c.pauses) {
+            EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy());
+            EXPECT_EQ(t->clock().timeScale(), 0.0f);
+        }
+    }
+}
+
 TEST_F(LevelController, APlaySceneWithoutASpawnerIsClearedTwoSecondsAfterItStarts) {
     t.live(R"({"objects": [
         {"name": "Player", "tag": "Player", "components": [{"type": "PlayerHealth"}]},

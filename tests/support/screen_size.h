@@ -1,6 +1,6 @@
 #pragma once
 // The UI's screen size for the length of a test, put back afterwards: the size is process-wide
-// and other tests expect the headless 1280 x 720.
+// and other tests expect the headless 1280 x 720 (and no safe insets).
 #include <glm/glm.hpp>
 
 #include "platform/ui/canvas.h"
@@ -18,6 +18,20 @@ public:
 
 private:
     glm::vec2 before_;
+};
+
+// The screen's safe insets for the length of a test.
+class SafeInsets {
+public:
+    explicit SafeInsets(engine::SafeInsets insets) : before_(engine::safeInsets()) {
+        engine::setSafeInsets(insets);
+    }
+    ~SafeInsets() { engine::setSafeInsets(before_); }
+    SafeInsets(const SafeInsets&) = delete;
+    SafeInsets& operator=(const SafeInsets&) = delete;
+
+private:
+    engine::SafeInsets before_;
 };
 
 }  // namespace test

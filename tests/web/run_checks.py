@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the web build (build/web) in headless Chromium, served from 127.0.0.1.
+"""Checks the web build (build/web) in headless Chromium, served from 127.0.0.1 compressed, as
+tools/serve-web serves it.
 
-  tests/web/run_checks.py [--web build/web] [--out DIR] [--measure]
+  tests/web/run_checks.py [--web build/web] [--out DIR] [--measure] [--phone-only]
 
 - menu:   the front menu draws: a picture of the canvas that is not blank (many colours, bright
           text pixels);
@@ -10,20 +11,21 @@
 - reload: a value saved before a reload of the page is there after it (IndexedDB);
 - closed: that value is still there in the next browser run on the same profile;
 - hidden: a page sent to the background saves an unsaved value and pauses; the next run has it;
-- offline: the service worker keeps the build, and a second visit plays with no files served.
+- offline: the service worker keeps the build, and a second visit plays with no files served;
+- phone: the page played as on a phone, with real touches (tests/web/phone_checks.py), its
+         pictures in OUT/phone.
 --measure adds the load time to the first menu frame, the frame cost of the play scene "Dry" and
 a picture of it. Everything runs in real time; the page posts its results to the server. Prints
 one line per check and ends with "N passed, N failed".
 """
 import argparse
 import base64
-import functools
-import http.server
+import importlib.machinery
+import importlib.util
 import os
 import queue
 import re
 import shutil
-import socketserver
 import struct
 import subprocess
 import sys
@@ -34,6 +36,21 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+import phone_checks  # noqa: E402
+
+
+def load_serve_web():
+    """tools/serve-web as a module: the checks serve the build as players get it."""
+    path = os.path.join(TOP, "tools", "serve-web")
+    loader = importlib.machinery.SourceFileLoader("serve_web", path)
+    spec = importlib.util.spec_from_loader("serve_web", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+serve_web = load_serve_web()
 
 
 def chromium_command():
@@ -49,10 +66,7 @@ SHOTS = {"dir": None}    # where the canvas pictures the page posts are written
 OFFLINE = threading.Event()  # set: the server answers no file but the checks' own script
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
-
+class QuietHandler(serve_web.CompressedHandler):
     def do_GET(self):
         if OFFLINE.is_set() and self.path.split("?")[0] != "/check.js":
             self.send_error(503, "offline")
@@ -79,14 +93,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_response(204)
         self.end_headers()
 
-    def log_message(self, *args):
-        pass
-
 
 def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    server = serve_web.make_server(folder, handler=QuietHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -179,11 +188,66 @@ def not_blank(path):
     return ok, "%dx%d, %d colours, %d bright pixels (every other pixel)" % (width, height, len(colours), bright)
 
 
+def page_checks(base, work, out, result, measure):
+    """The page's own checks: each browser run loads check.js, which posts its result."""
+    def shot(name, query, frames, flags=()):
+        ok, line = run_real_time("shot", base + "?check=shot&file=%s&frames=%d%s" % (name, frames, query),
+                                 os.path.join(work, "p-" + name), 90, flags)
+        path = os.path.join(out, name)
+        if not ok or not os.path.isfile(path):
+            return False, line
+        drawn, text = not_blank(path)
+        return drawn, line + "; " + text
+
+    result("menu", *shot("web-menu.png", "", 30))
+    # On a screen of pixel ratio 2 the canvas has twice the pixels of its page size each way.
+    ok, line = shot("web-menu-2x.png", "", 10, ["--force-device-scale-factor=2"])
+    m = re.search(r"(\d+)x(\d+) pixels on (\d+)x(\d+) at pixel ratio 2\b", line)
+    sharp = bool(m) and abs(int(m.group(1)) - 2 * int(m.group(3))) <= 2 and \
+        abs(int(m.group(2)) - 2 * int(m.group(4))) <= 2
+    result("pixel ratio", ok and sharp, line)
+    result("tap", *run_real_time("tap", base + "?check=tap", os.path.join(work, "p-tap"), 90))
+    profile = os.path.join(work, "p-saves")
+    ok, line = run_real_time("reload", base + "?check=reload", profile, 90)
+    result("reload", ok, line)
+    # Then the browser is closed; another one on the same profile reads the value back.
+    if ok:
+        value = re.search(r"saved as (\d+)", line).group(1)
+        ok, line = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
+    result("closed", ok, line)
+    # A page hidden with an unsaved value saves it on the way out; the next visit has it.
+    profile = os.path.join(work, "p-hidden")
+    ok, line = run_real_time("hidden", base + "?check=hidden", profile, 90)
+    if ok:
+        value = re.search(r"coins (\d+)", line).group(1)
+        ok, again = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
+        line += "; then " + again
+    result("hidden", ok, line)
+    # A second visit plays with the server gone: the service worker serves the kept copy.
+    profile = os.path.join(work, "p-offline")
+    ok, line = run_real_time("offline", base + "?check=offline", profile, 90)
+    if ok:
+        OFFLINE.set()
+        try:
+            ok, again = run_real_time("menu", base + "?check=menu", profile, 90)
+        finally:
+            OFFLINE.clear()
+        line += "; then, with no files served: " + again
+    result("offline", ok, line)
+
+    if measure:
+        result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
+        result("Dry frame cost", *run_real_time("frames", base + "?check=frames&frames=600&scene=Dry",
+                                                os.path.join(work, "p-m2"), 120))
+        result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 60))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--web", default=os.path.join(TOP, "build", "web"))
     parser.add_argument("--out", default=None, help="keep screenshots here (default: a temporary folder)")
     parser.add_argument("--measure", action="store_true")
+    parser.add_argument("--phone-only", action="store_true", help="only the checks played as on a phone")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.web, "game.wasm")):
         sys.exit("run_checks: %s has no game.wasm; build it with tools/web-build" % args.web)
@@ -209,57 +273,9 @@ def main():
         # server: under virtual time the page often never gets its IndexedDB read back before the
         # budget is spent, and then shows nothing but its loading bar.
         SHOTS["dir"] = out
-
-        def shot(name, query, frames, flags=()):
-            ok, line = run_real_time("shot", base + "?check=shot&file=%s&frames=%d%s" % (name, frames, query),
-                                     os.path.join(work, "p-" + name), 90, flags)
-            path = os.path.join(out, name)
-            if not ok or not os.path.isfile(path):
-                return False, line
-            drawn, text = not_blank(path)
-            return drawn, line + "; " + text
-
-        result("menu", *shot("web-menu.png", "", 30))
-        # On a screen of pixel ratio 2 the canvas has twice the pixels of its page size each way.
-        ok, line = shot("web-menu-2x.png", "", 10, ["--force-device-scale-factor=2"])
-        m = re.search(r"(\d+)x(\d+) pixels on (\d+)x(\d+) at pixel ratio 2\b", line)
-        sharp = bool(m) and abs(int(m.group(1)) - 2 * int(m.group(3))) <= 2 and \
-            abs(int(m.group(2)) - 2 * int(m.group(4))) <= 2
-        result("pixel ratio", ok and sharp, line)
-        result("tap", *run_real_time("tap", base + "?check=tap", os.path.join(work, "p-tap"), 90))
-        profile = os.path.join(work, "p-saves")
-        ok, line = run_real_time("reload", base + "?check=reload", profile, 90)
-        result("reload", ok, line)
-        # Then the browser is closed; another one on the same profile reads the value back.
-        if ok:
-            value = re.search(r"saved as (\d+)", line).group(1)
-            ok, line = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
-        result("closed", ok, line)
-        # A page hidden with an unsaved value saves it on the way out; the next visit has it.
-        profile = os.path.join(work, "p-hidden")
-        ok, line = run_real_time("hidden", base + "?check=hidden", profile, 90)
-        if ok:
-            value = re.search(r"coins (\d+)", line).group(1)
-            ok, again = run_real_time("load", base + "?check=load&expect=" + value, profile, 90)
-            line += "; then " + again
-        result("hidden", ok, line)
-        # A second visit plays with the server gone: the service worker serves the kept copy.
-        profile = os.path.join(work, "p-offline")
-        ok, line = run_real_time("offline", base + "?check=offline", profile, 90)
-        if ok:
-            OFFLINE.set()
-            try:
-                ok, again = run_real_time("menu", base + "?check=menu", profile, 90)
-            finally:
-                OFFLINE.clear()
-            line += "; then, with no files served: " + again
-        result("offline", ok, line)
-
-        if args.measure:
-            result("load time", *run_real_time("menu", base + "?check=menu", os.path.join(work, "p-m1"), 60))
-            result("Dry frame cost", *run_real_time("frames", base + "?check=frames&frames=600&scene=Dry",
-                                                    os.path.join(work, "p-m2"), 120))
-            result("Dry screenshot", *shot("web-dry.png", "&scene=Dry", 60))
+        if not args.phone_only:
+            page_checks(base, work, out, result, args.measure)
+        phone_checks.run(chromium_command(), base, work, os.path.join(out, "phone"), result)
     finally:
         server.shutdown()
         # The browser profiles and the served copy go; pictures stay only in --out.

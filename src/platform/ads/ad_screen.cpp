@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/canvas.h"
+
 namespace engine {
 
 double FullScreenAd::remaining(double now) const {
@@ -40,8 +42,11 @@ AdScreenLayout AdScreenLayout::forScreen(glm::vec2 screen) {
     l.scale = screen.y / 720.0f;
     const float s = l.scale, w = screen.x, h = screen.y;
     const float margin = 24 * s;
-    l.close = {{w - margin - 90 * s, h - margin - 90 * s}, {w - margin, h - margin}};
-    l.skip = {{w - margin - 260 * s, margin}, {w - margin, margin + 70 * s}};
+    // The buttons that end an ad keep clear of a notch: one under it could not be tapped.
+    const SafeInsets in = safeInsets();
+    const float right = w - in.right - margin, top = h - in.top - margin;
+    l.close = {{right - 90 * s, top - 90 * s}, {right, top}};
+    l.skip = {{right - 260 * s, in.bottom + margin}, {right, in.bottom + margin + 70 * s}};
     const glm::vec2 cardSize = glm::vec2(std::min(w - 2 * margin, 900 * s), 480 * s);
     const glm::vec2 c = glm::vec2(w / 2, h / 2);
     l.card = {c - cardSize / 2.0f, c + cardSize / 2.0f};

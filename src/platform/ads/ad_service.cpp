@@ -179,6 +179,14 @@ void AdService::pressSkip() {
     tap(true);
 }
 
+void AdService::pressBack() {
+    if (!screen_.fullScreen) return;
+    if (screen_.fullScreen->closable)
+        tap(false);
+    else if (screen_.fullScreen->skippable(now_))
+        tap(true);
+}
+
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {
     // A finger lifted this frame is still listed (as ended) where it left the glass: that is
     // where the tap ends, and it is no longer down.

@@ -73,6 +73,9 @@ public:
     // Presses the close (or skip) button of the full-screen ad, as a tap on it would.
     void pressClose();
     void pressSkip();
+    // Back (Escape, a phone's back button, a gamepad's B) on the full-screen ad: its close while
+    // that shows, else its skip once a skip is live, else nothing (the ad keeps the screen).
+    void pressBack();
 
     // True the first time it is asked about a showing, false ever after: the one payment of a
     // showing's reward, whichever callback gets there first.
@@ -80,6 +83,8 @@ public:
 
     // --- the networks' side (main thread)
     uint64_t newShow() { return ++shows_; }
+    // The showing last asked for: a show request names its showing at once, refused or not.
+    uint64_t lastShow() const { return shows_; }
     bool claimScreen(uint64_t show);
     void releaseScreen(uint64_t show);
     void opened(const FullScreenAd& ad);

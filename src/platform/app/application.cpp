@@ -49,6 +49,12 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
+void Application::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (onSuspendedChanged) onSuspendedChanged(suspended);
+}
+
 bool Application::isSafeWebLink(std::string_view url) {
     std::string_view rest;
     if (url.starts_with("https://"))

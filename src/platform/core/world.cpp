@@ -311,7 +311,27 @@ void collectByTag(SceneObject& o, std::string_view tag, std::vector<SceneObject*
     if (o.tag() == tag) out.push_back(&o);
     for (SceneObject* child : o.children()) collectByTag(*child, tag, out);
 }
+void collectReceivers(const SceneObject& o, std::string_view handler,
+                      std::vector<ComponentId>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (c->isActiveAndEnabled() && c->type().findHandler(handler)) out.push_back(c->id());
+    for (const SceneObject* child : o.children()) collectReceivers(*child, handler, out);
+}
 }  // namespace
+
+int World::broadcast(std::string_view handler, const Arg& arg) {
+    if (!active_) return 0;
+    // Ids first, then the calls: a receiver may show, hide or destroy what the walk would reach.
+    std::vector<ComponentId> ids;
+    for (ObjectId id : active_->roots_)
+        if (const SceneObject* o = object(id)) collectReceivers(*o, handler, ids);
+    int received = 0;
+    for (ComponentId id : ids)
+        if (Component* c = component(id); c && c->isActiveAndEnabled())
+            received += callHandler(*c, handler, arg) ? 1 : 0;
+    return received;
+}
 
 SceneObject* World::find(std::string_view nameOrPath) const {
     if (!active_) return nullptr;

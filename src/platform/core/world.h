@@ -2,8 +2,8 @@
 // The world: every scene object and component of every loaded scene, behind checked handles, and
 // the lifecycle that drives their hooks.
 //
-// Sections: handles and tables | scenes | creating, copying and destroying | finding |
-// per-frame passes | lifecycle dispatch.
+// Sections: handles and tables | scenes | creating, copying and destroying | finding | messages
+// | per-frame passes | lifecycle dispatch.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -73,6 +73,12 @@ public:
     // addresses a template.
     SceneObject* findPath(std::string_view path) const;
     SceneObject* findPath(const Scene& scene, std::string_view path) const;
+
+    // --- messages
+    // Calls the handler of that name on every running component of the running scene that has
+    // one, objects in hierarchy order: news for the whole scene (the app going out of sight).
+    // Returns how many received it.
+    int broadcast(std::string_view handler, const Arg& arg = {});
 
     // --- per-frame passes
     void runStarts();

@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(application_);
     runtime_.provide(listener_);
     runtime_.provide(pointer_);
+    runtime_.provide(navigator_);
     runtime_.provide(physics_);
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
@@ -46,6 +47,12 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
     ads_->followClock(&runtime_.clock());
+    // Told between frames (no frame runs while the app is away), so the sound stops at once and the
+    // scene hears of it before the player sees another frame.
+    application_.onSuspendedChanged = [this](bool suspended) {
+        holdSound();
+        runtime_.world().broadcast("OnApplicationPause", Arg(suspended));
+    };
 }
 
 Engine::~Engine() {
@@ -65,10 +72,16 @@ void Engine::afterInput() {
     ads_->beginFrame(runtime_.clock().unscaledTime());
     ads_->drain();
     const bool adHasPointer = ads_->takePointer(runtime_.input(), screenSize());
-    const bool held = ads_->pausesGame();
-    runtime_.clock().setHeld(held);
-    if (held != audioHeld_) AudioOutput::current().setPaused(audioHeld_ = held);
+    runtime_.clock().setHeld(ads_->pausesGame());
+    holdSound();
+    if (adHasPointer && UiNavigator::backPressed(runtime_.input())) ads_->pressBack();
     if (!adHasPointer) pointer_.update(runtime_.world(), runtime_.input());
+    navigator_.update(runtime_.world(), runtime_.input(), pointer_, adHasPointer);
+}
+
+void Engine::holdSound() {
+    const bool held = ads_->pausesGame() || application_.suspended();
+    if (held != audioHeld_) AudioOutput::current().setPaused(audioHeld_ = held);
 }
 
 void Engine::physicsStep(float dt) {

@@ -2,8 +2,9 @@
 // The composition root: owns the runtime core and every subsystem above it, provides them to
 // components through the runtime's registry, and runs frames in a fixed order
 // (docs/frame-order.md):
-//   input (ad events, then the full-screen ad or the UI pointer) -> starts -> fixed steps (fixed
-//   update, physics, triggers and contacts) -> starts -> update -> timed sequences -> delayed calls
+//   input (ad events, then the full-screen ad or the UI pointer and its back and focus) -> starts
+//   -> fixed steps (fixed update, physics, triggers and contacts) -> starts -> update -> timed
+//   sequences -> delayed calls
 //   -> navigation agents -> late update -> end of frame (destroys, scene building and switch) ->
 //   render
 //
@@ -22,6 +23,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace engine {
@@ -58,6 +60,7 @@ public:
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
     UiPointer& pointer() { return pointer_; }
+    UiNavigator& navigator() { return navigator_; }
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
     NpcWorld& npcs() { return npcs_; }
@@ -75,6 +78,8 @@ private:
     void physicsStep(float dt) override;
     void beforeLateUpdate() override;
     void endOfFrame() override;
+    // Voices hold while a full-screen ad shows or the app is away, and go on after.
+    void holdSound();
 
     EngineOptions options_;
     Runtime runtime_;
@@ -83,6 +88,7 @@ private:
     Application application_;
     AudioListener listener_;
     UiPointer pointer_;
+    UiNavigator navigator_;
     PhysicsWorld physics_;
     Navigation navigation_;
     NpcWorld npcs_;

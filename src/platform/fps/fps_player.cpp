@@ -8,6 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/pickup.h"
 #include "platform/fps/weapon_effects.h"
 #include "platform/npc/player_health.h"
 #include "platform/physics/character_body.h"
@@ -164,6 +165,11 @@ void FPSPlayer::useRay() {
         isHostage_picking = false;
     } else if (hit.object && hit.object->tag() == "Usable") {
         isHostage_picking = true;
+        // Only what the prompt is shown for can be taken, and only by a living player.
+        const Input& input = runtime().input();
+        if (alive() && (input.getKeyDown(Key::E) || input.getButtonDown("Use")))
+            if (Pickup* p = hit.object->getComponent<Pickup>(); p && p->Use(*this))
+                isHostage_picking = false;  // what was taken no longer offers itself
     }
 }
 

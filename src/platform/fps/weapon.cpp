@@ -32,6 +32,8 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
         // reload's sum.
         .field("ammo", &WeaponBehavior::ammo)
         .range(0, 1e9)
+        .field("maxAmmo", &WeaponBehavior::maxAmmo)  // -1: what it starts with
+        .range(-1, 1e9)
         .field("bulletsLeft", &WeaponBehavior::bulletsLeft)
         .range(0, 1e9)
         .field("bulletsPerClip", &WeaponBehavior::bulletsPerClip)
@@ -68,6 +70,10 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
         .handler("Reload", &WeaponBehavior::Reload);
 }
 DEFINE_COMPONENT(WeaponBehavior)
+
+void WeaponBehavior::fieldsApplied() {
+    if (maxAmmo < 0) maxAmmo = ammo;
+}
 
 namespace {
 
@@ -186,8 +192,10 @@ bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float
 void WeaponBehavior::fireShot() {
     Transform* eye = owner_ ? owner_->eye() : nullptr;
     if (!eye) return;
+    bool hurt = false;
     for (int p = 0; p < std::max(1, pellets); ++p)
-        strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
+        hurt |= strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
+    if (hurt) ++hits_;
     spread_ = std::min(spreadMax, spread_ + spreadPerShot);
     play(fireSound);
     heard(eye->position());
@@ -207,7 +215,10 @@ void WeaponBehavior::swing() {
     // The blade sweeps: straight ahead first, then a little to either side.
     const glm::vec3 fwd = eye->forward(), right = eye->right();
     for (float side : {0.0f, -0.3f, 0.3f})
-        if (strike(eye->position(), glm::normalize(fwd + right * side), range, true)) return;
+        if (strike(eye->position(), glm::normalize(fwd + right * side), range, true)) {
+            ++hits_;
+            return;
+        }
 }
 
 void WeaponBehavior::throwProjectile() {

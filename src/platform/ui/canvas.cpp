@@ -14,13 +14,23 @@ namespace engine {
 
 namespace {
 glm::vec2 gScreen{1280.0f, 720.0f};
-}
+SafeInsets gInsets;
+}  // namespace
 
 glm::vec2 screenSize() {
     return gScreen;
 }
 void setScreenSize(glm::vec2 size) {
     gScreen = glm::max(size, glm::vec2(1.0f));
+}
+
+SafeInsets safeInsets() {
+    return gInsets;
+}
+void setSafeInsets(SafeInsets insets) {
+    // Whatever the page reports, an inset is a part of the screen, never more or less.
+    auto part = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 8192.0f) : 0.0f; };
+    gInsets = {part(insets.left), part(insets.right), part(insets.bottom), part(insets.top)};
 }
 
 namespace {
@@ -157,21 +167,6 @@ std::vector<Canvas*>& liveCanvases() {
     static std::vector<Canvas*> all;
     return all;
 }
-
-// Where an object stands in its scene's walk: its root's place among the roots, then each
-// object's place among its parent's children.
-std::vector<size_t> placeInScene(const SceneObject& o, const Scene& scene) {
-    std::vector<size_t> place;
-    const SceneObject* at = &o;
-    for (; at->parent(); at = at->parent()) {
-        const auto& siblings = at->parent()->children();
-        place.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-    }
-    const auto& roots = scene.roots();
-    place.push_back(size_t(std::find(roots.begin(), roots.end(), at->id()) - roots.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
-}
 }  // namespace
 
 void Canvas::created() {
@@ -194,7 +189,7 @@ std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
                 inner = p->getComponent<Canvas>();
             if (inner) continue;
         }
-        found.emplace_back(placeInScene(o, scene), c);
+        found.emplace_back(o.placeInScene(), c);
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -228,6 +223,19 @@ Rect Canvas::canvasRect(glm::vec2 screen) const {
     return {{0.0f, 0.0f}, screen / s};
 }
 
+Rect Canvas::safeRect(glm::vec2 screen) const {
+    const float s = scaleFactor(screen);
+    const Rect whole = canvasRect(screen);
+    // Insets that add up to more than the screen leave a middle line, not a rectangle inside out.
+    const glm::vec2 lo = glm::vec2(gInsets.left, gInsets.bottom) / s;
+    const glm::vec2 hi = glm::vec2(gInsets.right, gInsets.top) / s;
+    const glm::vec2 span = whole.size();
+    const glm::vec2 cut = lo + hi;
+    const glm::vec2 keep =
+        glm::vec2(cut.x > span.x ? span.x / cut.x : 1.0f, cut.y > span.y ? span.y / cut.y : 1.0f);
+    return {whole.min + lo * keep, whole.max - hi * keep};
+}
+
 glm::vec2 Canvas::screenToCanvas(glm::vec2 p, glm::vec2 screen) const {
     return p / scaleFactor(screen);
 }
@@ -236,17 +244,33 @@ glm::vec2 Canvas::canvasToScreen(glm::vec2 p, glm::vec2 screen) const {
 }
 
 namespace {
-void walk(const SceneObject& o, const Rect& parent, float alpha, std::vector<UiElement>& out) {
+// Where an element is (whole) and where its children lay out (safe).
+struct Frame {
+    Rect whole;
+    Rect safe;
+};
+
+Frame place(const RectTransform* rt, const Frame& parent) {
+    if (!rt) return parent;
+    const bool coversParent =
+        glm::vec2(rt->anchorMin) == glm::vec2(0.0f) && glm::vec2(rt->anchorMax) == glm::vec2(1.0f);
+    if (coversParent) return {rt->rectIn(parent.whole), rt->rectIn(parent.safe)};
+    const Rect r = rt->rectIn(parent.safe);
+    return {r, r};
+}
+
+Frame canvasFrame(const Canvas& canvas, glm::vec2 screen) {
+    return {canvas.canvasRect(screen), canvas.safeRect(screen)};
+}
+
+void walk(const SceneObject& o, const Frame& parent, float alpha, std::vector<UiElement>& out) {
     for (SceneObject* child : o.children()) {
         if (!child->activeInHierarchy()) continue;
-        Rect r = parent;
-        float a = alpha;
-        if (const auto* rt = child->getComponent<RectTransform>()) {
-            r = rt->rectIn(parent);
-            a *= rt->animationAlpha;
-        }
-        out.push_back({child, r, a});
-        walk(*child, r, a, out);
+        const auto* rt = child->getComponent<RectTransform>();
+        const Frame f = place(rt, parent);
+        const float a = rt ? alpha * rt->animationAlpha : alpha;
+        out.push_back({child, f.whole, a});
+        walk(*child, f, a, out);
     }
 }
 }  // namespace
@@ -254,7 +278,7 @@ void walk(const SceneObject& o, const Rect& parent, float alpha, std::vector<UiE
 std::vector<UiElement> Canvas::layout(glm::vec2 screen) const {
     std::vector<UiElement> out;
     if (!object().activeInHierarchy()) return out;
-    walk(object(), canvasRect(screen), 1.0f, out);
+    walk(object(), canvasFrame(*this, screen), 1.0f, out);
     return out;
 }
 
@@ -266,14 +290,14 @@ bool uiRectOf(const SceneObject& object, Rect& rect, float* alpha) {
         chain.push_back(o);
     }
     if (!canvas) return false;
-    Rect r = canvas->canvasRect(screenSize());
+    Frame f = canvasFrame(*canvas, screenSize());
     float a = 1.0f;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (const auto* rt = (*it)->getComponent<RectTransform>()) {
-            r = rt->rectIn(r);
-            a *= rt->animationAlpha;
-        }
-    rect = r;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto* rt = (*it)->getComponent<RectTransform>();
+        f = place(rt, f);
+        if (rt) a *= rt->animationAlpha;
+    }
+    rect = f.whole;
     if (alpha) *alpha = a;
     return true;
 }

@@ -14,6 +14,12 @@
 // The default matches the height: landscape phones differ in width far more than in height, so
 // text and buttons keep their size against the screen's height, and a layout made for the
 // narrowest landscape screen (4:3, 960 x 720 canvas units) fits every wider one.
+//
+// The safe rectangle is the screen less its safe insets (a notch, rounded corners: see
+// setSafeInsets). Elements lay out inside it, so nothing anchored to a corner or an edge sits
+// under the notch; an element stretched over its whole parent both ways (a backdrop, a dimming
+// layer, a panel) still covers the parent's whole rectangle, and its children lay out inside the
+// safe part of it.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,6 +52,8 @@ public:
     // Screen pixels per canvas unit on a screen of this size.
     float scaleFactor(glm::vec2 screen) const;
     Rect canvasRect(glm::vec2 screen) const;
+    // The canvas rectangle less the screen's safe insets, in canvas units.
+    Rect safeRect(glm::vec2 screen) const;
     glm::vec2 screenToCanvas(glm::vec2 screenPos, glm::vec2 screen) const;
     glm::vec2 canvasToScreen(glm::vec2 canvasPos, glm::vec2 screen) const;
 
@@ -72,6 +80,14 @@ std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly);
 // The size of the screen UI lays out on, in pixels: the window's, or 1280 x 720 headless.
 glm::vec2 screenSize();
 void setScreenSize(glm::vec2 size);
+
+// How much of each edge of the screen cannot be seen or touched well, in pixels (a notch, rounded
+// corners, a home indicator); none unless the window says so.
+struct SafeInsets {
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+};
+SafeInsets safeInsets();
+void setSafeInsets(SafeInsets insets);
 
 // Where an object's UI rectangle is on the screen, in canvas units of its canvas; false when it is
 // not under an active canvas.

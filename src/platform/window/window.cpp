@@ -3,14 +3,18 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_target.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -64,6 +68,8 @@ std::optional<Key> keyOf(SDL_Scancode sc) {
             return Key::F3;
         case SDL_SCANCODE_F12:
             return Key::F12;
+        case SDL_SCANCODE_AC_BACK:  // a phone's back button
+            return Key::Back;
         default:
             return std::nullopt;
     }
@@ -78,6 +84,7 @@ Window::Window() = default;
 
 Window::~Window() {
     ui_.reset();
+    target_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -133,7 +140,13 @@ bool Window::open(const WindowOptions& options, Runtime&) {
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
+    target_ = std::make_unique<SceneTarget>();
     if (!renderer_->init() || !ui_->init()) return false;
+    // The automatic resolution holds the display's rate (60 where the display does not say).
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        autoScale_.setBudget(1000.0 / mode.refresh_rate);
     setScreenSize(glm::vec2(drawableSize()));
     subsystem<Application>().setCanLaunchBrowser(!offscreen_);
     watchPage();
@@ -158,7 +171,8 @@ void Window::pumpEvents(Runtime& engine) {
     };
     float dx = 0, dy = 0, wheel = 0;
     // A first-person look captures the pointer while it plays; panels and menus free it.
-    const bool lock = input.cursorLocked() && !offscreen_ && !paused_;
+    const bool lock = input.cursorLocked() && !offscreen_ && !paused() &&
+                      input.controls() == Input::Controls::Keyboard;
     if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE))
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
@@ -170,9 +184,12 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                input.setControls(Input::Controls::Keyboard);
                 if (auto k = keyOf(e.key.keysym.scancode)) input.setKey(*k, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3)
                     ui_->overlay = !ui_->overlay;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F2)
+                    RenderSettings::stats = !RenderSettings::stats;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -188,6 +205,7 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                input.setControls(Input::Controls::Keyboard);
                 const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
                               : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                     : 2;
@@ -198,6 +216,7 @@ void Window::pumpEvents(Runtime& engine) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
+                input.setControls(Input::Controls::Touch);
                 input.setTouch(
                     static_cast<int>(e.tfinger.fingerId),
                     glm::vec2(e.tfinger.x * float(px.x), float(px.y) - e.tfinger.y * float(px.y)),
@@ -205,23 +224,25 @@ void Window::pumpEvents(Runtime& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (offscreen_) break;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    enterBackground();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    goAway(Unfocused);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    goAway(Hidden);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    comeBack(Unfocused);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    paused_ = false;
+                    comeBack(Hidden);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     setScreenSize(glm::vec2(drawableSize()));
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                enterBackground();
+                goAway(Hidden);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                paused_ = false;
+                comeBack(Hidden);
                 break;
             default:
                 break;
@@ -234,12 +255,22 @@ void Window::pumpEvents(Runtime& engine) {
     if (lock) input.setMousePosition(glm::vec2(px) * 0.5f);
 }
 
-void Window::enterBackground() {
-    if (!paused_) {
-        subsystem<PrefStore>().save();
-        Log::info("in the background: saved and paused");
-    }
-    paused_ = true;
+void Window::goAway(Away why) {
+    const bool first = away_ == 0;
+    away_ |= why;
+    if (!first) return;
+    // The scene hears first (a level in play pauses), so what it changes is saved with the rest.
+    subsystem<Application>().setSuspended(true);
+    subsystem<PrefStore>().save();
+    Log::info(why == Hidden    ? "in the background: saved and paused"
+              : why == Upright ? "turned upright: saved and paused"
+                               : "out of focus: saved and paused");
+}
+
+void Window::comeBack(Away why) {
+    if (!(away_ & why)) return;
+    away_ &= ~unsigned(why);
+    if (away_ == 0) subsystem<Application>().setSuspended(false);
 }
 
 void Window::waitWhilePaused(Runtime& engine) {
@@ -254,11 +285,40 @@ void Window::render(Runtime& engine, float frameMs) {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 size = drawableSize();
     setScreenSize(glm::vec2(size));
-    renderer_->render(engine.world(), size);
-    ui_->render(engine, size, frameMs);
-    glFinish();  // so the time below is the frame's real drawing cost
+    float scale = RenderSettings::sceneScale;
+    if (scale > 0.0f) {
+        scale = std::clamp(scale, RenderSettings::kMinScale, 1.0f);
+        autoScale_.reset();  // the automatic mode starts again from full resolution
+    } else {
+        scale = autoScale_.frame(frameMs);
+    }
+    glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    const bool stretched = scene != size && target_->bind(scene);
+    if (!stretched) scene = size;
+    sceneSize_ = scene;
+    renderer_->render(engine.world(), scene);
+    sceneMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (stretched) target_->present(size);
+    RenderSettings::drawnScale = float(scene.y) / float(std::max(size.y, 1));
+
+    FrameStats stats;
+    stats.frameMs = frameMs;
+    stats.drawCalls = renderer_->drawCalls();
+    stats.triangles = renderer_->triangles();
+    stats.scene = scene;
+    stats.automatic = RenderSettings::sceneScale <= 0.0f;
+    if (const PhysicsWorld* physics = engine.find<PhysicsWorld>()) {
+        stats.physicsMs = physics->steppingMs() - physicsMs_;
+        physicsMs_ = physics->steppingMs();
+    }
+    ui_->render(engine, size, stats);
     renderMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Window::finish() const {
+    glFinish();
 }
 
 void Window::present() {

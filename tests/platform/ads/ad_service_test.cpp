@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/load_context.h"
+#include "support/screen_size.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -247,3 +248,20 @@ TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow
 }
 
 }  // namespace
+
+// On a phone with a notch on either side and a home indicator the buttons that end an ad stay
+// where a finger can reach them.
+TEST(AdScreenLayout, TheCloseAndSkipButtonsKeepClearOfTheSafeInsets) {
+    const glm::vec2 phone{2532, 1170};
+    const engine::AdScreenLayout plain = engine::AdScreenLayout::forScreen(phone);
+    test::SafeInsets notch({141, 141, 63, 0});
+    const engine::AdScreenLayout safe = engine::AdScreenLayout::forScreen(phone);
+    const engine::Rect reachable{{141, 63}, {phone.x - 141, phone.y}};
+    for (const auto& [name, rect] :
+         {std::pair{"close", safe.close}, std::pair{"skip", safe.skip}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(reachable.encloses(rect));
+    }
+    EXPECT_FALSE(reachable.encloses(plain.close)) << "without the insets it lies under the notch";
+    EXPECT_EQ(safe.close.size(), plain.close.size()) << "moved, not shrunk";
+}

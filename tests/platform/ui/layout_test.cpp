@@ -1,5 +1,6 @@
 // Layout: anchors, pivots and stretches against screens of other shapes, the canvas scaler, and
 // buttons' looks under the pointer.
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,73 @@ TEST_F(Layout, ATapAtTheDrawnPlaceOfACornerButtonClicksItOnANarrowScreen) {
     t->input().setMouseButton(0, false);
     t.frames(1);
     EXPECT_EQ(t.at("Log").getComponent<test::Probe>()->label, "corner");
+}
+
+// A phone of 844 x 390 CSS pixels at pixel ratio 3, its notch on the left (47 CSS pixels) and its
+// home indicator at the bottom (21): 141 and 63 pixels, 86.77 and 38.77 canvas units at 1.625
+// pixels a unit.
+TEST(SafeArea, CornersAndEdgesKeepClearOfTheNotchWhileBackdropsStillCoverIt) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Log", "components": [{"type": "Probe", "label": "log", "updates": false}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pause", "components": [{"type": "RectTransform", "anchorMin": "UpperLeft", "anchorMax": "UpperLeft",
+           "pivot": "UpperLeft", "anchoredPosition": [16, -10], "sizeDelta": [80, 80]}]},
+        {"name": "Coins", "components": [{"type": "RectTransform", "anchorMin": "UpperRight", "anchorMax": "UpperRight",
+           "pivot": "UpperRight", "anchoredPosition": [-20, -10], "sizeDelta": [100, 50]}]},
+        {"name": "Centre", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}]},
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+           "pivot": [0.5, 0], "sizeDelta": [0, 40]}]},
+        {"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": "LowerLeft", "anchorMax": "UpperRight",
+           "sizeDelta": [0, 0]}],
+         "children": [
+           {"name": "Stick", "components": [{"type": "RectTransform", "anchorMin": "LowerLeft", "anchorMax": "LowerLeft",
+              "pivot": "LowerLeft", "anchoredPosition": [20, 20], "sizeDelta": [100, 100]},
+              {"type": "Button", "onClick": [{"target": "Log", "call": "Probe.Say", "arg": "stick"}]}]}]}]}]})");
+    test::ScreenSize screen({2532, 1170});
+    test::SafeInsets notch({141, 0, 63, 0});
+    const float w = 2532.0f / 1.625f, l = 141.0f / 1.625f, b = 63.0f / 1.625f;
+    auto rectOf = [&](const std::string& path) {
+        Rect r;
+        EXPECT_TRUE(engine::uiRectOf(t.at(path), r)) << path;
+        return r;
+    };
+    expectRect(rectOf("Canvas/Pause"), {l + 16, 630}, {l + 96, 710},
+               "the pause button clears the notch");
+    expectRect(rectOf("Canvas/Coins"), {w - 120, 660}, {w - 20, 710}, "no inset on the right");
+    expectRect(rectOf("Canvas/Centre"), {(l + w) / 2 - 100, (b + 720) / 2 - 50},
+               {(l + w) / 2 + 100, (b + 720) / 2 + 50}, "the middle of what can be seen");
+    expectRect(rectOf("Canvas/Bar"), {l, b}, {w, b + 40}, "a bar along one edge keeps inside");
+    expectRect(rectOf("Canvas/Dim"), {0, 0}, {w, 720}, "a layer over everything covers the notch");
+    expectRect(rectOf("Canvas/Dim/Stick"), {l + 20, b + 20}, {l + 120, b + 120},
+               "its children lay out in the safe part");
+
+    // A tap where the stick is drawn reaches it: hits and drawing share one layout.
+    t->input().setMousePosition(glm::vec2(l + 70, b + 70) * 1.625f);
+    t->input().setMouseButton(0, true);
+    t.frames(1);
+    t->input().setMouseButton(0, false);
+    t.frames(1);
+    EXPECT_EQ(t.at("Log").getComponent<test::Probe>()->label, "stick");
+}
+
+TEST(SafeArea, InsetsThatCannotBeSoAreMended) {
+    test::ScreenSize screen({1280, 720});
+    engine::Canvas canvas;
+    {
+        test::SafeInsets nonsense({-30, std::nanf(""), 1e9f, 200});
+        const engine::SafeInsets seen = engine::safeInsets();
+        EXPECT_EQ(seen.left, 0.0f) << "no negative inset";
+        EXPECT_EQ(seen.right, 0.0f) << "not a number reads as none";
+        EXPECT_EQ(seen.top, 200.0f);
+        const Rect r = canvas.safeRect({1280, 720});
+        EXPECT_LE(r.min.y, r.max.y) << "insets beyond the screen leave a line, not a rectangle "
+                                       "turned inside out";
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max.y, 720.0f);
+    }
+    const Rect r = canvas.safeRect({1280, 720});
+    expectRect(r, {0, 0}, {1280, 720}, "the insets are put back");
 }
 
 TEST(CanvasScaler, MapsTheReferenceResolutionOntoTheScreenAsItsModeSays) {

@@ -1,9 +1,11 @@
 // Widget value rules that the menus rely on: change events only on real changes; slider limits.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "support/probe.h"
 #include "support/test_engine.h"
@@ -52,4 +54,22 @@ TEST(Widgets, ToggleAndSliderEventsFireOnlyOnRealChanges) {
     EXPECT_FALSE(button.click());
     EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "w:Ping"), 1)
         << "a disabled button does nothing";
+}
+
+TEST(ControlHint, NamesTheControlsInHandAndFollowsAChangeOfThem) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Hint", "components": [{"type": "Text", "text": "?"},
+        {"type": "ControlHint", "keyboard": "Press A", "touch": "Tap here"}]},
+      {"name": "Bare", "components": [{"type": "ControlHint", "keyboard": "Press A", "touch": "Tap"}]}]})");
+    auto text = [&] { return t.at("Hint").getComponent<engine::Text>()->text; };
+    t.frames(1);
+    EXPECT_EQ(text(), "Press A") << "a keyboard unless the window says otherwise";
+    EXPECT_TRUE(engine::Log::contains("ControlHint on 'Bare' has no Text to show its hint in"));
+    t->input().setControls(engine::Input::Controls::Touch);
+    t.frames(1);
+    EXPECT_EQ(text(), "Tap here");
+    t->input().setControls(engine::Input::Controls::Keyboard);
+    t.frames(1);
+    EXPECT_EQ(text(), "Press A");
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/audio/audio_output.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/pref_store.h"
 #include "platform/window/window.h"
@@ -111,6 +113,75 @@ TEST(WindowEvents, AKeyClickAndTapThatStartAndEndWithinOnePumpEachCount) {
     EXPECT_FALSE(in.getKey(engine::Key::Space));
     EXPECT_FALSE(in.getMouseButton(0));
     EXPECT_TRUE(in.touches().empty());
+}
+
+// A phone can be upright and in the background at once: only the last return lets the game run.
+TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile) {
+    test::keepGlDriversLoaded();
+    struct Recorder : engine::SilentAudioOutput {
+        std::vector<bool>* pauses;
+        void setPaused(bool p) override { pauses->push_back(p); }
+    };
+    std::vector<bool> pauses;
+    auto output = std::make_unique<Recorder>();
+    output->pauses = &pauses;
+    engine::AudioOutput::install(std::move(output));
+    {
+        test::TestEngine t;
+        t.live(R"({"objects": []})");
+        engine::Window window;
+        engine::WindowOptions options;
+        options.offscreen = true;
+        ASSERT_TRUE(window.open(options, t->runtime()));
+        engine::Log::clear();
+
+        window.goAway(engine::Window::Hidden);
+        window.goAway(engine::Window::Upright);
+        EXPECT_TRUE(t->application().suspended());
+        EXPECT_EQ(engine::Log::count("in the background: saved and paused"), 1);
+        EXPECT_EQ(engine::Log::lines().size(), 1u) << "the second reason saves nothing again";
+        window.comeBack(engine::Window::Hidden);
+        window.comeBack(engine::Window::Unfocused);  // never lost: changes nothing
+        EXPECT_TRUE(window.paused()) << "shown again, but still upright";
+        EXPECT_TRUE(t->application().suspended());
+        window.comeBack(engine::Window::Upright);
+        EXPECT_FALSE(window.paused());
+        EXPECT_FALSE(t->application().suspended());
+        EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+        t.frames(2);
+        EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << "frames leave the sound alone";
+    }
+    engine::AudioOutput::install(nullptr);
+}
+
+TEST(WindowEvents, TheControlsFollowWhatThePlayerLastPressed) {
+    test::keepGlDriversLoaded();
+    test::TestEngine t;
+    t.live(R"({"objects": []})");
+    engine::Window window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(window.open(options, t->runtime()));
+    using Controls = engine::Input::Controls;
+    struct Step {
+        const char* what;
+        Uint32 type;
+        Controls after;
+    };
+    const Step steps[] = {{"a finger down", SDL_FINGERDOWN, Controls::Touch},
+                          {"the mouse button a touch makes", SDL_MOUSEBUTTONDOWN, Controls::Touch},
+                          {"a key", SDL_KEYDOWN, Controls::Keyboard},
+                          {"a finger lifted", SDL_FINGERUP, Controls::Touch}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SDL_Event e{};
+        e.type = step.type;
+        if (step.type == SDL_MOUSEBUTTONDOWN) e.button.which = SDL_TOUCH_MOUSEID;
+        if (step.type == SDL_KEYDOWN) e.key.keysym.scancode = SDL_SCANCODE_W;
+        SDL_PushEvent(&e);
+        window.pumpEvents(t->runtime());
+        EXPECT_EQ(t->input().controls(), step.after);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,349 @@
+"""The web build played as on a phone: headless Chromium through its DevTools protocol, emulating a
+landscape phone (844 x 390 CSS pixels at pixel ratio 3, mobile, touch only, a notch of 47 CSS
+pixels on each side and a home indicator of 21 at the bottom), with real touches
+(Input.dispatchTouchEvent), which the browser treats as a player's own. In order, on one page:
+
+- loading: on a 9 Mbit/s link with 60 ms latency, the bar rises with the bytes of every file and
+  reaches its end only after the wasm has arrived; the first menu frame's time;
+- sound: before a touch every audio context is held; after the taps that switch MUSIC and SOUND
+  on, they run and what reaches the speakers is more than silence; the first tap asks for the
+  whole screen;
+- level: "Dry", its pause button, stick and coins clear of the notch, moved in with the stick, aimed by a drag that starts on FIRE (the view turns) and
+  fired in by touch (a round leaves the magazine), all fingers at once; a lifted finger keeps the
+  stick, a cancelled touch recentres it; touch never asks for pointer lock;
+- upright: turned upright mid-level, the page shows its cover and the game draws nothing and
+  pauses; turned back, the pause panel is up and the clock frozen until RESUME;
+- hidden: another tab in front pauses and saves; back, the pause panel is up;
+- quit: the front menu has no QUIT; a game that stops anyway leaves a page that says so, whose
+  PLAY AGAIN starts it afresh;
+- console: the game's log lines reach the console at their own level.
+A picture of each step goes to OUT (docs/screenshots/phone/ keeps them).
+"""
+import base64
+import os
+import time
+
+from devtools import Browser, DevToolsError
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LANDSCAPE = dict(width=844, height=390, deviceScaleFactor=3, mobile=True,
+                 screenOrientation={"type": "landscapePrimary", "angle": 90})
+UPRIGHT = dict(width=390, height=844, deviceScaleFactor=3, mobile=True,
+               screenOrientation={"type": "portraitPrimary", "angle": 0})
+NOTCH = {"left": 47, "right": 47, "top": 0, "bottom": 21}
+# 9 Mbit/s down and 60 ms latency, in bytes a second.
+LINK = dict(offline=False, latency=60, downloadThroughput=9e6 / 8, uploadThroughput=9e6 / 8)
+HUD = "Player/HUD/"
+
+
+class Phone:
+    def __init__(self, browser, base, out):
+        self.browser, self.base, self.out = browser, base, out
+        self.page = browser.page()
+        self.console = []
+        browser.listen(self._event)
+        self.page.call("Page.enable")
+        self.page.call("Runtime.enable")
+        self.page.call("Network.enable")
+        with open(os.path.join(HERE, "phone_probe.js")) as f:
+            self.page.call("Page.addScriptToEvaluateOnNewDocument", source=f.read())
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.page.call("Emulation.setSafeAreaInsetsOverride", insets=NOTCH)
+        self.turn(LANDSCAPE)
+
+    def _event(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled" and \
+                message.get("sessionId") == self.page.session:
+            p = message["params"]
+            text = " ".join(str(a.get("value", "")) for a in p.get("args", []))
+            self.console.append((p["type"], text))
+
+    def turn(self, metrics):
+        self.page.call("Emulation.setDeviceMetricsOverride", **metrics)
+
+    def open(self, query="", timeout=60):
+        """Loads the page and waits for the game's first frame; the ms it took, or None."""
+        self.page.call("Page.navigate", url=self.base + query)
+        time.sleep(0.3)
+        if not self.page.wait_for("window.Module && 'firstFrameMs' in Module", timeout):
+            return None
+        return self.page.evaluate("Module.firstFrameMs")
+
+    def game(self, function, *args):
+        """A call of one of the game's own functions for the checks (browser.cpp), as text."""
+        types = ", ".join("'string'" if isinstance(a, str) else "'number'" for a in args)
+        values = ", ".join(repr(a) if isinstance(a, str) else str(a) for a in args)
+        return self.page.evaluate("String(Module.ccall('%s', 'string', [%s], [%s]))" %
+                                  (function, types, values))
+
+    def rect(self, path):
+        text = self.game("game_rect", path)
+        return tuple(float(v) for v in text.split()) if text else None
+
+    def centre(self, path, timeout=5):
+        end = time.monotonic() + timeout
+        while True:
+            r = self.rect(path)
+            if r or time.monotonic() > end:
+                return ((r[0] + r[2]) / 2, (r[1] + r[3]) / 2) if r else None
+            time.sleep(0.1)
+
+    def placement(self, path):
+        text = self.game("game_placement", path)
+        return tuple(float(v) for v in text.split()) if text else None
+
+    def tap(self, point, hold=0.1):
+        self.page.touch("touchStart", {1: point})
+        time.sleep(hold)
+        self.page.touch("touchEnd", {})
+        time.sleep(0.1)
+
+    def tap_object(self, path):
+        point = self.centre(path)
+        if not point:
+            raise DevToolsError("%s is not on screen in %s" % (path, self.game("game_active_scene")))
+        self.tap(point)
+        return point
+
+    def dismiss_ad(self, timeout=20):
+        """Taps the full-screen ad away as a player does once its close or skip button shows;
+        whether one was there."""
+        end, seen = time.monotonic() + timeout, False
+        while time.monotonic() < end:
+            ad = self.game("game_full_screen_ad")
+            if not ad:
+                return seen
+            seen = True
+            if ad != "wait":
+                _, x, y = ad.split()
+                self.tap((float(x), float(y)))
+            time.sleep(0.3)
+        raise DevToolsError("the full-screen ad stayed for %d s" % timeout)
+
+    def frames(self):
+        return int(self.game("game_frame_cost").split()[0])
+
+    def axis(self, name):
+        return float(self.page.evaluate("Module.ccall('game_axis', 'number', ['string'], ['%s'])" % name))
+
+    def time_scale(self):
+        return float(self.page.evaluate("Module.ccall('game_time_scale', 'number', [], [])"))
+
+    def shot(self, name):
+        """The screen as the player sees it, at a third of its pixels (one per CSS pixel)."""
+        metrics = self.page.evaluate("[innerWidth, innerHeight]")
+        data = self.page.call("Page.captureScreenshot", format="png",
+                              clip={"x": 0, "y": 0, "width": metrics[0], "height": metrics[1],
+                                    "scale": 1 / 3})["data"]
+        with open(os.path.join(self.out, name), "wb") as f:
+            f.write(base64.b64decode(data))
+        return name
+
+
+def run(chromium, base, work, out, result):
+    """Runs every step, reporting each through result(name, ok, text)."""
+    os.makedirs(out, exist_ok=True)
+    with Browser(chromium, os.path.join(work, "p-phone"),
+                 ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                  ]) as browser:
+        phone = Phone(browser, base, out)
+
+        def step(name, fn):
+            try:
+                ok, text = fn()
+            except (DevToolsError, ValueError, TypeError) as e:
+                ok, text = False, "%s: %s" % (type(e).__name__, e)
+            result("phone " + name, ok, text)
+            return ok
+
+        def loading():
+            phone.page.call("Network.emulateNetworkConditions", **LINK)
+            ms = phone.open(timeout=90)
+            phone.page.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                            downloadThroughput=-1, uploadThroughput=-1)
+            if ms is None:
+                return False, "no first frame on the throttled link"
+            trace = phone.page.evaluate("Module.loadingTrace")
+            wasm = phone.page.evaluate("Module.fetched['game.wasm']")
+            before = [v for t, v in trace if t < wasm]
+            after = [v for t, v in trace if t >= wasm]
+            # Nine tenths are the bytes of all three files, the wasm's among them: the bar can
+            # only be full once it is in and the game has drawn.
+            ok = bool(before) and max(before) <= 90 and bool(after) and trace[-1][1] == 100
+            phone.shot("01-front-menu.png")
+            return ok, ("first menu frame after %d ms on 9 Mbit/s with 60 ms latency; the wasm in at "
+                        "%d ms; the bar at most %.1f%% before it and %s after it, in %d steps" %
+                        (ms, wasm, max(before or [0]), " then ".join("%g%%" % v for _, v in trace if _ >= wasm)
+                         or "nothing", len(trace)))
+
+        def sound():
+            before = phone.page.evaluate("Module.audioContexts.map((c) => c.state).join(',')")
+            phone.tap_object("Canvas/Main/Settings")
+            time.sleep(1.0)
+            phone.tap_object("Canvas/Settings/General/Music/Switch")
+            phone.tap_object("Canvas/Settings/General/Sound/Switch")
+            time.sleep(0.5)
+            states = phone.page.evaluate("Module.audioContexts.map((c) => c.state).join(',')")
+            loudest = 0.0
+            for _ in range(10):
+                loudest = max(loudest, phone.page.evaluate("phoneProbe.loudness()"))
+                time.sleep(0.1)
+            asks = phone.page.evaluate("phoneProbe.fullscreenAsks")
+            phone.shot("02-settings-sound-on.png")
+            switches = (phone.page.evaluate("Module.ccall('game_pref_int', 'number', ['string', 'number'], "
+                                            "['Music', 0])"),
+                        phone.page.evaluate("Module.ccall('game_pref_int', 'number', ['string', 'number'], "
+                                            "['Sound', 0])"))
+            phone.tap_object("Canvas/Settings/Card/Close")
+            ok = "suspended" in before and states and set(states.split(",")) == {"running"} and \
+                loudest > 1e-3 and switches == (1, 1) and asks == 1
+            return ok, ("audio %s before the first touch, %s after; loudest sample %.4f; MUSIC and "
+                        "SOUND stored as %s; %d request(s) for the whole screen" %
+                        (before or "none", states or "none", loudest, switches, asks))
+
+        def level():
+            if phone.open("?scene=Dry") is None:
+                return False, "Dry drew no frame"
+            time.sleep(1.0)
+            stick, fire = phone.centre(HUD + "Touch/Joystick"), phone.centre(HUD + "FireControls/Shoot")
+            if not stick or not fire:
+                return False, "stick at %s, FIRE at %s" % (stick, fire)
+            pause, box, coins = phone.rect("Canvas/HUD/PauseButton"), phone.rect(HUD + "Touch/Joystick"), \
+                phone.rect("Canvas/HUD/Coins")
+            clear = bool(pause and box and coins) and pause[0] >= NOTCH["left"] and \
+                box[0] >= NOTCH["left"] and box[3] <= 390 - NOTCH["bottom"] and \
+                coins[2] <= 844 - NOTCH["right"]
+            result("phone safe area", clear,
+                   "pause button from x %.0f, stick from x %.0f down to y %.0f, coins up to x %.0f, on "
+                   "844 x 390 with insets %s" % (pause[0] if pause else -1, box[0] if box else -1,
+                                                box[3] if box else -1, coins[2] if coins else -1, NOTCH))
+            start = phone.placement("Player")
+            rounds = int(phone.game("game_shared", "AmmoCount.bull_left") or -1)
+            # The stick pushed forward and held, then FIRE pressed by a second finger and dragged
+            # sideways: the view turns while the trigger stays held.
+            held = (stick[0], stick[1] - 50)
+            phone.page.touch("touchStart", {1: stick})
+            for i in range(1, 6):
+                phone.page.touch("touchMove", {1: (stick[0], stick[1] - 10 * i)})
+                time.sleep(0.05)
+            time.sleep(0.3)
+            walked = phone.placement("Player")
+            phone.page.touch("touchStart", {1: held, 2: fire})
+            time.sleep(0.3)
+            for i in range(1, 11):
+                phone.page.touch("touchMove", {1: held, 2: (fire[0] - 12 * i, fire[1])})
+                time.sleep(0.05)
+            time.sleep(0.2)
+            turned = phone.placement("Player")
+            shot_rounds = int(phone.game("game_shared", "AmmoCount.bull_left") or -1)
+            phone.shot("03-level-stick-aim-fire.png")
+            # FIRE lifted: the stick still holds. A cancelled touch (the system took it) recentres
+            # it.
+            phone.page.touch("touchEnd", {2: (fire[0] - 120, fire[1])})
+            time.sleep(0.2)
+            kept = phone.axis("Vertical")
+            phone.page.touch("touchCancel", {})
+            time.sleep(0.2)
+            centred = phone.axis("Vertical")
+
+            walk = ((start[0] - walked[0]) ** 2 + (start[2] - walked[2]) ** 2) ** 0.5
+            yaw = abs((turned[3] - start[3] + 180) % 360 - 180)
+            lock = phone.page.evaluate("[phoneProbe.lockErrors, phoneProbe.lockChanges]")
+            ok = walk > 0.5 and yaw > 5 and 0 <= shot_rounds < rounds and kept > 0.5 and \
+                centred == 0 and lock == [0, 0]
+            return ok, ("walked %.2f m with the stick; the drag from FIRE turned the view %.1f degrees; "
+                        "rounds %d -> %d; with FIRE lifted the stick reads %.2f forward, after a "
+                        "cancelled touch %.2f; pointer lock errors and changes %s" %
+                        (walk, yaw, rounds, shot_rounds, kept, centred, lock))
+
+        def upright():
+            phone.turn(UPRIGHT)
+            time.sleep(0.6)
+            covered = phone.page.evaluate("!document.getElementById('turn').classList.contains('hidden')")
+            drawn = phone.frames()
+            time.sleep(0.6)
+            drawn_upright = phone.frames() - drawn
+            scale = phone.time_scale()
+            phone.shot("04-upright-cover.png")
+            phone.turn(LANDSCAPE)
+            time.sleep(0.6)
+            # The pause button asks for a video ad; one that comes shows over the pause panel.
+            ad = phone.dismiss_ad()
+            resume = phone.centre("Canvas/Pause/Resume")
+            frozen = phone.time_scale()
+            phone.shot("05-landscape-pause-panel.png")
+            ok = covered and drawn_upright == 0 and scale == 0 and resume is not None and frozen == 0
+            text = ("upright: cover %s, %d frames drawn, time scale %g; landscape again: %spause panel "
+                    "%s, time scale %g" % ("shown" if covered else "missing", drawn_upright, scale,
+                                           "a video ad tapped away, then the " if ad else "",
+                                           "up" if resume else "missing", frozen))
+            if resume:
+                phone.tap(resume)
+                time.sleep(0.3)
+                text += "; RESUME tapped: time scale %g" % phone.time_scale()
+                ok = ok and phone.time_scale() == 1
+            return ok, text
+
+        def hidden():
+            other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+            time.sleep(0.5)
+            state = phone.page.evaluate("document.visibilityState")
+            drawn = phone.frames()
+            time.sleep(0.5)
+            drawn_hidden = phone.frames() - drawn
+            saved = phone.page.evaluate("Module.log.some((l) => l.includes('saved and paused'))")
+            browser.call("Target.activateTarget", targetId=phone.page.target)
+            browser.call("Target.closeTarget", targetId=other)
+            time.sleep(0.6)
+            ad = phone.dismiss_ad()
+            resume = phone.centre("Canvas/Pause/Resume")
+            scale = phone.time_scale()
+            phone.shot("06-shown-again-pause-panel.png")
+            ok = state == "hidden" and drawn_hidden == 0 and saved and resume is not None and scale == 0
+            if resume:
+                phone.tap(resume)
+            return ok, ("another tab in front: page %s, %d frames drawn, %s; back: %spause panel %s, "
+                        "time scale %g" % (state, drawn_hidden, "saved and paused" if saved else "not saved",
+                                           "a video ad tapped away, then the " if ad else "",
+                                           "up" if resume else "missing", scale))
+
+        def quit_():
+            if phone.open() is None:
+                return False, "the front menu drew no frame"
+            time.sleep(1.0)
+            quit_button = phone.rect("Canvas/Main/Quit")
+            settings = phone.rect("Canvas/Main/Settings")
+            phone.shot("07-front-menu-no-quit.png")
+            phone.game("game_quit")
+            ended = phone.page.wait_for("!document.getElementById('ended').classList.contains('hidden')", 5)
+            phone.shot("08-stopped-game.png")
+            again = phone.page.evaluate("(() => { const r = document.querySelector('#ended button')"
+                                        ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+            phone.page.evaluate("Module.firstFrameMs = undefined; delete Module.firstFrameMs")
+            phone.tap(tuple(again))
+            restarted = phone.page.wait_for("window.Module && 'firstFrameMs' in Module", 30)
+            scene = phone.game("game_active_scene") if restarted else "none"
+            ok = quit_button is None and settings is not None and ended and restarted and scene == "MainMenu"
+            return ok, ("QUIT %s beside SETTINGS; a stopped game shows %s; PLAY AGAIN: %s" %
+                        ("hidden" if quit_button is None else "shown", "its page" if ended else "nothing",
+                         "the front menu again" if restarted else "nothing"))
+
+        def console():
+            levels = {}
+            for kind, text in phone.console:
+                levels.setdefault(kind, []).append(text)
+            info = [t for t in levels.get("log", []) if "saved and paused" in t]
+            misfiled = [t for k in ("warning", "error") for t in levels.get(k, []) if "saved and paused" in t]
+            prefixed = [t for k in levels for t in levels[k] if t.startswith(("warning: ", "error: "))]
+            ok = bool(info) and not misfiled and not prefixed
+            return ok, ("%s; an info line as console.log %s, as a warning %d time(s)" %
+                        (", ".join("%d %s" % (len(v), k) for k, v in sorted(levels.items())),
+                         "yes" if info else "no", len(misfiled)))
+
+        if step("loading", loading):
+            step("sound", sound)
+            step("level", level)
+            step("upright", upright)
+            step("hidden", hidden)
+            step("quit", quit_)
+            step("console", console)
