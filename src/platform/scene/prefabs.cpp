@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/file_read.h"
+#include "platform/core/memory_reserve.h"
 #include "platform/scene/load_context.h"
 #include "platform/scene/scene_builder.h"
 
@@ -137,6 +138,8 @@ private:
     // What the scene asks for, counted as it is made: a few small files that place each other
     // many times over could otherwise ask for more objects than any device holds.
     void count(const std::string& path) {
+        // Memory ran out and the reserve kept for this was given back: stop while it lasts.
+        if (MemoryReserve::exhausted()) throw std::bad_alloc();
         if (++objects_ <= maxObjects_) return;
         std::string chain;
         for (const std::string& open : stack_) chain += (chain.empty() ? "" : " > ") + quoted(open);

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_reserve.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -23,6 +24,9 @@ using nlohmann::json;
 namespace {
 // Warnings of one kind a file gets before the rest are counted in one line.
 constexpr size_t kMaxRepeatWarnings = 20;
+// What is kept back while a file's objects are read and made, to stop with an error when memory
+// runs out rather than in std::terminate (core/memory_reserve.h).
+constexpr size_t kMemoryReserve = 8u << 20;
 
 std::vector<SceneBuildStep>& buildSteps() {
     static std::vector<SceneBuildStep> steps;
@@ -158,15 +162,22 @@ void SceneBuilder::buildAll() {
 void SceneBuilder::step(size_t objectBudget) {
     try {
         switch (stage_) {
-            case Stage::Read:
+            case Stage::Read: {
+                const MemoryReserve room(kMemoryReserve);
                 read();
+                if (MemoryReserve::exhausted()) throw std::bad_alloc();
                 stage_ = Stage::Objects;
                 break;
-            case Stage::Objects:
-                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n)
+            }
+            case Stage::Objects: {
+                const MemoryReserve room(kMemoryReserve);
+                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n) {
+                    if (MemoryReserve::exhausted()) throw std::bad_alloc();
                     createObject(next_++);
+                }
                 if (next_ == work_.size()) stage_ = Stage::Fixups;
                 break;
+            }
             case Stage::Fixups:
                 ctx_->runFixups();
                 for (Component* c : components_) c->fieldsApplied();
