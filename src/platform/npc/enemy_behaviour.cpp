@@ -235,7 +235,7 @@ void EnemyBehaviour::playClip(const char* name) {
 // ---------------------------------------------------------------- damage and death
 
 void EnemyBehaviour::takeDamage(const Hit& hit) {
-    if (hit.amount <= 0.0f) return;
+    if (!(hit.amount > 0.0f)) return;  // NaN too: no hit at all
     // Whole hit points: a hit that lands takes at least one.
     const int amount = std::max(1, saturatingInt(std::round(hit.amount)));
     std::optional<TargetType> type = TargetType::NonAITarget;

@@ -138,6 +138,12 @@ TEST_F(Fight, HitsBeyondAnyIntKillOnceAndLeaveTheHealthBelowZero) {
         EXPECT_LT(soldier.health, 0) << "a second hit on the dead must not wrap round";
         EXPECT_EQ(EnemyBehaviour::death_counter, deaths + 1);
     }
+    build({{"soldier", "Soldier", {-10, 0, 8}, 180.0f, kBlind}});
+    engine::Hit nothing;
+    nothing.amount = NAN;
+    const int before = npc("Soldier").health;
+    static_cast<engine::DamageReceiver&>(npc("Soldier")).takeDamage(nothing);
+    EXPECT_EQ(npc("Soldier").health, before) << "a hit of no number is no hit";
 }
 
 TEST_F(Fight, AKillCountsOncePaysOnceAndTheBodyFallsAndStays) {
