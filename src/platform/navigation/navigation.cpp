@@ -273,10 +273,15 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
     d.field("speed", &NavMeshAgent::speed)
         .field("acceleration", &NavMeshAgent::acceleration)
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .range(0, 1e6)
+        // A negative radius left no room between the rings a free place is looked for on.
         .field("radius", &NavMeshAgent::radius)
+        .range(0, 1e6)
         .field("height", &NavMeshAgent::height)
+        .range(0, 1e6)
         .field("avoidOthers", &NavMeshAgent::avoidOthers)
         .field("avoidanceQuality", &NavMeshAgent::avoidanceQuality)
+        .range(0, 3)
         .handler("MoveTo", &NavMeshAgent::MoveTo);
 }
 DEFINE_COMPONENT(NavMeshAgent)

@@ -8,6 +8,7 @@
 #include "platform/combat/noise.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh.h"
@@ -243,20 +244,20 @@ void EnemyBehaviour::playClip(const char* name) {
 // ---------------------------------------------------------------- damage and death
 
 void EnemyBehaviour::takeDamage(const Hit& hit) {
-    if (hit.amount <= 0.0f) return;
+    if (!(hit.amount > 0.0f)) return;  // NaN too: no hit at all
     // Whole hit points: a hit that lands takes at least one.
-    const int amount = std::max(1, static_cast<int>(std::lround(hit.amount)));
+    const int amount = std::max(1, saturatingInt(std::round(hit.amount)));
     std::optional<TargetType> type = TargetType::NonAITarget;
     if (hit.fromPlayer)
         type = TargetType::Player;
     else if (hit.attacker && hit.attacker->object().getComponent<EnemyBehaviour>())
         type = TargetType::AI;
-    Damage(amount, type, hit.attacker, static_cast<int>(hit.force));
+    Damage(amount, type, hit.attacker, saturatingInt(hit.force));
 }
 
 void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, Transform* attacker,
                             int) {
-    health -= amount;
+    health = saturatingSub(health, amount);
     if (dead_) return;
     updateHealthBar();
     onHurt.invoke(Arg(amount));

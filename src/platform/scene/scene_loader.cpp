@@ -1,7 +1,12 @@
 #include "platform/scene/scene_loader.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 #include "platform/scene/scene_builder.h"
 
 namespace engine {
@@ -17,30 +22,36 @@ SceneLoader::~SceneLoader() {
     }
 }
 
+namespace {
+// assets/scenes/build.json: {"scenes": ["Name", ...]}, in build order.
+struct BuildListFile {
+    std::vector<std::string> scenes;
+    static void describe(Describe<BuildListFile>& d) {
+        d.field("scenes", &BuildListFile::scenes).required();
+    }
+    void check(LoadContext& ctx) const {
+        std::unordered_set<std::string_view> seen;
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            ctx.field = "scenes[" + std::to_string(i) + "]";
+            if (!SceneLoader::isSceneName(scenes[i]))
+                ctx.fail("a scene name (not empty, no '/', '\\' or control characters)", scenes[i]);
+            if (!seen.insert(scenes[i]).second)
+                ctx.fail("scene '" + scenes[i] + "' is listed twice");
+        }
+        ctx.field.clear();
+    }
+};
+}  // namespace
+
 void SceneLoader::readBuildList() {
     const std::string file = scenesDir_ + "/build.json";
-    const nlohmann::json doc = readJsonFile(file);
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        throw SceneFileError(file + ": expected {\"scenes\": [\"Name\", ...]}");
-    buildList_.clear();
-    buildIndex_.clear();
-    const auto& scenes = doc["scenes"];
+    BuildListFile list;
+    readRecord(readSettingsFile(file, "a build list"), list, file);
     // Looked up by name through a hash: a list of 100,000 names once took seconds to check.
-    std::vector<std::string> list;
     std::unordered_map<std::string, int> index;
-    list.reserve(scenes.size());
-    index.reserve(scenes.size());
-    for (size_t i = 0; i < scenes.size(); ++i) {
-        const auto& entry = scenes[i];
-        if (!entry.is_string() || !isSceneName(entry.get<std::string>()))
-            throw SceneFileError(file + ": scenes[" + std::to_string(i) +
-                                 "]: expected a scene name, got " + describeJson(entry));
-        const std::string& name = entry.get_ref<const std::string&>();
-        if (!index.emplace(name, static_cast<int>(i)).second)
-            throw SceneFileError(file + ": scene '" + name + "' is listed twice");
-        list.push_back(name);
-    }
-    buildList_ = std::move(list);
+    index.reserve(list.scenes.size());
+    for (size_t i = 0; i < list.scenes.size(); ++i) index.emplace(list.scenes[i], int(i));
+    buildList_ = std::move(list.scenes);
     buildIndex_ = std::move(index);
 }
 

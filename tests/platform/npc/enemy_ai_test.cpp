@@ -114,6 +114,38 @@ INSTANTIATE_TEST_SUITE_P(Player, BehindTheWall, ::testing::Values("steps into vi
                              return std::string(info.param[0] == 's' ? "StepsIntoView" : "Fires");
                          });
 
+// A hit is a float from anywhere (a blast's sum, a weapon's field): the whole hit points it takes
+// and the push it gives are taken within the int range, so a dead enemy hit again stays dead.
+TEST_F(Fight, HitsBeyondAnyIntKillOnceAndLeaveTheHealthBelowZero) {
+    const struct {
+        const char* name;
+        float amount, force;
+    } cases[] = {
+        {"the largest float", 3.4e38f, 3.4e38f},
+        {"an infinite hit", INFINITY, -INFINITY},
+        {"past an int", 3e9f, -3e9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build({{"soldier", "Soldier", {-10, 0, 8}, 180.0f, kBlind}});
+        EnemyBehaviour& soldier = npc("Soldier");
+        const int deaths = EnemyBehaviour::death_counter;
+        engine::Hit hit;
+        hit.amount = c.amount;
+        hit.force = c.force;
+        for (int i = 0; i < 2; ++i) static_cast<engine::DamageReceiver&>(soldier).takeDamage(hit);
+        EXPECT_TRUE(soldier.isDead());
+        EXPECT_LT(soldier.health, 0) << "a second hit on the dead must not wrap round";
+        EXPECT_EQ(EnemyBehaviour::death_counter, deaths + 1);
+    }
+    build({{"soldier", "Soldier", {-10, 0, 8}, 180.0f, kBlind}});
+    engine::Hit nothing;
+    nothing.amount = NAN;
+    const int before = npc("Soldier").health;
+    static_cast<engine::DamageReceiver&>(npc("Soldier")).takeDamage(nothing);
+    EXPECT_EQ(npc("Soldier").health, before) << "a hit of no number is no hit";
+}
+
 TEST_F(Fight, AKillCountsOncePaysOnceAndTheBodyFallsAndStays) {
     build({{"soldier", "Soldier", {-10, 0, 8}, 180.0f, kBlind}});
     t->prefs().setInt("coins", 5);
