@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/store/store_writer.h"
@@ -43,6 +44,15 @@ std::string timestamp() {
 
 PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;  // memory only, quietly
+    // A folder, a pipe or a device in the store's place: SQLite would block for good opening a
+    // pipe. Nothing there is ours to set aside or write over; the game plays on in memory.
+    if (const std::optional<FileReadError> problem = fileProblem(path_);
+        problem && problem->why != FileReadError::Why::Missing) {
+        warnOnce("preference store '" + path_ + "' " + problem->problem +
+                 ": playing on in memory, nothing is saved");
+        path_.clear();
+        return;
+    }
     if (!lock()) {
         // Two games writing one store lose each other's updates (each keeps its own values and the
         // last save wins): the second one reads what was saved and keeps its changes to itself.

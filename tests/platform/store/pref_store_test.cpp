@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,27 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStore,
                                                   std::string("SQLite format 3\0\x10\0", 19) +
                                                       std::string(300, '\x01')}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFile, APipeOrAFolderInTheStoresPlaceIsLeftAloneAndTheGamePlaysInMemory) {
+    // SQLite opening a pipe blocks for good; a folder cannot be a store either.
+    const fs::path pipe = dir_ / "pipe.db", folder = dir_ / "folder.db";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(folder);
+    for (const fs::path& p : {pipe, folder}) {
+        SCOPED_TRACE(p.filename().string());
+        engine::Log::clear();
+        PrefStore s(p.string());
+        s.setInt("coins", 30);
+        s.save();
+        EXPECT_EQ(s.getInt("coins"), 30) << "values stay usable for this run";
+        EXPECT_TRUE(engine::Log::contains(
+            "preference store '" + p.string() + "' " +
+            (p == pipe ? "is not a regular file (a pipe)" : "is a folder, not a file") +
+            ": playing on in memory, nothing is saved"));
+    }
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << "the pipe is left as it was";
+    EXPECT_TRUE(fs::is_directory(folder));
+}
 
 TEST_F(StoreFile, AStoreThatCannotBeWrittenWarnsOnceAndTheGameGoesOn) {
     const std::string nowhere = (dir_ / "missing-folder" / "prefs.db").string();
