@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_engine.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/core/log.h"
+#include "platform/reflect/load_context.h"
 #include "platform/render/render_components.h"
-#include "platform/scene/load_context.h"
 
 namespace fs = std::filesystem;
 

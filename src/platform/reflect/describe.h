@@ -41,7 +41,7 @@
 #include "platform/core/type_info.h"
 #include "platform/math/color.h"
 #include "platform/reflect/event.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 
 namespace engine {
 

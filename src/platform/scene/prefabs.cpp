@@ -6,7 +6,7 @@
 
 #include "platform/core/file_read.h"
 #include "platform/core/memory_reserve.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/prefabs.h"
 
 namespace engine {

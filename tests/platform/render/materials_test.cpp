@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/reflect/load_context.h"
 #include "platform/render/render_components.h"
-#include "platform/scene/load_context.h"
 
 namespace {
 

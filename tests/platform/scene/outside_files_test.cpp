@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "platform/ads/ad_service.h"
+#include "platform/reflect/load_context.h"
 #include "platform/render/render_components.h"
 #include "platform/scenario/scenario.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_loader.h"
 #include "support/test_engine.h"

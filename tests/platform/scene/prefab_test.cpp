@@ -13,7 +13,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 #include "support/probe.h"
 #include "support/test_engine.h"

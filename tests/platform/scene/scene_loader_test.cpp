@@ -6,7 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "support/probe.h"
 #include "support/test_engine.h"
 

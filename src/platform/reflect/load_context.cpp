@@ -1,4 +1,4 @@
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 
 #include <cmath>
 
