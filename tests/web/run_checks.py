@@ -15,7 +15,8 @@ tools/serve-web serves it.
 - phone: the page played as on a phone, with real touches (tests/web/phone_checks.py), its
          pictures in OUT/phone.
 --measure adds the load time to the first menu frame, the frame cost of the play scene "Dry" and
-a picture of it. Everything runs in real time; the page posts its results to the server. Prints
+a picture of it, the size of each file as it crosses the link, and the first menu frame on a
+phone's 9 Mbit/s, 60 ms link. Everything runs in real time; the page posts its results to the server. Prints
 one line per check and ends with "N passed, N failed".
 """
 import argparse
@@ -275,7 +276,10 @@ def main():
         SHOTS["dir"] = out
         if not args.phone_only:
             page_checks(base, work, out, result, args.measure)
-        phone_checks.run(chromium_command(), base, work, os.path.join(out, "phone"), result)
+        phone_checks.run(chromium_command(), base, server, serve_web.Link, work,
+                         os.path.join(out, "phone"), result)
+        if args.measure:
+            phone_checks.measure(chromium_command(), base, server, serve_web.Link, args.web, work, result)
     finally:
         server.shutdown()
         # The browser profiles and the served copy go; pictures stay only in --out.
