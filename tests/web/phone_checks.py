@@ -401,16 +401,24 @@ def run(chromium, base, server, make_link, work, out, result):
                          "the front menu again" if restarted else "nothing"))
 
         def console():
+            # A warning and an error as the game's log writes them to its error stream.
+            phone.page.evaluate("Module.printErr('warning: a warning of the checks'), "
+                                "Module.printErr('error: an error of the checks')")
+            time.sleep(0.2)
             levels = {}
             for kind, text in phone.console:
                 levels.setdefault(kind, []).append(text)
             info = [t for t in levels.get("log", []) if "saved and paused" in t]
             misfiled = [t for k in ("warning", "error") for t in levels.get(k, []) if "saved and paused" in t]
             prefixed = [t for k in levels for t in levels[k] if t.startswith(("warning: ", "error: "))]
-            ok = bool(info) and not misfiled and not prefixed
-            return ok, ("%s; an info line as console.log %s, as a warning %d time(s)" %
+            warned = "a warning of the checks" in levels.get("warning", [])
+            erred = "an error of the checks" in levels.get("error", [])
+            ok = bool(info) and not misfiled and not prefixed and warned and erred
+            return ok, ("%s; an info line as console.log %s (as a warning %d time(s)); a warning as "
+                        "console.warn %s, an error as console.error %s" %
                         (", ".join("%d %s" % (len(v), k) for k, v in sorted(levels.items())),
-                         "yes" if info else "no", len(misfiled)))
+                         "yes" if info else "no", len(misfiled), "yes" if warned else "no",
+                         "yes" if erred else "no"))
 
         if step("loading", loading):
             step("sound", sound)

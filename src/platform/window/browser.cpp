@@ -9,9 +9,9 @@
 // - the page is told when the first frame is on screen (it takes its loading bar away), and of
 //   every frame if it asks (the checks read the canvas there);
 // - a few calls by name for the page's automated checks: the active scene, where a UI object is
-//   on the canvas, what a text shows, where an object stands and faces, a process-wide value, an axis, the full-
-//   screen ad's buttons, the time scale, a
-//   preference value to set, save and read, the frame cost, and a quit.
+//   on the canvas, what a text shows, where an object stands and faces, a process-wide value, an
+//   axis, the full- screen ad's buttons, the time scale, a preference value to set, save and read,
+//   the frame cost, and a quit.
 #include <chrono>
 
 #include "platform/window/frame_loop.h"
