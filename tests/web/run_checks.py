@@ -102,8 +102,12 @@ def serve(folder):
 
 
 def browser_command(url, profile, extra):
-    cmd = [chromium_command(), "--headless=new", "--use-gl=angle", "--use-angle=swiftshader",
-           "--enable-unsafe-swiftshader", "--window-size=1280,720", "--user-data-dir=" + profile]
+    # WebGL 2 comes from SwiftShader, a CPU renderer; the rest keeps Chromium off the network and
+    # away from what a first run would set up.
+    cmd = [chromium_command(), "--headless", "--disable-gpu", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1280,720",
+           "--user-data-dir=" + profile]
     # Chromium's sandbox cannot start as root (CI runs as root); as anyone else it stays on.
     if os.geteuid() == 0:
         cmd.append("--no-sandbox")
