@@ -45,8 +45,7 @@ def load_serve_web():
     """tools/serve-web as a module: the checks serve the build as players get it."""
     path = os.path.join(TOP, "tools", "serve-web")
     loader = importlib.machinery.SourceFileLoader("serve_web", path)
-    spec = importlib.util.spec_from_loader("serve_web", loader)
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("serve_web", loader))
     loader.exec_module(module)
     return module
 

@@ -10,8 +10,8 @@
 //   every frame if it asks (the checks read the canvas there);
 // - a few calls by name for the page's automated checks: the active scene, where a UI object is
 //   on the canvas, what a text shows, where an object stands and faces, a process-wide value, an
-//   axis, the full- screen ad's buttons, the time scale, a preference value to set, save and read,
-//   the frame cost, and a quit.
+//   axis, the buttons of the full-screen ad, the time scale, a preference value to set, save and
+//   read, the frame cost, and a quit.
 #include <chrono>
 
 #include "platform/window/frame_loop.h"
@@ -66,9 +66,9 @@ void tick(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
     if (timedFrame(loop->frame)) return;
     emscripten_cancel_main_loop();
+    gWindow = nullptr;  // the window goes with the loop's frames
     loop->finished();
     delete loop;
-    gWindow = nullptr;
     EM_ASM({
         if (Module['onGameEnded']) Module['onGameEnded']();
     });
