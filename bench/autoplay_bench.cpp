@@ -2,11 +2,18 @@
 //   play N   a whole frame of the bot playing "Dry" among N soldiers: the bot's reading and its
 //            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
 //            perception and attacks), then the layout of every canvas the renderer would draw
-//            (the HUD). Soldiers and player are too tough to die, so N stays N.
-//   load     loading "Dry" with its navigation mesh, from the front menu, until its first frame.
+//            (the HUD). Soldiers and player are too tough to die, so N stays N. Each frame is then
+//            drawn offscreen at 1280 x 720 (untimed in the frame's figure): the draw calls, the
+//            triangles and the 3D renderer's own CPU time per frame are reported beside it, the
+//            GPU's drawing waited for outside every timed part (--draw 0 leaves the drawing out).
+//            The same on the heaviest of the other maps, "City" (the most colliders and objects),
+//            at 20 and 100.
+//   load     loading "Dry" (or the --scene) with its navigation mesh, from the front menu, until
+//            its first frame.
 //   menu     a frame of the front menu (its step and its canvases' layout).
 //
-//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F]   prints RESULT lines
+//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F] [--draw 0|1] [--scene NAME]
+//   prints RESULT lines (--scene: play or load that map alone)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,7 +25,7 @@
 
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
-#include "game/register_game_types.h"
+#include "game/make_engine.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -27,7 +34,9 @@
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/player_health.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -57,7 +66,7 @@ size_t layOutCanvases(engine::Engine& e) {
 
 struct Times {
     std::vector<double> ms;
-    void report(const char* what, const std::string& extra) {
+    void report(const char* what, const std::string& extra) const {
         std::vector<double> s = ms;
         std::sort(s.begin(), s.end());
         double total = 0.0;
@@ -68,10 +77,11 @@ struct Times {
     }
 };
 
-void play(int n, int frames) {
-    engine::Engine e(options());
+void play(const std::string& scene, int n, int frames, bool draw) {
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
-    e.scenes().loadNow("Dry");
+    e.scenes().loadNow(scene);
     e.step(1.0 / 60.0);
     level::Level1::SpawnCount = 0;  // the bench places its own soldiers
 
@@ -81,29 +91,48 @@ void play(int n, int frames) {
     engine::SceneObject* player = world.findWithTag("Player");
     if (!mesh || !soldier || !player) {
         std::fprintf(stderr,
-                     "autoplay_bench: Dry has no navigation mesh, soldier template or player\n");
+                     "autoplay_bench: %s has no navigation mesh, soldier template or player\n",
+                     scene.c_str());
         std::exit(1);
     }
-    // Rings of soldiers round the player from 10 m out, each on the navigation mesh.
+    // Rings of soldiers round the player from 10 m out, 1 m apart, each as full as about 1.3 m
+    // between soldiers allows (48 on the first), each on the navigation mesh: 2,000 fit on "Dry".
     std::vector<engine::EnemyBehaviour*> enemies;
     const glm::vec3 centre = player->transform().position();
-    for (int i = 0; enemies.size() < size_t(n) && i < n * 8; ++i) {
-        const float ring = float(i / 48);
-        const float a = glm::radians(7.5f * float(i % 48) + 3.75f * ring);
-        const glm::vec3 want =
-            centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (10.0f + 1.5f * ring);
-        dtPolyRef ref = 0;
-        glm::vec3 at;
-        // Only where the mesh is (a point off the map would be pulled onto its edge).
-        if (!mesh->nearest(want, ref, at) ||
-            glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
-            continue;
-        engine::SceneObject& s = world.instantiate(*soldier, at);
-        enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
-        enemies.back()->health = 1 << 30;
+    for (int ring = 0; enemies.size() < size_t(n) && ring < 100; ++ring) {
+        const float radius = 10.0f + 1.0f * float(ring);
+        const int count = int(48.0f * radius / 10.0f);
+        for (int k = 0; k < count && enemies.size() < size_t(n); ++k) {
+            const float a =
+                glm::radians(360.0f * (float(k) + 0.5f * float(ring % 2)) / float(count));
+            const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * radius;
+            dtPolyRef ref = 0;
+            glm::vec3 at;
+            // Only where the mesh is (a point off the map would be pulled onto its edge).
+            if (!mesh->nearest(want, ref, at) ||
+                glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+                continue;
+            engine::SceneObject& s = world.instantiate(*soldier, at);
+            enemies.push_back(s.getComponent<engine::EnemyBehaviour>());
+            enemies.back()->health = 1 << 30;
+        }
     }
     player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
 
+    engine::Window window;
+    if (draw) {
+        // The GPU's work is not the renderer's: Mesa's no-op driver discards it (on this machine
+        // the software rasterizer would also run the vertex stage on the calling thread), so the
+        // figure is the renderer's and the GL driver's CPU work, as on a device whose GPU draws.
+        // A GALLIUM_NOOP of the caller's own wins.
+        setenv("GALLIUM_NOOP", "1", 0);
+        engine::WindowOptions wo;
+        wo.offscreen = true;
+        if (!window.open(wo, e.runtime())) {
+            std::fprintf(stderr, "autoplay_bench: no offscreen GL context to draw in\n");
+            std::exit(1);
+        }
+    }
     autoplay::Hands hands(e.input());
     autoplay::Fighter fighter(e, hands, 7);
     const double dt = 1.0 / 60.0;
@@ -113,43 +142,67 @@ void play(int n, int frames) {
         e.step(dt);
         elements = layOutCanvases(e);
     };
-    for (int f = 0; f < 300; ++f) frame();  // warm-up: pools filled, paths planned
-    Times t;
+    Times t, drawing;
+    double drawCalls = 0.0, triangles = 0.0;
+    // The drawing is timed on its own; the software renderer's raster work is waited for before the
+    // next frame so that its threads do not run into the frame's figure.
+    auto drawFrame = [&](bool timed) {
+        if (!draw) return;
+        window.render(e.runtime(), float(dt * 1000.0));
+        window.present();
+        window.finish();
+        if (!timed) return;
+        drawing.ms.push_back(window.sceneMs());
+        drawCalls += window.renderer().drawCalls();
+        triangles += double(window.renderer().triangles());
+    };
+    for (int f = 0; f < 300; ++f) {  // warm-up: pools filled, paths planned
+        frame();
+        drawFrame(false);
+    }
     for (int f = 0; f < frames; ++f) {
         const auto t0 = clock_type::now();
         frame();
         t.ms.push_back(msSince(t0));
+        drawFrame(true);
     }
     int alive = 0;
     for (const engine::EnemyBehaviour* b : enemies) alive += b->alive() ? 1 : 0;
     const autoplay::FightStats& st = fighter.stats();
     char extra[256];
     std::snprintf(extra, sizeof extra,
-                  "scene=Dry enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
+                  "scene=%s enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
                   "grenades=%d",
-                  int(enemies.size()), alive, elements, st.shotsPressed, st.reloads, st.switches,
-                  st.grenades);
+                  scene.c_str(), int(enemies.size()), alive, elements, st.shotsPressed, st.reloads,
+                  st.switches, st.grenades);
     t.report("play", extra);
+    if (!draw) return;
+    std::snprintf(extra, sizeof extra,
+                  "scene=%s enemies=%d size=1280x720 draw_calls=%.1f triangles=%.0f", scene.c_str(),
+                  int(enemies.size()), drawCalls / double(frames), triangles / double(frames));
+    drawing.report("draw", extra);
 }
 
-void load(int runs) {
-    engine::Engine e(options());
+void load(const std::string& scene, int runs) {
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
     Times t;
     for (int r = 0; r < runs; ++r) {
         e.scenes().loadNow("MainMenu");
         e.step(1.0 / 60.0);
         const auto t0 = clock_type::now();
-        e.scenes().loadNow("Dry");
+        e.scenes().loadNow(scene);
         e.step(1.0 / 60.0);
         t.ms.push_back(msSince(t0));
     }
     engine::NavMesh* mesh = engine::Navigation::meshOf(*e.world().activeScene());
-    t.report("load", std::string("scene=Dry navmesh=") + (mesh ? "yes" : "no"));
+    t.report("load", "scene=" + scene + " navmesh=" + (mesh ? "yes" : "no"));
 }
 
 void menu(int frames) {
-    engine::Engine e(options());
+    auto made = game::makeEngine(options());
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
     e.scenes().loadNow("MainMenu");
     for (int f = 0; f < 120; ++f) e.step(1.0 / 60.0);
@@ -167,8 +220,9 @@ void menu(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string which = "all";
+    std::string which = "all", scene;
     int n = 0, frames = 0;
+    bool draw = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--bench") == 0)
             which = argv[i + 1];
@@ -176,17 +230,30 @@ int main(int argc, char** argv) {
             n = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--frames") == 0)
             frames = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--draw") == 0)
+            draw = std::atoi(argv[i + 1]) != 0;
+        else if (std::strcmp(argv[i], "--scene") == 0)
+            scene = argv[i + 1];
         else {
             std::fprintf(stderr, "autoplay_bench: unknown option '%s'\n", argv[i]);
             return 2;
         }
     }
     engine::Log::setEcho(false);
-    game::registerGameTypes();
-    if (which == "play" || which == "all")
-        for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500})
-            play(count, frames > 0 ? frames : (count >= 500 ? 600 : 2000));
-    if (which == "load" || which == "all") load(frames > 0 ? frames : 20);
+    auto frameCount = [&](int count) { return frames > 0 ? frames : (count >= 500 ? 600 : 2000); };
+    if (which == "play" || which == "all") {
+        if (!scene.empty()) {
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100})
+                play(scene, count, frameCount(count), draw);
+        } else {
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100, 500, 2000})
+                play("Dry", count, frameCount(count), draw);
+            for (int count : n > 0 ? std::vector<int>{n} : std::vector<int>{20, 100})
+                play("City", count, frameCount(count), draw);
+        }
+    }
+    if (which == "load" || which == "all")
+        load(scene.empty() ? "Dry" : scene, frames > 0 ? frames : 20);
     if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/register_game_types.h"
+#include "game/make_engine.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -32,11 +32,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
 
     engine::Log::setEcho(false);
-    game::registerGameTypes();
     engine::EngineOptions options;
     options.scenesDir = std::string(GAME_SOURCE_DIR) + "/assets/scenes";
-    engine::Engine e(options);
+    auto made = game::makeEngine(options);
+    engine::Engine& e = *made;
     e.scenes().readBuildList();
+    e.prefs().setString("IsMp5", "true");  // bought in the carousel: in hand in the level
     e.scenes().loadNow("Dry");
     e.step(1.0 / 60.0);
     level::Level1::SpawnCount = 0;  // the bench places its own enemies

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "game/register_game_types.h"
+#include "game/make_engine.h"
 #include "level/InGamelevleGreen.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -83,10 +83,10 @@ std::string arena(int n) {
 
 void BM_FightFrame(benchmark::State& state) {
     engine::Log::setEcho(false);
-    game::registerGameTypes();
     engine::EngineOptions options;
     options.scenesDir = std::string(GAME_SOURCE_DIR) + "/assets/scenes";
-    engine::Engine e(options);
+    auto made = game::makeEngine(options);
+    engine::Engine& e = *made;
     const int n = static_cast<int>(state.range(0));
     engine::SceneBuilder builder(e.world(), "fight.json", "fight", -1, arena(n));
     builder.prefabsDir = std::string(GAME_SOURCE_DIR) + "/assets/prefabs";

@@ -1,6 +1,6 @@
 #include "fuzz_engine.h"
 
-#include "game/register_game_types.h"
+#include "game/make_engine.h"
 #include "platform/core/log.h"
 
 namespace fuzz {
@@ -8,14 +8,13 @@ namespace fuzz {
 std::unique_ptr<engine::Engine> freshEngine() {
     static const bool once = [] {
         engine::Log::setEcho(false);
-        game::registerGameTypes();
         return true;
     }();
     (void)once;
     engine::EngineOptions options;
     options.scenesDir = GAME_SOURCE_DIR "/assets/scenes";
     options.storePath = "";
-    auto e = std::make_unique<engine::Engine>(options);
+    auto e = game::makeEngine(options);
     e->scenes().readBuildList();
     return e;
 }

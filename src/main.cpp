@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "autoplay/autoplay.h"
+#include "game/make_engine.h"
 #include "game/register_game_types.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
@@ -388,10 +389,9 @@ int main(int argc, char** argv) {
     options.storePath = o.store;
     options.seed = o.seed;
     options.adsFile = o.assets + "/ads/ads.json";
-    game::registerGameTypes();
     std::unique_ptr<engine::Engine> made;
     try {
-        made = std::make_unique<engine::Engine>(options);
+        made = game::makeEngine(options);
     } catch (const std::runtime_error& e) {
         std::cerr << "game: " << e.what() << "\n";
         return 2;

@@ -3,8 +3,9 @@
 model prefab (assets/prefabs/char_NAME.json: the figure built from primitives and the shared
 materials, with its idle, walk, run, jump, attack and hit clips on one animation player), the
 melee character that fights in the zombies levels (melee_NAME.json: the model on a physics body
-with the melee controller, its weapon's hit volumes and footsteps) and the third-person walker
-(tp_NAME.json: the model on a capsule mover with the third-person controller and motor).
+with the melee controller, its weapon's hit volumes and footsteps), the third-person walker
+(tp_NAME.json: the model on a capsule mover with the third-person controller and motor) and the
+same walker on the simpler mover of the training yard (simple_NAME.json: NewController).
 
 Run from the top of a checkout; it rewrites those files and is safe to run again.
 
@@ -271,10 +272,20 @@ def with_hit_volume(tree, c):
     return tree
 
 
+def with_marker(tree, c):
+    # A disc of the player's own colour on the ground under the played character, a colour no
+    # enemy wears (the zombies are green, as some of the characters are), so the player is told
+    # from them at a glance.
+    d = round(1.5 * c["width"], 3)
+    tree["children"].append({"name": "Marker", "position": [0, 0.02, 0], "scale": [d, 0.02, d],
+                             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "PlayerMarker"}]})
+    return tree
+
+
 def melee(c):
     h = c["height"]
     radius = round(0.3 + 0.1 * c["width"], 3)
-    tree = with_hit_volume(model(c), c)
+    tree = with_marker(with_hit_volume(model(c), c), c)
     tree["components"][0]["playOnStart"] = ""
     tree.update({"tag": "Player", "layer": 11})
     tree["components"] += [
@@ -294,7 +305,7 @@ def melee(c):
 
 def third_person(c):
     h = c["height"]
-    tree = model(c)
+    tree = with_marker(model(c), c)
     tree["components"][0]["playOnStart"] = ""
     tree.update({"tag": "Player", "layer": 11})
     tree["components"] += [
@@ -302,6 +313,21 @@ def third_person(c):
          "center": [0, round(0.95 * h, 3), 0]},
         {"type": "TP_Controller", "run": "run", "left": "walk", "right": "walk", "idle": "idle", "jump": "falling"},
         {"type": "TP_Motor"}]
+    return tree
+
+
+def simple(c):
+    # The same figure on the simpler mover (NewController): a body whose velocity the mover sets
+    # every physics step from the input turned by the camera, upright however it is pushed.
+    h = c["height"]
+    tree = with_marker(model(c), c)
+    tree["components"][0]["playOnStart"] = "idle"
+    tree.update({"tag": "Player", "layer": 11})
+    tree["components"] += [
+        {"type": "CapsuleCollider", "radius": round(0.3 + 0.1 * c["width"], 3), "height": round(1.9 * h, 3),
+         "center": [0, round(0.95 * h, 3), 0]},
+        {"type": "RigidBody", "mass": 5, "freezeRotation": True},
+        {"type": "NewController"}]
     return tree
 
 
@@ -336,6 +362,7 @@ if __name__ == "__main__":
         save("char_" + c["file"], model(c), "%s, as the character screens show it." % c["name"])
         save("melee_" + c["file"], melee(c), "%s as the melee character of the zombies levels." % c["name"])
         save("tp_" + c["file"], third_person(c), "%s as the third-person walker." % c["name"])
+        save("simple_" + c["file"], simple(c), "%s on the simpler mover of the training yard." % c["name"])
 
 
 # ---------------------------------------------------------------- the character screen
@@ -374,13 +401,16 @@ def label(name, text, size, pos=(0, 0), box=(300, 40), anchor="MiddleCenter", co
     return {"name": name, "components": [rect(pos, box, anchor), t]}
 
 
-def button(name, text, pos, size, anchor, calls, font=22, active=True):
+def button(name, text, pos, size, anchor, calls, font=22, active=True, back=False):
+    # back: the screen's way back, pressed by Escape, a phone's back button or a gamepad's B.
     b = {"prefab": "menu_button", "name": name, "overrides": {
         "": {"RectTransform": rect(pos, size, anchor), "Button": {"onClick": calls}},
         "Label": {"Text": {"text": text, "fontSize": font}}}}
     del b["overrides"][""]["RectTransform"]["type"]
     if not active:
         b["active"] = False
+    if back:
+        b["components"] = [{"type": "BackAction"}]
     return b
 
 
@@ -473,7 +503,9 @@ def selection_scene():
         button("Roster", "ROSTER", (24, -24), (180, 56), "UpperLeft", [call("Screens", "ScreenSwitch.Show", 1)]),
         button("Try", "TRY", (24, -96), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", YARD_INDEX)]),
         button("Toggle", "CLOSE", (-24, -24), (180, 56), "UpperRight", open_close),
-        {"name": "Selector", "components": [stretch()], "children": [
+        # While the selector is open, back closes it (the toggle would open it again when closed).
+        {"name": "Selector", "components": [stretch(), {"type": "BackAction", "button": "Canvas/Carousel/Toggle",
+                                                        "dialog": True}], "children": [
             label("MoneyLabel", "MONEY", 20, (-140, -96), (110, 34), "UpperRight"),
             label("Money", "0", 26, (-24, -96), (110, 34), "UpperRight", [1.0, 0.85, 0.3, 1]),
             button("Left", "<", (24, 40), (80, 110), "MiddleLeft", [call(stage, "CharacterSelectionController.ScrollLeft")], 40),
@@ -497,7 +529,8 @@ def selection_scene():
                     call(stage, "CharacterSelectionController.SaveSelection")] + open_close),
         ]},
         button("Play", "PLAY", (-32, 32), (260, 64), "LowerRight", play),
-        button("Back", "BACK", (32, 32), (220, 64), "LowerLeft", [call("Loader", "LevelLoader.laod_scen", 0)]),
+        button("Back", "BACK", (32, 32), (220, 64), "LowerLeft", [call("Loader", "LevelLoader.laod_scen", 0)],
+               back=True),
     ]}
     spacing = 150
     first = -spacing * (len(CHARACTERS) - 1) / 2
@@ -524,7 +557,8 @@ def selection_scene():
         ]},
         label("ChosenName", "", 30, (0, -92), (400, 42), "UpperCenter", [1.0, 0.85, 0.3, 1]),
         button("Unlock", "UNLOCK", (0, 24), (220, 60), "LowerCenter", [call(strip, "CharacterSelector_2D_Drag.SelectCurrentCharacter")]),
-        button("Back", "BACK", (32, 24), (220, 60), "LowerLeft", [call("Screens", "ScreenSwitch.Show", 0)]),
+        button("Back", "BACK", (32, 24), (220, 60), "LowerLeft", [call("Screens", "ScreenSwitch.Show", 0)],
+               back=True),
     ]}
     objects.append({"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
                     "children": [carousel_ui, flat_ui, {"prefab": "loading_panel"}]})
@@ -543,18 +577,16 @@ if __name__ == "__main__":
 def controls(jump_only=False):
     # The touch controls of a third-person character: the stick (lower left) moves, a swipe on the
     # right half turns (as the mouse does), the buttons (lower right) attack, jump and run.
-    # The renderer draws the stick and the buttons as the circles a thumb expects; a dark backing
-    # keeps them seen on snow and sand.
-    backing = {"type": "Image", "color": [0.04, 0.06, 0.1, 0.3]}
-
+    # The renderer draws the stick and the buttons as the circles a thumb expects, dark inside and
+    # edged light and dark, so they read on snow and sand alike; nothing else goes behind them.
     def pad(name, text, pos, size, anchor, touch, font=22):
-        return {"name": name, "components": [rect(pos, size, anchor), backing, dict({"type": "TouchButton"}, **touch)],
+        return {"name": name, "components": [rect(pos, size, anchor), dict({"type": "TouchButton"}, **touch)],
                 "children": [{"name": "Label", "components": [stretch(), {"type": "Text", "text": text, "fontSize": font}]}]}
     children = [
         {"name": "Swipe", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchSwipe"}]},
-        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"), backing,
+        {"name": "Stick", "components": [rect((40, 40), (200, 200), "LowerLeft"),
                                          {"type": "TouchJoystick", "radius": 90}]},
         pad("Jump", "JUMP", (-190, 40), (110, 110), "LowerRight", {"button": "Jump"}),
     ]
@@ -566,10 +598,10 @@ def controls(jump_only=False):
     return {"name": "Controls", "components": [stretch()], "children": children}
 
 
-def played_character(kind, camera="Main Camera"):
+def played_character(kind, camera="Main Camera", prefix="", name="PlayerStart"):
     # The player's start: it places the character picked and bought on the character screen.
-    return {"name": "PlayerStart", "components": [{"type": "PlayedCharacter",
-        "characters": ["template:" + c["name"] for c in CHARACTERS],
+    return {"name": name, "components": [{"type": "PlayedCharacter",
+        "characters": ["template:" + prefix + c["name"] for c in CHARACTERS],
         "lockKeys": [c["name"] for c in CHARACTERS], "follower": camera}]}
 
 
@@ -642,19 +674,28 @@ def yard_scene():
         block("Crate2", [7, 0.6, 4], [1.2, 1.2, 1.2], mat("Crate")),
         block("Crate3", [7.6, 1.8, 4.2], [1.2, 1.2, 1.2], mat("Crate")),
         dict(played_character("third person"), position=[0, 0, 0]),
+        # The same character on the simpler mover, placed when MOVER switches to it.
+        dict(played_character("simple", prefix="Simple ", name="SimpleStart"), active=False),
+        {"name": "Mover", "components": [{"type": "MoverChoice", "motor": "PlayerStart", "simple": "SimpleStart",
+                                          "follower": "Main Camera", "label": "Canvas/Mover/Label"}]},
     ]
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
         controls(jump_only=True),
         label("Title", "TRAINING YARD", 34, (0, -28), (520, 56), "UpperCenter"),
-        button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)]),
+        button("Back", "BACK", (24, -24), (180, 56), "UpperLeft", [call("Loader", "LevelLoader.laod_scen", 6)],
+               back=True),
+        button("Mover", "MOVER: MOTOR", (-24, -96), (240, 56), "UpperRight", [call("Mover", "MoverChoice.Switch")],
+               font=20),
         {"prefab": "loading_panel"}]}
     objects.append(canvas)
     return {"objects": objects,
-            "templates": [{"prefab": "tp_" + c["file"], "name": c["name"]} for c in CHARACTERS]}
+            "templates": [{"prefab": "tp_" + c["file"], "name": c["name"]} for c in CHARACTERS] +
+                         [{"prefab": "simple_" + c["file"], "name": "Simple " + c["name"]} for c in CHARACTERS]}
 
 
 if __name__ == "__main__":
     with open(SCENES + "Training Yard.json", "w") as f:
         f.write("// The training yard, written by tools/character_assets.py: the picked character on the\n"
-                "// third-person motor with the follow camera, a gentle ramp to walk up and a steep rock face.\n")
+                "// third-person motor (or, by MOVER, the simpler mover) with the follow camera, a gentle ramp\n"
+                "// to walk up and a steep rock face.\n")
         f.write(dump(yard_scene()) + "\n")

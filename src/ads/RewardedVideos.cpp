@@ -6,6 +6,8 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "state/VideoRewards.h"
+#include "state/coins.h"
 #include "state/keys.h"
 
 namespace ads {
@@ -18,6 +20,7 @@ void RewardedVideos::describe(engine::Describe<RewardedVideos>& d) {
         .field("gameId", &RewardedVideos::gameId)
         .field("myButton", &RewardedVideos::myButton)
         .field("myPlacementId", &RewardedVideos::myPlacementId)
+        .field("paidNotice", &RewardedVideos::paidNotice)
         .handler("ShowRewardedVideo", &RewardedVideos::ShowRewardedVideo);
 }
 DEFINE_COMPONENT(RewardedVideos)
@@ -28,8 +31,10 @@ namespace {
 // saved in the same breath, so a game killed right after a reward keeps it.
 void pay(uint64_t show) {
     if (!subsystem<engine::AdService>().settleReward(show)) return;
-    keys::coins.set(keys::coins.get() + RewardedVideos::kReward);
+    state::creditCoins(RewardedVideos::kReward);
     keys::save();
+    RewardedVideos::announce(RewardedVideos::kReward);
+    state::VideoRewards::paid(show);
 }
 
 // A double in its general text form: 10 gives "10", 2.5 gives "2.5".
@@ -78,16 +83,51 @@ void RewardedVideos::started() {
     rewardedAd->load(engine::AdRequest{});
 }
 
+void RewardedVideos::announce(int coins) {
+    // On the first button of the running scene that can show it: the payment may come after the
+    // scene of the button that asked has gone (a late finish).
+    engine::World& world = engine::runtime().world();
+    const engine::Scene* scene = world.activeScene();
+    if (!scene) return;
+    for (engine::ObjectId root : scene->roots()) {
+        const engine::SceneObject* o = world.object(root);
+        if (!o) continue;
+        for (RewardedVideos* b : o->getComponentsInChildren<RewardedVideos>()) {
+            engine::Text* notice = b->paidNotice.get();
+            if (!notice) continue;
+            // Built in steps: GCC 12 warns falsely (-Wrestrict) on "+" + to_string(...).
+            std::string text = std::to_string(coins);
+            text.insert(0, 1, '+');
+            text += " COINS PAID";
+            if (b->noticesShown_ == 0 || b->noticeText_.empty()) b->noticeText_ = notice->text;
+            notice->text = std::move(text);
+            b->startSequence(b->hideNotice(++b->noticesShown_));
+            return;
+        }
+    }
+}
+
+engine::Task RewardedVideos::hideNotice(uint64_t shownAt) {
+    co_await engine::seconds(kNoticeSeconds);
+    // A later payment shows the notice again and starts its own count.
+    if (shownAt == noticesShown_)
+        if (engine::Text* notice = paidNotice.get()) {
+            notice->text = noticeText_;
+            noticeText_.clear();
+        }
+}
+
 void RewardedVideos::destroyed() {
     if (listener_) subsystem<engine::VideoAdNetwork>().removeListener(listener_);
 }
 
 void RewardedVideos::ShowRewardedVideo() {
-    if (rewardedAd && rewardedAd->isLoaded()) {
+    if (rewardedAd && rewardedAd->isLoaded())
         rewardedAd->show();
-        return;
-    }
-    subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    else
+        subsystem<engine::VideoAdNetwork>().show(myPlacementId);
+    // What this button offers beyond the coins goes with the showing just asked for.
+    state::VideoRewards::showingStarted(object().id(), subsystem<engine::AdService>().lastShow());
 }
 
 void RewardedVideos::OnVideoReady(const std::string& placementId) {

@@ -11,7 +11,10 @@
 #include "platform/ads/video_ad_network.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/task.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace ads {
 
@@ -26,6 +29,13 @@ public:
     std::string gameId = "mission-strike-house-video";
     engine::Ref<engine::Button> myButton;
     std::string myPlacementId = "rewardedVideo";
+    // Says for a few seconds what a video paid ("+500 COINS PAID"), then shows its own text again:
+    // the button's label. Wherever the player is when it pays: on this button, or on one of the
+    // screen the player went on to.
+    engine::Ref<engine::Text> paidNotice;
+    static constexpr double kNoticeSeconds = 3.0;
+    // Says on the running scene's first rewarded-video button that a video paid `coins`.
+    static void announce(int coins);
 
     void ShowRewardedVideo();
 
@@ -50,7 +60,11 @@ protected:
     void destroyed() override;
 
 private:
+    engine::Task hideNotice(uint64_t shownAt);
+
     int listener_ = 0;
+    uint64_t noticesShown_ = 0;
+    std::string noticeText_;  // what the notice showed before it said what was paid
 };
 
 }  // namespace ads

@@ -1,6 +1,7 @@
 #include "ads/register_types.h"
 
 #include "ads/AdsScript.h"
+#include "ads/BannerClose.h"
 #include "ads/RandomTexture.h"
 #include "ads/RandomTexture1.h"
 #include "ads/RewardedVideos.h"
@@ -17,6 +18,7 @@ void registerTypes() {
     R::add<RewardedVideos>();
     R::add<adsManager>();
     R::add<bannerAd>();
+    R::add<BannerClose>();
     R::add<AdsScript>();
 }
 

@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/reflect/describe.h"
 #include "state/keys.h"
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void SelectionMenu::describe(engine::Describe<SelectionMenu>& d) {
     d.field("mainPaneel", &SelectionMenu::mainPaneel)
@@ -63,6 +63,8 @@ void tint(const engine::Ref<engine::Image>& tile, const engine::Color& color) {
 }  // namespace
 
 void SelectionMenu::started() {
+    // The balance line follows every change of "coins" from here on.
+    coins_.follow(keys::coins, current_coins, "current coins : ");
     setShown(mainPaneel, false);
     setShown(borderMenu, true);
     setShown(Selections_Dialog, false);
@@ -133,8 +135,6 @@ void SelectionMenu::_mp5() {
 }
 
 void SelectionMenu::update() {
-    if (engine::Text* t = current_coins.get())
-        t->text = "current coins : " + std::to_string(keys::coins.get());
     const std::array<const engine::Ref<engine::Image>*, 5> tiles{&ak47, &m66, &sniper5, &bow5,
                                                                  &mp55};
     const std::array<const engine::ObjectRef*, 5> buttons{
@@ -179,43 +179,38 @@ void SelectionMenu::Getsniper_click() {
     buy(kMenu[2]);
 }
 
-void SelectionMenu::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs SelectionMenu::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void SelectionMenu::menu() {
     Play_clip();
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void SelectionMenu::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void SelectionMenu::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void SelectionMenu::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void SelectionMenu::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void SelectionMenu::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 // ---------------------------------------------------------------- the six-tile strip

@@ -4,6 +4,7 @@
 // can be bought for fixed prices.
 #include <memory>
 
+#include "arsenal/ShopDialogs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -11,6 +12,7 @@
 #include "platform/math/color.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/BalanceText.h"
 
 namespace arsenal {
 
@@ -51,12 +53,13 @@ protected:
     void update() override;
 
 private:
+    state::BalanceText coins_;
     void models(const engine::ObjectRef* shown);
     void actionButtons(const engine::ObjectRef* shown);
     void name(const char* text);
     void remember(int tile);
     void buy(const MenuWeapon& weapon);
-    void dialogs(bool weapons, bool settings, bool coins, bool selections);
+    ShopDialogs dialogs() const;
 };
 
 // A strip of six weapon tiles that only highlights the chosen one and shows its model, sharing the

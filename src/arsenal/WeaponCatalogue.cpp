@@ -1,5 +1,7 @@
 #include "arsenal/WeaponCatalogue.h"
 
+#include "state/coins.h"
+
 namespace arsenal {
 
 bool Ownership::owned() const {
@@ -58,10 +60,33 @@ const std::array<GrantKey, 11> kGrants{{
     {&keys::grant::Crossbow, "Crossbow"},
 }};
 
+const std::array<LoadoutRecord, 16> kLoadout{{
+    {"MP5", &kCarousel[1].ownership},
+    {"MP5", &window::kMp5.ownership},
+    {"MP5", &kMenu[4].ownership},
+    {"M4", &kCarousel[2].ownership},
+    {"M4", &window::kM4.ownership},
+    {"M4", &kMenu[1].ownership},
+    {"AK47", &kCarousel[3].ownership},
+    {"AK47", &window::kAk47.ownership},
+    {"AK47", &kMenu[0].ownership},
+    {"Shotgun", &kCarousel[4].ownership},
+    {"Shotgun", &window::kShotgun.ownership},
+    {"Sniper", &kCarousel[5].ownership},
+    {"Sniper", &window::kSniper.ownership},
+    {"Sniper", &kMenu[2].ownership},
+    {"Katana", &kCarousel[6].ownership},
+    {"M1911", &window::kM1911.ownership},
+}};
+
+bool ownedForPlay(std::string_view weapon) {
+    for (const LoadoutRecord& r : kLoadout)
+        if (weapon == r.weapon && r.record->owned()) return true;
+    return false;
+}
+
 bool pay(int price) {
-    if (keys::coins.get() < price) return false;
-    keys::coins.set(keys::coins.get() - price);
-    return true;
+    return state::spendCoins(price);
 }
 
 }  // namespace arsenal

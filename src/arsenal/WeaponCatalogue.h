@@ -59,6 +59,20 @@ struct GrantKey {
 };
 extern const std::array<GrantKey, 11> kGrants;
 
+// --- what the shops put in the player's hands. A play scene's weapon (by the name of its object,
+// which is also the name the HUD follows) is in the player's inventory when any shop's own record
+// of it is owned; the records are only read here, each shop still writes only its own family.
+// The starter pistol ("M1911"), the knife and the grenade are in the inventory from the start; the
+// bow has no weapon in play. The carousel's id 6, shown there as "Machine Gun", is recorded under
+// its katana key and is the katana in play.
+struct LoadoutRecord {
+    const char* weapon;
+    const Ownership* record;
+};
+extern const std::array<LoadoutRecord, 16> kLoadout;
+// Whether any shop's record puts the play scene's weapon of this name in the player's hands.
+bool ownedForPlay(std::string_view weapon);
+
 // The shared price check and payment: nothing happens when the balance is short; otherwise the
 // balance is read again and the price taken. The caller records what was bought and saves once,
 // so the debit and the record land in one transaction. Returns whether it paid.

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -13,7 +13,7 @@
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void WeaponSelector::describe(engine::Describe<WeaponSelector>& d) {
     d.field("brackwellLink", &WeaponSelector::brackwellLink)
@@ -95,6 +95,8 @@ void WeaponSelector::setEquipped(bool owned) {
 }
 
 void WeaponSelector::started() {
+    // The balance follows every change of "coins" (a purchase, a video) from here on.
+    coins_.follow(keys::coins, current_coins);
     for (const engine::ObjectRef* o : {&army, &building, &assault, &green}) setShown(*o, false);
     setShown(Weapons_Dialog, true);
     setText(need_coins, "");
@@ -125,10 +127,6 @@ void WeaponSelector::started() {
     for (const engine::ObjectRef* o : {&m4_image, &mp5_image, &sniper_image, &ak47_image})
         setShown(*o, false);
     setShown(shotgun_image, true);
-}
-
-void WeaponSelector::update() {
-    setText(current_coins, std::to_string(keys::coins.get()));
 }
 
 void WeaponSelector::view(const View& v) {
@@ -223,40 +221,35 @@ engine::Task WeaponSelector::delay() {
     setText(not_enough_coins, "");
 }
 
-void WeaponSelector::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs WeaponSelector::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void WeaponSelector::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void WeaponSelector::menu() {
     Play_clip();
     for (const engine::ObjectRef* o : {&army, &building, &assault, &green}) setShown(*o, false);
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void WeaponSelector::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void WeaponSelector::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void WeaponSelector::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void WeaponSelector::OpenURl() {
@@ -267,7 +260,7 @@ void WeaponSelector::Brackwell() {
 }
 
 void WeaponSelector::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 }  // namespace arsenal

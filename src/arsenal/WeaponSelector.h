@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "arsenal/ShopDialogs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -12,6 +13,7 @@
 #include "platform/core/task.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "state/BalanceText.h"
 
 namespace arsenal {
 
@@ -62,14 +64,14 @@ public:
 
 protected:
     void started() override;
-    void update() override;
 
 private:
+    state::BalanceText coins_;
     struct View;
     void view(const View& v);
     void buy(const WindowWeapon& weapon, int price, const engine::ObjectRef& button);
     void setEquipped(bool owned);
-    void dialogs(bool weapons, bool settings, bool coins, bool selections);
+    ShopDialogs dialogs() const;
     engine::Task delay();
 };
 

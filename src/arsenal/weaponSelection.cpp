@@ -1,19 +1,19 @@
 #include "arsenal/weaponSelection.h"
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/ControlBackground.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_loader.h"
 #include "state/AsynchronousLoad.h"
 #include "state/keys.h"
+#include "state/shared.h"
 
 namespace arsenal {
 
-using menus::animatePanel;
-using menus::setShown;
+using common::animatePanel;
+using common::setShown;
 
 void weaponSelection::describe(engine::Describe<weaponSelection>& d) {
     d.field("currnt_coins", &weaponSelection::currnt_coins)
@@ -89,7 +89,8 @@ void weaponSelection::fieldsApplied() {
 }
 
 void weaponSelection::started() {
-    if (engine::Text* t = currnt_coins.get()) t->text = std::to_string(keys::coins.get());
+    // Follows the balance from here on: after a purchase or a video the text is the truth.
+    coins_.follow(keys::coins, currnt_coins);
     animatePanel(Equiped_weapon, true);
     animatePanel(Buy_need_btn, false);
     if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))
@@ -181,9 +182,8 @@ void weaponSelection::CloseDialogReward() {
 }
 
 void weaponSelection::StartGameNow() {
-    startSequence(
-        state::AsynchronousLoad(state::LoadVariant::WeaponShop,
-                                {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
+    startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop,
+                                          {state::shared::dryScene ? "Dry" : "snow green"}));
 }
 
 void weaponSelection::GOTo_MENU() {
@@ -197,7 +197,7 @@ void weaponSelection::Lets_play() {
 }
 
 void weaponSelection::Play_clip() {
-    if (keys::Sound.get() == 1) menus::playClip(audio_source, audioclip);
+    if (keys::Sound.get() == 1) common::playClip(audio_source, audioclip);
 }
 
 }  // namespace arsenal

@@ -11,6 +11,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/BalanceText.h"
 
 namespace arsenal {
 
@@ -58,6 +59,7 @@ protected:
     void fieldsApplied() override;
 
 private:
+    state::BalanceText coins_;
     void weaponSpecs(float damage, float Force, float Range, float fireRate);
     void show(int id);
     void showOwnership(bool owned);

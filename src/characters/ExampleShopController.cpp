@@ -1,7 +1,7 @@
 #include "characters/ExampleShopController.h"
 
 #include "characters/CharacterCarousel.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -10,7 +10,7 @@
 
 namespace characters {
 
-using menus::setShown;
+using common::setShown;
 
 namespace {
 engine::PrefStore& store() {
@@ -98,6 +98,11 @@ void ExampleShopController::started() {
         m_MoneyLeft = 0;
     }
     setText(m_MoneyText, std::to_string(m_MoneyLeft));
+    // From here on the money text follows every change of the shop's own money.
+    engine::Ref<engine::Text> text = m_MoneyText;
+    moneyWatch_ = engine::PrefWatch(moneyKeyName, [this, text] {
+        if (engine::Text* t = text.get()) t->text = std::to_string(store().getInt(moneyKeyName));
+    });
     for (ExampleShopItem& item : m_ShopItems) item.lockState = store().getInt(item.keyName, 0);
     UpdateItems();
 }

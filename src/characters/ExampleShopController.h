@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/store/pref_watch.h"
 #include "platform/ui/text.h"
 
 namespace characters {
@@ -59,6 +60,7 @@ protected:
     void onDisabled() override;
 
 private:
+    engine::PrefWatch moneyWatch_;
     CharacterSelectionController* carousel() const;
     ExampleShopItem* currentItem();
 };

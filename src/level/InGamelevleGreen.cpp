@@ -1,10 +1,12 @@
 #include "level/InGamelevleGreen.h"
 
-#include "ads/AdRequests.h"
+#include "game/common/ad_requests.h"
+#include "game/common/ui.h"
 #include "level/Level1.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
@@ -42,6 +44,7 @@ void InGamelevleGreen::describe(engine::Describe<InGamelevleGreen>& d) {
         .handler("Menu", &InGamelevleGreen::Menu)
         .handler("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
         .handler("PlayClick", &InGamelevleGreen::PlayClick)
+        .handler("MissionFailed", &InGamelevleGreen::MissionFailed)
         .handler("OnApplicationPause", &InGamelevleGreen::OnApplicationPause)
         .shared("totalEnemies", &InGamelevleGreen::totalEnemies)
         .shared("isGameStopped", &InGamelevleGreen::isGameStopped);
@@ -52,12 +55,6 @@ namespace {
 void setTimeScale(float s) {
     engine::runtime().clock().setTimeScale(s);
 }
-void show(const engine::ObjectRef& o, bool shown) {
-    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
-}
-void showAll(const std::vector<engine::ObjectRef>& list, bool shown) {
-    for (const engine::ObjectRef& o : list) show(o, shown);
-}
 }  // namespace
 
 void InGamelevleGreen::showLevelNumber(int level) {
@@ -67,7 +64,8 @@ void InGamelevleGreen::showLevelNumber(int level) {
 void InGamelevleGreen::started() {
     gameOverAdAsked = false;
     EnemyBehaviour::death_counter = 0;
-    if (keys::currlevel1.get() <= 0) keys::currlevel1.set(keys::currlevel1.get() + 1);
+    if (keys::currlevel1.get() <= 0)
+        keys::currlevel1.set(engine::saturatingAdd(keys::currlevel1.get(), 1));
     showLevelNumber(keys::currlevel1.get());
     // The click plays from the main camera's source, but only where the scene gave one at all.
     if (audioS) {
@@ -84,9 +82,9 @@ void InGamelevleGreen::started() {
     }
     isGameStopped = false;
     gameOverAdAsked = false;
-    show(Dialog_Over, false);
-    show(Dialog_Cleared, false);
-    show(LoadingObject, false);
+    common::setShown(Dialog_Over, false);
+    common::setShown(Dialog_Cleared, false);
+    common::setShown(LoadingObject, false);
     setTimeScale(1.0f);
 }
 
@@ -103,17 +101,13 @@ void InGamelevleGreen::update() {
         if (engine::SceneObject* player = engine::runtime().world().findWithTag("Player"))
             palyerh = player->getComponent<engine::PlayerHealth>();
     } else if (palyerh->currentHealth <= 0) {
-        setTimeScale(0.0f);
-        show(Dialog_Over, true);
-        showAll(Dialog_Oversoff, false);
-        if (!gameOverAdAsked) {
-            isGameStopped = true;
-            ads::askInterstitial();
-            gameOverAdAsked = true;
-        }
+        gameOver();
     }
+    if (missionFailed_) gameOver();
 
-    if (totalEnemies == EnemyBehaviour::death_counter && !isGameStopped) {
+    // Reached or passed: a blast that kills two at one short of the total takes the count past
+    // it, and an equality test would then never clear the level.
+    if (EnemyBehaviour::death_counter >= totalEnemies && !isGameStopped) {
         engine::Log::info("Spawn count " + std::to_string(totalEnemies) + " death_counter " +
                           std::to_string(EnemyBehaviour::death_counter));
         isGameStopped = true;
@@ -121,77 +115,103 @@ void InGamelevleGreen::update() {
     }
 }
 
+void InGamelevleGreen::gameOver() {
+    setTimeScale(0.0f);
+    common::setShown(Dialog_Over, true);
+    common::setShown(Dialog_Oversoff, false);
+    if (!gameOverAdAsked) {
+        isGameStopped = true;
+        common::askInterstitial();
+        gameOverAdAsked = true;
+    }
+}
+
+void InGamelevleGreen::MissionFailed() {
+    missionFailed_ = true;
+    gameOver();
+}
+
+void InGamelevleGreen::holdClear(bool held) {
+    clearHeld_ = held;
+    if (!held && clearWaiting_ && !missionFailed_) DelayGameCleare();
+}
+
 void InGamelevleGreen::DelayGameCleare() {
-    show(Dialog_Cleared, true);
+    clearWaiting_ = clearHeld_ || missionFailed_;
+    if (clearWaiting_) return;
+    common::setShown(Dialog_Cleared, true);
     isGameStopped = true;
-    showAll(clearedObjects, true);
-    showAll(clearedObjectsoff, false);
+    common::setShown(clearedObjects, true);
+    common::setShown(clearedObjectsoff, false);
     setTimeScale(0.0f);
 }
 
 void InGamelevleGreen::advanceLevel() {
     Level1::totalEnimiesLenght -= 1;
     if (Level1::totalEnimiesLenght < 1) Level1::totalEnimiesLenght = keys::LenghtEnimes.get();
-    totalEnemies += 1;
+    totalEnemies = engine::saturatingAdd(totalEnemies, 1);
     engine::Log::info("total enmeis " + std::to_string(totalEnemies));
     keys::totalenemies.set(totalEnemies);
     Level1::SpawnCount = 4;
-    keys::currlevel1.set(keys::currlevel1.get() + 1);
+    keys::currlevel1.set(engine::saturatingAdd(keys::currlevel1.get(), 1));
     showLevelNumber(keys::currlevel1.get());
+    // Saved at once, as a purchase is: a game killed in the next level would otherwise start
+    // again at the level before.
+    keys::save();
 }
 
 void InGamelevleGreen::Next_LevelMode() {
-    showAll(clearedObjectsoff, false);
-    showAll(clearedObjects, false);
+    common::setShown(clearedObjectsoff, false);
+    common::setShown(clearedObjects, false);
     gameOverAdAsked = false;
     advanceLevel();
     setTimeScale(1.0f);
     EnemyBehaviour::death_counter = 0;
-    show(Dialog_Cleared, false);
+    common::setShown(Dialog_Cleared, false);
     isGameStopped = false;
     PlayClick();
-    ads::askVideoAd();
+    common::askVideoAd();
 }
 
 void InGamelevleGreen::Pause_button() {
     isGameStopped = true;
     setTimeScale(0.0f);
     gameOverAdAsked = false;
-    showAll(PauseObjects, true);
+    common::setShown(PauseObjects, true);
     PlayClick();
-    ads::askVideoAd();
+    common::askVideoAd();
 }
 
 void InGamelevleGreen::Resume_Pause() {
     isGameStopped = false;
     setTimeScale(1.0f);
-    showAll(clearedObjectsoff, false);
-    showAll(PauseObjects, false);
+    common::setShown(clearedObjectsoff, false);
+    common::setShown(PauseObjects, false);
     gameOverAdAsked = false;
     PlayClick();
 }
 
 void InGamelevleGreen::Restrat_levelMode() {
-    show(LoadingObject, true);
+    common::setShown(LoadingObject, true);
     const std::string scene = engine::subsystem<engine::SceneLoader>().activeSceneName();
     engine::Log::info("current scene name: " + scene);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar,
                                           progressTextl));
     isGameStopped = false;
     gameOverAdAsked = false;
-    show(Dialog_Over, false);
-    show(Dialog_Cleared, false);
+    common::setShown(Dialog_Over, false);
+    common::setShown(Dialog_Cleared, false);
     EnemyBehaviour::death_counter = 0;
     setTimeScale(1.0f);
     PlayClick();
-    ads::askInterstitial();
+    common::askInterstitial();
 }
 
 void InGamelevleGreen::Menu() {
-    show(LoadingObject, true);
+    common::setShown(LoadingObject, true);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
                                           {"selection charcter"}, ProgressBar, progressTextl));
-    ads::askInterstitial();
+    common::askInterstitial();
 }
 
 // A fight left running while the player looks away would go on without them, and coming back

@@ -1,7 +1,7 @@
 #pragma once
 // The level controller of a play scene: starts the level, shows the level number and the coin
-// balance, decides when the level is won (death_counter reaches totalEnemies) or lost (the
-// player's health at 0 or below), and carries out the pause, game-over and cleared panels'
+// balance, decides when the level is won (death_counter reaches or passes totalEnemies) or lost
+// (the player's health at 0 or below), and carries out the pause, game-over and cleared panels'
 // buttons. The next level is played on in the same scene.
 #include <memory>
 #include <vector>
@@ -52,6 +52,13 @@ public:
     // The app went out of the player's sight or came back (the engine tells every component).
     void OnApplicationPause(bool paused);
 
+    // A mission of the scene (a bomb still ticking) keeps the cleared panel waiting while it
+    // holds: a clear found meanwhile shows its panel as soon as the hold is let go.
+    void holdClear(bool held);
+    // The mission is lost by something other than the player's health (a bomb went off): the
+    // level ends as at the player's death, from this frame on.
+    void MissionFailed();
+
 protected:
     void started() override;
     void update() override;
@@ -59,6 +66,11 @@ protected:
 private:
     void advanceLevel();
     void showLevelNumber(int level);
+    void gameOver();
+
+    bool clearHeld_ = false;
+    bool clearWaiting_ = false;
+    bool missionFailed_ = false;
 };
 
 }  // namespace level

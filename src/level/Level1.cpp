@@ -5,6 +5,7 @@
 #include "level/InGamelevleGreen.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/reflect/describe.h"
@@ -42,15 +43,39 @@ void Level1::started() {
     InGamelevleGreen::totalEnemies = stored >= 1 ? stored : 6;
 }
 
-void Level1::update() {
+int Level1::waveAt(int deaths) {
+    // Never negative: deaths past the total (enemies left over from the previous level) arm a
+    // wave of none.
+    const int left = engine::saturatingSub(InGamelevleGreen::totalEnemies, deaths);
+    return std::max(0, left < 5 ? left : 4);
+}
+
+void Level1::refillWaves() {
     const int deaths = engine::EnemyBehaviour::death_counter;
-    if (deaths % 4 != 0) {
-        isGreeterValue = true;
-    } else if (isGreeterValue) {
-        const int left = InGamelevleGreen::totalEnemies - deaths;
-        SpawnCount = left < 5 ? left : 4;
-        isGreeterValue = false;
+    // A wave for every multiple of four the count reached since the last frame, however many
+    // deaths one frame brought: a grenade that kills four from a multiple of four, or five across
+    // two multiples, still brings the enemies a sampled count would have seen arrive one by one.
+    // The first wave of a frame sets the count of spawns to come; any further one adds its own.
+    int waves = 0;
+    if (sampled_ && deaths > lastDeaths_) {
+        const auto fours = [](int n) { return n >= 0 ? n / 4 : (n - 3) / 4; };  // floor(n / 4)
+        for (int m = fours(lastDeaths_) + 1; m <= fours(deaths); ++m) {
+            const int wave = waveAt(m * 4);
+            SpawnCount = waves++ == 0 ? wave : engine::saturatingAdd(SpawnCount, wave);
+            if (wave == 0) break;  // the waves only shrink from here: the rest add nothing
+        }
+    } else if (deaths % 4 == 0 && isGreeterValue) {
+        // The count came back to a multiple of four without rising to it (the level controller
+        // reset it after leaving one): the wave it arms then.
+        SpawnCount = waveAt(deaths);
     }
+    isGreeterValue = deaths % 4 != 0;
+    lastDeaths_ = deaths;
+    sampled_ = true;
+}
+
+void Level1::update() {
+    refillWaves();
     if (SpawnCount >= 1) {
         currentRunTime += engine::runtime().clock().deltaTime();
         if (currentRunTime >= runTime) {

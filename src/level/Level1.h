@@ -1,8 +1,8 @@
 #pragma once
 // The enemy spawner of a play scene: sets the level's enemy total, then creates enemies in timed
 // waves at fixed spawn points: six at the start, then up to four each time the death counter
-// comes back to a multiple of four. All enemies of a level are of one kind; each next level
-// steps one place down the list of kinds.
+// reaches a multiple of four (one wave per multiple, however many deaths a frame brings). All
+// enemies of a level are of one kind; each next level steps one place down the list of kinds.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -34,7 +34,13 @@ protected:
     void update() override;
 
 private:
+    void refillWaves();
+    static int waveAt(int deaths);
     const engine::SceneObject* kindToSpawn();
+
+    // The death count this spawner saw last frame, to tell which multiples of four it crossed.
+    int lastDeaths_ = 0;
+    bool sampled_ = false;
 };
 
 }  // namespace level

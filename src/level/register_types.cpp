@@ -1,11 +1,15 @@
 #include "level/register_types.h"
 
+#include "level/Bomb.h"
+#include "level/BombDisposal.h"
 #include "level/ControllerHostage.h"
 #include "level/DestroyConvas.h"
 #include "level/DisplayTimer.h"
 #include "level/EdgeClimbTriggerActivate.h"
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
+#include "level/LevelSummary.h"
+#include "level/MissionHud.h"
 #include "level/RotationGun.h"
 #include "level/SelfDestruct.h"
 #include "level/SpawnerList.h"
@@ -14,18 +18,19 @@
 #include "level/followPlayer.h"
 #include "level/rotatorGuns.h"
 #include "platform/core/type_info.h"
-#include "platform/fps/fps_player.h"
 
 namespace level {
 
 void registerTypes() {
-    // The first-person player's death raises the mission's game-over flag.
-    engine::FPSPlayer::gameOverFlag = &DisplayTimer::isGameOver;
     using R = engine::TypeRegistry;
     R::add<InGamelevleGreen>();
     R::add<Level1>();
     R::add<SpawnerList>();
     R::add<DisplayTimer>();
+    R::add<Bomb>();
+    R::add<BombDisposal>();
+    R::add<MissionHud>();
+    R::add<LevelSummary>();
     R::add<followPlayer>();
     R::add<TriggerHostage>();
     R::add<ControllerHostage>();

@@ -1,6 +1,6 @@
 #include "menus/ControlBackground.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -12,7 +12,9 @@
 
 namespace menus {
 
-bool ControlBackground::isDryScene = false;
+using common::animatePanel;
+using common::playClip;
+using common::setShown;
 
 void ControlBackground::describe(engine::Describe<ControlBackground>& d) {
     d.field("score_text", &ControlBackground::score_text)
@@ -65,7 +67,8 @@ void ControlBackground::showSound(bool on) {
 
 void ControlBackground::started() {
     engine::runtime().clock().setTimeScale(1.0f);
-    if (engine::Text* t = score_text.get()) t->text = std::to_string(keys::coins.get());
+    // Follows the balance from here on: a video watched on this screen shows its coins at once.
+    coins_.follow(keys::coins, score_text);
     menuPanels(true);
     animatePanel(setting_pannel_anim, false);
 

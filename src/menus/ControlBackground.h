@@ -14,6 +14,8 @@
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "state/BalanceText.h"
+#include "state/shared.h"
 
 namespace menus {
 
@@ -22,7 +24,7 @@ class ControlBackground : public engine::Component {
 public:
     // The map family chosen last: true for "Dry", false for "snow green". Cleared whenever a front
     // menu is created; outlives every scene.
-    static bool isDryScene;
+    static inline bool& isDryScene = state::shared::dryScene;
 
     engine::Ref<engine::Text> score_text;
     std::vector<engine::ObjectRef> menuAnims;
@@ -58,6 +60,7 @@ protected:
     void started() override;
 
 private:
+    state::BalanceText coins_;
     void menuPanels(bool in);
     void showMusic(bool on);
     void showSound(bool on);

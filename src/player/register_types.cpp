@@ -5,6 +5,8 @@
 #include "player/Explosiverocket.h"
 #include "player/FollowCameras.h"
 #include "player/MeleeCharacterController.h"
+#include "player/MoverChoice.h"
+#include "player/OverviewCamera.h"
 #include "player/PlayedCharacter.h"
 #include "player/PlayerAttack.h"
 #include "player/RocketObject.h"
@@ -20,12 +22,14 @@ void registerTypes() {
     R::add<TP_Motor>();
     R::add<MyCamera>();
     R::add<ConstantDistance>();
+    R::add<OverviewCamera>();
     R::add<PlayerAttack>();
     R::add<EnemyHealth>();
     // Rockets and explosive charges.
     R::add<Explosiverocket>();
     R::add<RocketObject>();
     R::add<PlayedCharacter>();
+    R::add<MoverChoice>();
 }
 
 }  // namespace player

@@ -48,7 +48,11 @@ inline constexpr IntKey Music{"Music", 0};
 inline constexpr IntKey Sound{"Sound", 0};
 inline constexpr FloatKey sens{"sens", 0.0f};  // 0 means unset
 inline constexpr FloatKey smooth{"smooth", 0.0f};
+inline constexpr IntKey aimAssist{"aimAssist", 1};  // 0: the touch and gamepad looks get no help
 inline constexpr StringKey NeverShow{"NeverShow", ""};
+// The 3D view's resolution in percent of the screen's: 100, 75 or 50; 0 (or absent) is AUTO.
+inline constexpr IntKey RenderScale{"RenderScale", 0};
+inline constexpr IntKey ShowStats{"ShowStats", 0};  // 1 shows the stats overlay
 inline constexpr StringKey Mode{"Mode", ""};
 // 1: a tap in a browser tab asks for the whole screen. The web page reads it by this name too
 // (web/index.html), when the tap comes.

@@ -120,7 +120,7 @@ TEST_F(Shops, ACarouselPurchaseOneShortEqualAndAbove) {
     EXPECT_EQ(coins(), 600);
     EXPECT_EQ(t->prefs().getString("Isshotgun"), "EQUIPED");
     EXPECT_TRUE(engine::Log::contains("SHOT GUN"));
-    EXPECT_EQ(text("Coins"), "0") << "the balance text keeps what it showed when the shop opened";
+    EXPECT_EQ(text("Coins"), "600") << "the balance text follows the purchase";
 }
 
 TEST_F(Shops, ACarouselSceneShortOfPricesOrModelsSaysSoAndSellsNothingWithoutAPrice) {

@@ -5,9 +5,11 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "characters/ScreenSwitch.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -74,6 +76,29 @@ std::vector<Placed> everyElement(const engine::Canvas& canvas, glm::vec2 screen)
     return out;
 }
 
+// Groups of one screen switch show one at a time (the level selector's start buttons, one per
+// map, in the same place): what lies in one never meets what lies in another.
+struct Exclusive {
+    std::map<const SceneObject*, std::pair<const void*, size_t>> group;  // object: switch, group
+    explicit Exclusive(engine::World& world) {
+        for (engine::ObjectId id : world.activeScene()->roots())
+            for (auto* sw :
+                 world.object(id)->getComponentsInChildren<characters::ScreenSwitch>(true))
+                for (size_t g = 0; g < sw->screens.size(); ++g)
+                    for (const engine::ObjectRef& o : sw->screens[g].objects)
+                        if (const SceneObject* so = o.get()) group[so] = {sw, g};
+    }
+    const std::pair<const void*, size_t>* of(const SceneObject* o) const {
+        for (; o; o = o->parent())
+            if (auto it = group.find(o); it != group.end()) return &it->second;
+        return nullptr;
+    }
+    bool apart(const SceneObject* a, const SceneObject* b) const {
+        const auto *ga = of(a), *gb = of(b);
+        return ga && gb && ga->first == gb->first && ga->second != gb->second;
+    }
+};
+
 class ShippedScene : public test::PlayScene, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ShippedScene, FitsEveryScreenShapeWithoutOverlapsAndWithReadableText) {
@@ -82,6 +107,7 @@ TEST_P(ShippedScene, FitsEveryScreenShapeWithoutOverlapsAndWithReadableText) {
     for (engine::ObjectId id : t->world().activeScene()->roots())
         if (auto* c = t->world().object(id)->getComponent<engine::Canvas>()) canvases.push_back(c);
     ASSERT_FALSE(canvases.empty()) << "every shipped scene has a UI";
+    const Exclusive exclusive(t->world());
     for (const glm::vec2 screen : kScreens) {
         SCOPED_TRACE("screen " + sizeName(screen));
         for (const engine::Canvas* canvas : canvases) {
@@ -105,6 +131,7 @@ TEST_P(ShippedScene, FitsEveryScreenShapeWithoutOverlapsAndWithReadableText) {
                     if (a.layer != b.layer || a.fullScreen || b.fullScreen) continue;
                     if (!showsSomething(*a.object) || !showsSomething(*b.object)) continue;
                     if (isAncestor(a.object, b.object) || isAncestor(b.object, a.object)) continue;
+                    if (exclusive.apart(a.object, b.object)) continue;
                     EXPECT_FALSE(a.rect.overlaps(b.rect))
                         << "'" << a.object->path() << "' and '" << b.object->path() << "' overlap";
                 }

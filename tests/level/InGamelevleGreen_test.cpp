@@ -1,6 +1,7 @@
 // The level controller's rules that scenarios cannot see: ad requests, start-up from stored values.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "level/InGamelevleGreen.h"
@@ -92,6 +93,22 @@ TEST_F(LevelController, TheNKeyAdvancesTheLevelAtOnceWithoutThePanels) {
     EXPECT_EQ(t->prefs().getInt("totalenemies"), 7);
     EXPECT_FALSE(t.at("Canvas/Cleared").activeInHierarchy());
     EXPECT_TRUE(engine::Log::contains("total enmeis 7"));
+    EXPECT_FALSE(t->prefs().hasUnsavedChanges())
+        << "the level advance is saved at once: a game killed in the next level keeps it";
+}
+
+TEST_F(LevelController, LevelNumbersAtTheTopOfTheRangeStayThere) {
+    t->prefs().setInt("currlevel1", INT_MAX);
+    t->prefs().setInt("totalenemies", INT_MAX);
+    load("Dry");
+    t.frames(1);
+    t->input().setKey(engine::Key::N, true);
+    t.frames(1);
+    t->input().setKey(engine::Key::N, false);
+    t.frames(1);
+    EXPECT_EQ(levelText(), "LEVEL 2147483647");
+    EXPECT_EQ(t->prefs().getInt("currlevel1"), INT_MAX);
+    EXPECT_EQ(InGamelevleGreen::totalEnemies, INT_MAX);
 }
 
 TEST_F(LevelController, EachPanelStepShowsAndHidesItsOwnLists) {

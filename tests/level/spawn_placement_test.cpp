@@ -1,6 +1,6 @@
 // Waves in the real play scenes: every enemy appears on the navigation mesh, clear of props and of
-// every other character, even where two spawns share a point; and enemies that spawn out of the
-// player's view walk into the fight.
+// every other character, even where two spawns share a point; and on every map, enemies that
+// spawn out of the player's view walk into the fight.
 #include <map>
 
 #include <gtest/gtest.h>
@@ -50,17 +50,21 @@ TEST_P(Waves, EnemiesAppearOnTheMeshApartFromEachOtherAndFromProps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayScenes, Waves,
-                         ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies"),
+                         ::testing::Values("Dry", "snow green", "Hostage Rescue", "Zombies",
+                                           "Building", "Jungle", "City"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::erase(n, ' ');
                              return n;
                          });
 
-TEST_F(Waves, EnemiesThatSpawnOutOfViewWalkIntoTheFight) {
+class Hunters : public test::PlayScene, public ::testing::WithParamInterface<const char*> {};
+
+// On every map: on BUILDING the first comes down from the roof, on CITY from the far street.
+TEST_P(Hunters, EnemiesThatSpawnOutOfViewWalkIntoTheFight) {
     engine::Log::setEcho(false);
     level::Level1::totalEnimiesLenght = 2;  // a level of Heavies, who close in
-    load("Dry");
+    load(GetParam());
     t.seconds(5.1);  // the first enemy appears at 5 s, far from the player
     auto enemies = t->world().findAllWithTag("Enemy");
     ASSERT_EQ(enemies.size(), 1u);
@@ -74,5 +78,8 @@ TEST_F(Waves, EnemiesThatSpawnOutOfViewWalkIntoTheFight) {
     EXPECT_LT(apart(), start - 5.0f) << "it came towards the player";
     EXPECT_LT(player->getComponent<engine::PlayerHealth>()->currentHealth, 100) << "and fought";
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, Hunters, ::testing::Values("Dry", "Building", "Jungle", "City"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/fps/look_settings.h"
+#include "platform/render/render_settings.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -421,6 +423,84 @@ TEST_F(Menus, TheStoredSmoothingComesBackAndReachesTheLookAtOnce) {
     EXPECT_FLOAT_EQ(engine::LookSettings::smoothSpeed, 0.6f)
         << "through the slider's change handler";
     EXPECT_EQ(text("SmoothText"), "0.6");
+}
+
+// The graphics tab: four resolution buttons and the stats switch.
+const char* kGraphics = R"({"objects": [
+  {"name": "Settings", "components": [{"type": "GameSettings", "scale_buttons": ["Auto", "Full", "Three", "Half"],
+     "scale_text": "Now", "stats_switch": "Stats"}]},
+  {"name": "Auto", "components": [{"type": "Image"}]}, {"name": "Full", "components": [{"type": "Image"}]},
+  {"name": "Three", "components": [{"type": "Image"}]}, {"name": "Half", "components": [{"type": "Image"}]},
+  {"name": "Now", "components": [{"type": "Text"}]},
+  {"name": "Stats", "components": [{"type": "Toggle",
+     "onValueChanged": [{"target": "Settings", "call": "GameSettings.Stats_overlay"}]}]}]})";
+
+TEST_F(Menus, TheGraphicsTabStoresAndAppliesTheResolutionAndTheStatsSwitch) {
+    struct Case {
+        const char* what;
+        int stored;  // -1: nothing stored (the first case only: the store is the fixture's)
+        int chosen;  // a tap on the button of this resolution, -1 for none
+        float scale;
+        const char* lit;
+        int storedAfter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a first run", -1, -1, 0.0f, "Auto", -1,
+         "The 3D view is drawn at 100% of the screen, chosen to hold the frame rate."},
+        {"75% chosen", -1, 75, 0.75f, "Three", 75, "The 3D view is drawn at 75% of the screen."},
+        {"50% stored last time", 50, -1, 0.5f, "Half", 50,
+         "The 3D view is drawn at 50% of the screen."},
+        {"back to AUTO", 50, 0, 0.0f, "Auto", 0,
+         "The 3D view is drawn at 100% of the screen, chosen to hold the frame rate."},
+        {"a damaged value stored", 30, -1, 0.0f, "Auto", 30,
+         "The 3D view is drawn at 100% of the screen, chosen to hold the frame rate."},
+        {"a resolution that is no choice asked for", 100, 64, 1.0f, "Full", 100,
+         "The 3D view is drawn at 100% of the screen."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RenderSettings::sceneScale = 0.6f;  // what an earlier scene left
+        engine::RenderSettings::drawnScale = 1.0f;
+        if (c.stored >= 0) t->prefs().setInt("RenderScale", c.stored);
+        engine::Log::clear();
+        t.live(kGraphics);
+        t.frames(1);
+        if (c.chosen >= 0) get<menus::GameSettings>("Settings").Render_scale(c.chosen);
+        t.frames(1);
+        EXPECT_FLOAT_EQ(engine::RenderSettings::sceneScale, c.scale);
+        for (const char* b : {"Auto", "Full", "Three", "Half"})
+            EXPECT_EQ(get<engine::Image>(b).color.r > 0.5f, std::string(b) == c.lit) << b;
+        EXPECT_EQ(t->prefs().hasKey("RenderScale") ? t->prefs().getInt("RenderScale") : -1,
+                  c.storedAfter);
+        EXPECT_EQ(text("Now"), c.shown);
+    }
+    EXPECT_EQ(engine::Log::count("Render_scale takes 0 (AUTO), 100, 75 or 50, not 64"), 1);
+
+    t->prefs().setInt("RenderScale", 30);
+    engine::Log::clear();
+    t.live(kGraphics);
+    t.frames(1);
+    EXPECT_EQ(engine::Log::count(
+                  "the stored RenderScale 30 is not one of 0 (AUTO), 100, 75 or 50; AUTO it is"),
+              1);
+
+    // The stats switch stores its state, and the next menu puts it back; F2 (which switches the
+    // overlay without the dialog) moves the switch with it.
+    engine::RenderSettings::stats = false;
+    get<engine::Toggle>("Stats").setIsOn(true);
+    EXPECT_TRUE(engine::RenderSettings::stats);
+    EXPECT_EQ(t->prefs().getInt("ShowStats"), 1);
+    engine::RenderSettings::stats = false;
+    t.live(kGraphics);
+    t.frames(1);
+    EXPECT_TRUE(engine::RenderSettings::stats);
+    EXPECT_TRUE(get<engine::Toggle>("Stats").isOn());
+    engine::RenderSettings::stats = false;
+    t.frames(1);
+    EXPECT_FALSE(get<engine::Toggle>("Stats").isOn());
+    EXPECT_EQ(t->prefs().getInt("ShowStats"), 0);
+    engine::RenderSettings::sceneScale = 0.0f;
 }
 
 TEST(GameSettingsText, RoundsTheWidenedValueWithHalvesToEven) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/make_engine.h"
 #include "game/register_game_types.h"
 #include "platform/core/log.h"
 #include "platform/core/type_info.h"
@@ -14,6 +15,7 @@
 namespace test {
 
 void registerTestTypes() {
+    engine::registerPlatformTypes();
     game::registerGameTypes();
     engine::TypeRegistry::add<Probe>();
     engine::TypeRegistry::add<Quiet>();
@@ -27,12 +29,13 @@ TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
     options.scenesDir = std::move(scenesDir);
     options.storePath = std::move(storePath);
     options.adsFile = std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json";
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_ = game::makeEngine(options);
     // Tests play as if no ad ever filled unless they say otherwise, with every ad event in a
     // known frame.
     engine::AdSettings ads = engine_->ads().settings();
     ads.fillRate = 0.0;
     ads.lockstep = true;
+    ads.liftCaps();
     engine_->ads().configure(ads);
     engine::Log::clear();
 }

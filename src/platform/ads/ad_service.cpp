@@ -1,14 +1,15 @@
 #include "platform/ads/ad_service.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 
 namespace engine {
 
@@ -24,26 +25,43 @@ AdService::~AdService() {
     rewarded_.reset();
 }
 
-void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot read the ads file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON: " + e.what());
+namespace {
+
+// assets/ads/ads.json as a whole.
+struct AdsFile {
+    AdSettings settings;
+    std::vector<HouseAd> houseAds;
+
+    static void describe(Describe<AdsFile>& d) {
+        d.field("settings", &AdsFile::settings).field("houseAds", &AdsFile::houseAds).required();
     }
-    if (!j.is_object())
-        throw std::runtime_error(path + ": expected an object with \"settings\" and \"houseAds\"");
-    for (const auto& [key, value] : j.items())
-        if (key != "settings" && key != "houseAds")
-            throw std::runtime_error(path + ": unknown key '" + key +
-                                     "'; the file has \"settings\" and \"houseAds\"");
-    if (j.contains("settings")) settings.read(j["settings"], path);
-    if (!j.contains("houseAds")) throw std::runtime_error(path + ": \"houseAds\" is missing");
-    houseAds.read(j["houseAds"], path);
+    void check(LoadContext& ctx) const {
+        ctx.field = "houseAds";
+        std::unordered_set<std::string_view> ids;
+        bool formats[EnumNames<AdFormat>::names.size()] = {};
+        for (size_t i = 0; i < houseAds.size(); ++i) {
+            if (!ids.insert(houseAds[i].id).second) {
+                ctx.field = "houseAds[" + std::to_string(i) + "].id";
+                ctx.fail("an id no other ad has", houseAds[i].id);
+            }
+            formats[static_cast<size_t>(houseAds[i].format)] = true;
+        }
+        for (size_t f = 0; f < std::size(formats); ++f)
+            if (!formats[f])
+                ctx.fail(std::string("no house ad of format ") + EnumNames<AdFormat>::names[f] +
+                         ": the networks need one of each");
+        ctx.field.clear();
+    }
+};
+
+}  // namespace
+
+void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds) {
+    AdsFile file;
+    file.settings = settings;
+    readRecord(readSettingsFile(path, "an ads file"), file, path);
+    settings = std::move(file.settings);
+    houseAds = HouseAds(std::move(file.houseAds));
 }
 
 uint64_t AdService::seedFor(int network) const {
@@ -58,6 +76,9 @@ void AdService::configure(const AdSettings& settings) {
 }
 
 void AdService::beginFrame(double now) {
+    // Play is the game's clock running with nothing of ours over it.
+    if (now > now_ && !pausesGame() && (!clock_ || clock_->timeScale() > 0.0f))
+        playSeconds_ += now - now_;
     now_ = now;
     rewarded_->worker().tick(now);
     video_->worker().tick(now);
@@ -97,7 +118,12 @@ void AdService::closed(uint64_t show, bool nonRewarded) {
     Log::info(std::string("ads: ") + formatName(screen_.fullScreen->format) + " '" +
               (screen_.fullScreen->ad ? screen_.fullScreen->ad->id : "") + "' closed");
     screen_.fullScreen.reset();
-    if (nonRewarded) lastNonRewardedClose_ = now_;
+    if (nonRewarded) playAtLastClose_ = playSeconds_;
+}
+
+void AdService::sceneStarted(const std::string& name) {
+    scene_ = name;
+    playAtSceneStart_ = playSeconds_;
 }
 
 void AdService::bannerShown(uint64_t slot, const HouseAd* ad) {
@@ -110,8 +136,31 @@ void AdService::bannerRemoved(uint64_t slot) {
 }
 
 bool AdService::nonRewardedAllowed() const {
-    if (settings_.minInterstitialInterval <= 0.0 || !lastNonRewardedClose_) return true;
-    return now_ - *lastNonRewardedClose_ >= settings_.minInterstitialInterval - 1e-9;
+    std::string why;
+    const char* reason = "";  // the kind of refusal, logged once while it lasts
+    const double sinceLast = playAtLastClose_ ? playSeconds_ - *playAtLastClose_ : 1e300;
+    if (!settings_.showOverFrozenGame && clock_ && clock_->timeScale() <= 0.0f)
+        why = "the game is frozen on a panel", reason = "frozen";
+    else if (sinceLast < settings_.minInterstitialInterval - 1e-9)
+        why = shortestNumberText(std::floor(sinceLast)) + " s of play since the last one (" +
+              shortestNumberText(settings_.minInterstitialInterval) + " s between two)",
+        reason = "cap";
+    else if (playSeconds_ - playAtSceneStart_ < settings_.sceneGrace - 1e-9)
+        why = "the scene started " +
+              shortestNumberText(std::floor(playSeconds_ - playAtSceneStart_)) +
+              " s of play ago (none in its first " + shortestNumberText(settings_.sceneGrace) +
+              " s)",
+        reason = "grace";
+    else if (std::find(settings_.quietScenes.begin(), settings_.quietScenes.end(), scene_) !=
+             settings_.quietScenes.end())
+        why = "no ad in '" + scene_ + "'", reason = "quiet";
+    if (why.empty()) return true;
+    // One line per refusal: a request asks a network once or twice in a frame.
+    if (reason != lastHeldBack_ || now_ != lastHeldBackAt_)
+        Log::info("ads: no full-screen ad now: " + why);
+    lastHeldBack_ = reason;
+    lastHeldBackAt_ = now_;
+    return false;
 }
 
 void AdService::tap(bool skip) {
@@ -128,6 +177,14 @@ void AdService::pressClose() {
 }
 void AdService::pressSkip() {
     tap(true);
+}
+
+void AdService::pressBack() {
+    if (!screen_.fullScreen) return;
+    if (screen_.fullScreen->closable)
+        tap(false);
+    else if (screen_.fullScreen->skippable(now_))
+        tap(true);
 }
 
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {

@@ -23,6 +23,7 @@
 #include "platform/ads/main_thread_queue.h"
 #include "platform/ads/rewarded_ad_network.h"
 #include "platform/ads/video_ad_network.h"
+#include "platform/core/clock.h"
 
 namespace engine {
 
@@ -36,8 +37,8 @@ public:
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
-    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}. Throws
-    // std::runtime_error naming the file and what is wrong in it.
+    // Reads assets/ads/ads.json: {"settings": {...}, "houseAds": [...]}, the settings over those
+    // given. Throws SceneFileError naming the file, the field and what is wrong in it.
     static void readFile(const std::string& path, AdSettings& settings, HouseAds& houseAds);
 
     // New settings for every load and showing from now on (tests force paths with these).
@@ -52,6 +53,11 @@ public:
     // --- the frame (main thread)
     // The ads' clock reads `now` (the engine's unscaled time); in lockstep, waits for both workers.
     void beginFrame(double now);
+    // The game clock whose running counts as play, and whose time scale of 0 is a game the game
+    // itself froze (a pause, a game over); the engine's. Without one, every moment is play.
+    void followClock(const Clock* clock) { clock_ = clock; }
+    // A new scene is running (a restart too): its first seconds of play bring no ad.
+    void sceneStarted(const std::string& name);
     // Runs the events the networks posted.
     size_t drain() { return queue_.drain(); }
     // Waits until both workers have done everything posted to them (tests, lockstep).
@@ -67,6 +73,9 @@ public:
     // Presses the close (or skip) button of the full-screen ad, as a tap on it would.
     void pressClose();
     void pressSkip();
+    // Back (Escape, a phone's back button, a gamepad's B) on the full-screen ad: its close while
+    // that shows, else its skip once a skip is live, else nothing (the ad keeps the screen).
+    void pressBack();
 
     // True the first time it is asked about a showing, false ever after: the one payment of a
     // showing's reward, whichever callback gets there first.
@@ -74,6 +83,8 @@ public:
 
     // --- the networks' side (main thread)
     uint64_t newShow() { return ++shows_; }
+    // The showing last asked for: a show request names its showing at once, refused or not.
+    uint64_t lastShow() const { return shows_; }
     bool claimScreen(uint64_t show);
     void releaseScreen(uint64_t show);
     void opened(const FullScreenAd& ad);
@@ -81,7 +92,8 @@ public:
     void closed(uint64_t show, bool nonRewarded);
     void bannerShown(uint64_t slot, const HouseAd* ad);
     void bannerRemoved(uint64_t slot);
-    // False while the minimum interval since the last non-rewarded full-screen ad has not passed.
+    // Whether a non-rewarded full-screen ad may show now (the settings' cap, the scene's grace,
+    // the quiet scenes, a frozen game); when not, says why once per reason and frame in the log.
     bool nonRewardedAllowed() const;
 
 private:
@@ -94,7 +106,14 @@ private:
     double now_ = 0.0;
     uint64_t shows_ = 0;
     std::optional<uint64_t> screenClaim_;
-    std::optional<double> lastNonRewardedClose_;
+    std::optional<double> playAtLastClose_;  // seconds of play when the last one closed
+    const Clock* clock_ = nullptr;
+    double playSeconds_ = 0.0;
+    double playAtSceneStart_ = 0.0;
+    std::string scene_;
+    // The refusal last logged and when, so one request's refusal says so once.
+    mutable std::string lastHeldBack_;
+    mutable double lastHeldBackAt_ = -1.0;
     AdScreen screen_;
     std::set<uint64_t> settled_;
     bool pointerWasDown_ = false;

@@ -1,146 +1,147 @@
 #include "platform/ads/ad_settings.h"
 
-#include <functional>
-#include <stdexcept>
+#include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/number_text.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 
 namespace engine {
-namespace {
 
-using json = nlohmann::json;
-
-struct Key {
-    const char* name;
-    std::function<void(AdSettings&, const json&)> read;  // throws std::invalid_argument
+template <>
+struct FieldCodec<AdPlacements> : PlainCopy<AdPlacements> {
+    static nlohmann::json write(const AdPlacements& v) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& [name, rewarded] : v) j[name] = rewarded ? "rewarded" : "skippable";
+        return j;
+    }
+    static void read(const nlohmann::json& j, AdPlacements& v, LoadContext& ctx) {
+        if (!j.is_object() || j.empty())
+            ctx.fail(
+                R"(an object of placements, {"video": "skippable", "rewardedVideo": "rewarded"})",
+                j);
+        AdPlacements out;
+        const std::string base = ctx.field;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.field = base + "." + it.key();
+            if (it.value() != "rewarded" && it.value() != "skippable")
+                ctx.fail("\"rewarded\" or \"skippable\"", it.value());
+            out[it.key()] = it.value() == "rewarded";
+        }
+        ctx.field = base;
+        v = std::move(out);
+    }
 };
 
-std::string shortest(double d) {
-    return shortestNumberText(d);
-}
+template <>
+struct FieldCodec<AdSceneNames> : PlainCopy<AdSceneNames> {
+    static nlohmann::json write(const AdSceneNames& v) {
+        return nlohmann::json(static_cast<const std::vector<std::string>&>(v));
+    }
+    static void read(const nlohmann::json& j, AdSceneNames& v, LoadContext& ctx) {
+        AdSceneNames out;
+        if (j.is_string()) {
+            // A scenario's one text: the names between commas, blanks round them dropped.
+            const std::string names = j.get<std::string>();
+            for (size_t at = 0; at <= names.size();) {
+                const size_t comma = std::min(names.find(',', at), names.size());
+                std::string name = names.substr(at, comma - at);
+                name.erase(0, name.find_first_not_of(' '));
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (!name.empty()) out.push_back(std::move(name));
+                at = comma + 1;
+            }
+        } else {
+            if (!j.is_array()) ctx.fail(R"(a list of scene names, ["selection charcter"])", j);
+            for (const nlohmann::json& name : j) {
+                if (!name.is_string() || name.get<std::string>().empty())
+                    ctx.fail(R"(a list of scene names, ["selection charcter"])", j);
+                out.push_back(name.get<std::string>());
+            }
+        }
+        v = std::move(out);
+    }
+};
 
-double number(const json& v, double min, double max) {
-    if (!v.is_number()) throw std::invalid_argument("expected a number");
-    const double d = v.get<double>();
-    if (!(d >= min && d <= max))
-        throw std::invalid_argument("expected a number from " + shortest(min) + " to " +
-                                    shortest(max));
-    return d;
-}
-
-Key num(const char* name, double AdSettings::*member, double min, double max) {
-    return {name, [=](AdSettings& s, const json& v) { s.*member = number(v, min, max); }};
-}
-Key flag(const char* name, bool AdSettings::*member) {
-    return {name, [=](AdSettings& s, const json& v) {
-                if (!v.is_boolean()) throw std::invalid_argument("expected true or false");
-                s.*member = v.get<bool>();
-            }};
-}
-Key text(const char* name, std::string AdSettings::*member) {
-    return {name, [=](AdSettings& s, const json& v) {
-                if (!v.is_string() || v.get<std::string>().empty())
-                    throw std::invalid_argument("expected a text that is not empty");
-                s.*member = v.get<std::string>();
-            }};
-}
-
+namespace {
+// No ad waits or plays longer than an hour: a longer one is a slip of a unit, not a setting.
 constexpr double kLong = 3600.0;
-
-const std::vector<Key>& table() {
-    static const std::vector<Key> keys = {
-        num("fillRate", &AdSettings::fillRate, 0, 1),
-        num("latencyMin", &AdSettings::latencyMin, 0, kLong),
-        num("latencyMax", &AdSettings::latencyMax, 0, kLong),
-        num("retryAfter", &AdSettings::retryAfter, 0.1, kLong),
-        {"seed",
-         [](AdSettings& s, const json& v) {
-             if (!v.is_number_unsigned())
-                 throw std::invalid_argument("expected a whole number of 0 or more");
-             s.seed = v.get<uint64_t>();
-         }},
-        num("showFailRate", &AdSettings::showFailRate, 0, 1),
-        num("interstitialCloseAfter", &AdSettings::interstitialCloseAfter, 0, kLong),
-        num("rewardedLength", &AdSettings::rewardedLength, 0.1, kLong),
-        num("videoLength", &AdSettings::videoLength, 0.1, kLong),
-        num("videoSkipAfter", &AdSettings::videoSkipAfter, 0, kLong),
-        num("minInterstitialInterval", &AdSettings::minInterstitialInterval, 0, kLong),
-        num("rewardAmount", &AdSettings::rewardAmount, -1e9, 1e9),
-        text("rewardType", &AdSettings::rewardType),
-        text("defaultPlacement", &AdSettings::defaultPlacement),
-        {"placements",
-         [](AdSettings& s, const json& v) {
-             if (!v.is_object() || v.empty())
-                 throw std::invalid_argument(
-                     R"(expected an object of placements, {"video": "skippable", "rewardedVideo": "rewarded"})");
-             std::map<std::string, bool> out;
-             for (const auto& [name, kind] : v.items()) {
-                 if (kind != "rewarded" && kind != "skippable")
-                     throw std::invalid_argument("placement '" + name +
-                                                 "' must be \"rewarded\" or \"skippable\"");
-                 out[name] = kind == "rewarded";
-             }
-             s.placements = std::move(out);
-         }},
-        flag("lockstep", &AdSettings::lockstep),
-        flag("repeatFinish", &AdSettings::repeatFinish),
-        num("lateFinish", &AdSettings::lateFinish, 0, kLong),
-        flag("rewardAfterClose", &AdSettings::rewardAfterClose),
-    };
-    return keys;
-}
-
-const Key* findKey(std::string_view name) {
-    for (const Key& k : table())
-        if (name == k.name) return &k;
-    return nullptr;
-}
-
-std::string knownKeys() {
-    std::string out;
-    for (const Key& k : table()) out += (out.empty() ? "" : ", ") + std::string(k.name);
-    return out;
-}
-
 }  // namespace
 
-std::vector<std::string> AdSettings::keys() {
-    std::vector<std::string> out;
-    for (const Key& k : table()) out.emplace_back(k.name);
-    return out;
+void AdSettings::describe(Describe<AdSettings>& d) {
+    d.field("fillRate", &AdSettings::fillRate)
+        .range(0, 1)
+        .field("latencyMin", &AdSettings::latencyMin)
+        .range(0, kLong)
+        .field("latencyMax", &AdSettings::latencyMax)
+        .range(0, kLong)
+        .field("retryAfter", &AdSettings::retryAfter)
+        .range(0.1, kLong)
+        .field("seed", &AdSettings::seed)
+        .field("showFailRate", &AdSettings::showFailRate)
+        .range(0, 1)
+        .field("interstitialCloseAfter", &AdSettings::interstitialCloseAfter)
+        .range(0, kLong)
+        .field("rewardedLength", &AdSettings::rewardedLength)
+        .range(0.1, kLong)
+        .field("videoLength", &AdSettings::videoLength)
+        .range(0.1, kLong)
+        .field("videoSkipAfter", &AdSettings::videoSkipAfter)
+        .range(0, kLong)
+        .field("minInterstitialInterval", &AdSettings::minInterstitialInterval)
+        .range(0, kLong)
+        .field("sceneGrace", &AdSettings::sceneGrace)
+        .range(0, kLong)
+        .field("quietScenes", &AdSettings::quietScenes)
+        .field("showOverFrozenGame", &AdSettings::showOverFrozenGame)
+        .field("rewardAmount", &AdSettings::rewardAmount)
+        .range(-1e9, 1e9)
+        .field("rewardType", &AdSettings::rewardType)
+        .field("defaultPlacement", &AdSettings::defaultPlacement)
+        .field("placements", &AdSettings::placements)
+        .field("lockstep", &AdSettings::lockstep)
+        .field("repeatFinish", &AdSettings::repeatFinish)
+        .field("lateFinish", &AdSettings::lateFinish)
+        .range(0, kLong)
+        .field("rewardAfterClose", &AdSettings::rewardAfterClose);
 }
 
-void AdSettings::read(const json& settings, const std::string& where) {
-    if (!settings.is_object())
-        throw std::runtime_error(where + ": the ad settings must be an object");
-    AdSettings next = *this;
-    for (const auto& [name, value] : settings.items()) {
-        const Key* key = findKey(name);
-        if (!key)
-            throw std::runtime_error(where + ": unknown ad setting '" + name +
-                                     "'; the settings are " + knownKeys());
-        try {
-            key->read(next, value);
-        } catch (const std::invalid_argument& e) {
-            throw std::runtime_error(where + ": ad setting '" + name + "': " + e.what() + ", got " +
-                                     value.dump());
+void AdSettings::check(LoadContext& ctx) const {
+    const std::string base = ctx.field;
+    auto at = [&](const char* key) { ctx.field = base.empty() ? key : base + "." + key; };
+    for (auto [key, text] :
+         {std::pair{"rewardType", &rewardType}, std::pair{"defaultPlacement", &defaultPlacement}})
+        if (text->empty()) {
+            at(key);
+            ctx.fail("a text that is not empty", *text);
         }
+    if (latencyMax < latencyMin) {
+        at("latencyMax");
+        ctx.fail("a number not below latencyMin (" + shortestNumberText(latencyMin) + ")",
+                 latencyMax);
     }
-    if (next.latencyMax < next.latencyMin)
-        throw std::runtime_error(where +
-                                 ": ad setting 'latencyMax' must not be below 'latencyMin'");
-    if (!next.placements.count(next.defaultPlacement))
-        throw std::runtime_error(where + ": ad setting 'defaultPlacement' names '" +
-                                 next.defaultPlacement + "', which is not one of the placements");
-    *this = std::move(next);
+    if (!placements.count(defaultPlacement)) {
+        at("defaultPlacement");
+        ctx.fail("one of the placements", defaultPlacement);
+    }
+    ctx.field = base;
 }
 
 void AdSettings::set(std::string_view key, std::string_view value) {
-    json v = json::parse(value, nullptr, /*allow_exceptions=*/false);
-    if (v.is_discarded()) v = std::string(value);  // a bare word is a text
-    read(json{{std::string(key), v}}, "ad setting");
+    nlohmann::json v;
+    try {
+        v = parseJsonDocument(std::string(value), "ad settings").value;
+    } catch (const SceneFileError&) {
+        v = std::string(value);  // a bare word is a text
+    }
+    AdSettings next = *this;
+    readRecord(nlohmann::json{{std::string(key), v}}, next, "ad settings");
+    *this = std::move(next);
+}
+
+std::vector<std::string> AdSettings::keys() {
+    std::vector<std::string> out;
+    for (const FieldInfo& f : FieldCodec<AdSettings>::fields()) out.push_back(f.name);
+    return out;
 }
 
 }  // namespace engine

@@ -2,16 +2,33 @@
 // How the two offline ad networks behave: how often a load gets an ad and how long it takes, how
 // long ads play and when they may be closed or skipped, and a few faults that real networks show
 // now and then (tests switch them on to force every path). Read from the "settings" object of
-// assets/ads/ads.json; every key is optional and the defaults below stand.
+// assets/ads/ads.json as a described record (reflect/describe.h): every key is optional and the
+// defaults below stand; a key it does not have, a number out of its range or a wrong kind of
+// value is an error naming the file and the setting.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
+
+template <class T>
+class Describe;
+class LoadContext;
+
+// The video network's placements: name -> rewarded (plays to the end to count as finished; a skip
+// is always offered and pays nothing) or skippable (after videoSkipAfter). A file writes them
+// {"video": "skippable", "rewardedVideo": "rewarded"}.
+struct AdPlacements : std::map<std::string, bool> {
+    using std::map<std::string, bool>::map;
+};
+
+// Scene names; a file writes a list, ["selection charcter", "Training Yard"], and a scenario, which
+// has no lists, may give one text with the names between commas ("" for none).
+struct AdSceneNames : std::vector<std::string> {
+    using std::vector<std::string>::vector;
+};
 
 struct AdSettings {
     // Loading.
@@ -26,14 +43,22 @@ struct AdSettings {
     double rewardedLength = 15.0;         // rewarded videos of both networks play this long
     double videoLength = 10.0;            // the video network's skippable placements
     double videoSkipAfter = 5.0;          // ... may be skipped after this long
-    double minInterstitialInterval =
-        0.0;                     // seconds between two non-rewarded full-screen ads; 0: off
+    // What a player tolerates of the non-rewarded full-screen ads (interstitials and skippable
+    // videos; rewarded videos are asked for by the player and never held back). Outside these an
+    // interstitial reads as not loaded and a skippable placement as not ready, so a request then
+    // shows nothing. Seconds of play are seconds the game's clock runs with no ad on the screen.
+    double minInterstitialInterval = 90.0;  // seconds of play between two; 0: no cap
+    double sceneGrace = 30.0;               // none in a scene's first seconds of play
+    // None while one of these scenes runs: the way to the training yard and back (TRY, BACK), and
+    // no ad belongs on either.
+    AdSceneNames quietScenes{"selection charcter", "Training Yard"};
+    // None while the game's clock is frozen by the game (a pause, a game over, a cleared level):
+    // the player is looking at the panel, and an ad over it hides the buttons and the summary.
+    bool showOverFrozenGame = false;
     double rewardAmount = 10.0;  // what the rewarded network reports with its reward
     std::string rewardType = "coins";
-    // The video network's placements: name -> rewarded (plays to the end to count as finished;
-    // a skip is always offered and pays nothing) or skippable (after videoSkipAfter).
     std::string defaultPlacement = "video";
-    std::map<std::string, bool> placements{{"video", false}, {"rewardedVideo", true}};
+    AdPlacements placements{{"video", false}, {"rewardedVideo", true}};
     // Events are raised on the networks' worker threads whatever this says; lockstep makes the
     // main thread wait each frame until the workers have caught up with the frame's time, so
     // headless runs and tests see the same events in the same frames every time.
@@ -43,10 +68,23 @@ struct AdSettings {
     double lateFinish = 0.0;        // the finish comes this long after the ad closed (0: before)
     bool rewardAfterClose = false;  // the rewarded network reports the reward after the close
 
-    // Throws std::runtime_error naming `where`, the key and what was expected; unknown keys are
-    // errors that list the known ones.
-    void read(const nlohmann::json& settings, const std::string& where);
-    // One setting from text, as a scenario gives it ("fillRate", "0.5").
+    // Every request that finds an ad shows it: no cap, no grace, no quiet scenes, ads over a frozen
+    // game. Scenarios and tests start so, to check the game's requests one by one.
+    void liftCaps() {
+        minInterstitialInterval = 0.0;
+        sceneGrace = 0.0;
+        quietScenes.clear();
+        showOverFrozenGame = true;
+    }
+
+    static void describe(Describe<AdSettings>& d);
+    // What ties settings together: latencyMax not below latencyMin, the default placement one of
+    // the placements, texts not empty.
+    void check(LoadContext& ctx) const;
+
+    // One setting from text, as a scenario gives it ("fillRate", "0.5"; a bare word is a text).
+    // Throws SceneFileError "ad settings, field 'fillRate': expected ..." and leaves the settings
+    // as they were.
     void set(std::string_view key, std::string_view value);
     static std::vector<std::string> keys();
 };

@@ -35,12 +35,33 @@ constexpr const char* kKeyNames[] = {"None",        "A",
                                      "UpArrow",     "DownArrow",
                                      "LeftArrow",   "RightArrow",
                                      "F1",          "F2",
-                                     "F3",          "F12"};
+                                     "F3",          "F12",
+                                     "Back"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 // Units per second at which a smoothed axis follows its raw value (3 is the usual keyboard feel).
 constexpr float kAxisSensitivity = 3.0f;
 constexpr const char* kSmoothedAxes[] = {"Horizontal", "Vertical"};
+
+constexpr const char* kPadButtonNames[] = {"A",
+                                           "B",
+                                           "X",
+                                           "Y",
+                                           "Back",
+                                           "Guide",
+                                           "Start",
+                                           "LeftStick",
+                                           "RightStick",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "DpadUp",
+                                           "DpadDown",
+                                           "DpadLeft",
+                                           "DpadRight"};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
+constexpr const char* kPadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                         "RightY", "LeftTrigger", "RightTrigger"};
+static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
@@ -51,6 +72,26 @@ std::optional<Key> keyFromName(std::string_view name) {
 
 const char* keyName(Key key) {
     return kKeyNames[static_cast<size_t>(key)];
+}
+
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadButtonNames); ++i)
+        if (name == kPadButtonNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
+std::optional<PadAxis> padAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadAxisNames); ++i)
+        if (name == kPadAxisNames[i]) return static_cast<PadAxis>(i);
+    return std::nullopt;
+}
+
+const char* padButtonName(PadButton button) {
+    return kPadButtonNames[static_cast<size_t>(button)];
+}
+
+const char* padAxisName(PadAxis axis) {
+    return kPadAxisNames[static_cast<size_t>(axis)];
 }
 
 bool Input::getMouseButton(int button) const {
@@ -80,6 +121,17 @@ void Input::setMousePosition(glm::vec2 position) {
 
 void Input::setButton(const std::string& button, bool held) {
     feed({Event::Kind::Button, held, 0, {}, button});
+}
+
+void Input::setPadButton(PadButton button, bool held) {
+    if (button != PadButton::Count)
+        feed({Event::Kind::Pad, held, static_cast<int>(button), {}, {}});
+}
+
+void Input::setPadAxis(PadAxis axis, float value) {
+    if (axis == PadAxis::Count || std::isnan(value)) return;
+    const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+    padAxes_[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void Input::setTouch(int fingerId, glm::vec2 position, bool down) {
@@ -137,6 +189,14 @@ bool Input::apply(const Event& e, bool force) {
         }
         case Event::Kind::Touch:
             return applyTouch(e, force);
+        case Event::Kind::Pad: {
+            const size_t b = static_cast<size_t>(e.code);
+            if (pad_[b] == e.down) return true;
+            if (padChanged_[b] && !force) return false;
+            pad_[b] = e.down;
+            padChanged_[b] = true;
+            return true;
+        }
     }
     return true;
 }
@@ -238,6 +298,7 @@ void Input::beginFrame(float unscaledDelta) {
 void Input::endFrame() {
     wasHeld_ = held_;
     wasMouse_ = mouse_;
+    wasPad_ = pad_;
     for (const char* b : {"Jump", "Fire1"}) wasButtons_[b] = getButton(b);
     for (auto& [name, held] : drivenButtons_) wasButtons_[name] = getButton(name);
     mouseDelta_ = {0.0f, 0.0f};
@@ -249,6 +310,7 @@ void Input::endFrame() {
     inputStepOver_ = false;
     keyChanged_ = {};
     mouseChanged_ = {};
+    padChanged_ = {};
     buttonsChanged_.clear();
     fingersChanged_.clear();
     while (!queue_.empty() && apply(queue_.front())) queue_.pop_front();

@@ -14,6 +14,11 @@
 // the frame's input step (from a component's update, say) waits for the next frame, so every
 // reader in a frame sees the same input. Axes and the mouse delta are levels and count at once.
 // The mouse wheel reports the notches turned this frame (positive away from the player).
+//
+// Gamepads: the window feeds the buttons and axes of SDL's game-controller layout (every pad
+// connected counts as one: a button is held while any pad holds it). Buttons queue as keys do;
+// sticks and triggers are levels, sticks from -1 to 1 with up and right positive, triggers from
+// 0 to 1. What they mean is up to the scene (gamepad controls) and the UI's focus.
 #include <array>
 #include <deque>
 #include <map>
@@ -83,11 +88,38 @@ enum class Key {
     F2,
     F3,
     F12,
+    Back,  // a phone's back button (SDL's AC_BACK)
     Count
 };
 
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key key);
+
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+std::optional<PadButton> padButtonFromName(std::string_view name);
+std::optional<PadAxis> padAxisFromName(std::string_view name);
+const char* padButtonName(PadButton button);
+const char* padAxisName(PadAxis axis);
 
 struct Touch {
     int fingerId = 0;
@@ -120,6 +152,11 @@ public:
     bool getButtonDown(std::string_view button) const;
     bool getButtonUp(std::string_view button) const;
     const std::vector<Touch>& touches() const { return touches_; }
+    bool getPadButton(PadButton b) const { return pad_[pidx(b)]; }
+    bool getPadButtonDown(PadButton b) const { return pad_[pidx(b)] && !wasPad_[pidx(b)]; }
+    bool getPadButtonUp(PadButton b) const { return !pad_[pidx(b)] && wasPad_[pidx(b)]; }
+    float padAxis(PadAxis a) const { return padAxes_[static_cast<size_t>(a)]; }
+    int padsConnected() const { return pads_; }
 
     // --- feeding (drivers)
     void setKey(Key key, bool held);
@@ -132,6 +169,9 @@ public:
     // A finger on the screen: down at a position (again to move it), then up. Touches list the
     // fingers in the order they came down; a lifted finger stays listed, Ended, for one frame.
     void setTouch(int fingerId, glm::vec2 position, bool down);
+    void setPadButton(PadButton button, bool held);
+    void setPadAxis(PadAxis axis, float value);  // clamped to the axis's range
+    void setPadsConnected(int count) { pads_ = count; }
     // Events waiting for a later frame.
     size_t queued() const { return queue_.size(); }
 
@@ -155,13 +195,14 @@ public:
 
 private:
     struct Event {
-        enum class Kind : unsigned char { Key, Mouse, Move, Button, Touch } kind;
+        enum class Kind : unsigned char { Key, Mouse, Move, Button, Touch, Pad } kind;
         bool down = false;
-        int code = 0;  // the key, the mouse button or the finger
+        int code = 0;  // the key, the mouse button, the finger or the pad button
         glm::vec2 position{0.0f};
         std::string button;
     };
     static size_t idx(Key k) { return static_cast<size_t>(k); }
+    static size_t pidx(PadButton b) { return static_cast<size_t>(b); }
     float keyAxis(std::string_view axis) const;
     void feed(Event event);
     // Applies the event unless it would change what already changed this frame (or forced).
@@ -182,12 +223,18 @@ private:
     std::map<std::string, bool, std::less<>> drivenButtons_;
     std::map<std::string, bool, std::less<>> wasButtons_;
     std::vector<Touch> touches_;
+    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+    std::array<bool, kPadButtons> pad_{};
+    std::array<bool, kPadButtons> wasPad_{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};
+    int pads_ = 0;
 
     std::deque<Event> queue_;
     bool inputStepOver_ = false;
     // What changed since this frame began taking events.
     std::array<bool, static_cast<size_t>(Key::Count)> keyChanged_{};
     std::array<bool, kMouseButtons> mouseChanged_{};
+    std::array<bool, kPadButtons> padChanged_{};
     std::vector<std::string> buttonsChanged_;
     std::vector<int> fingersChanged_;
 };

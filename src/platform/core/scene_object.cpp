@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -78,6 +79,21 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         path.remove_prefix(slash + 1);
     }
     return const_cast<SceneObject*>(current);
+}
+
+std::vector<size_t> SceneObject::placeInScene() const {
+    std::vector<size_t> place;
+    const SceneObject* at = this;
+    for (; at->parent(); at = at->parent()) {
+        const auto& siblings = at->parent()->children();
+        place.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    if (scene_) {
+        const auto& roots = scene_->roots();
+        place.push_back(size_t(std::find(roots.begin(), roots.end(), at->id()) - roots.begin()));
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
 }
 
 std::string SceneObject::path() const {

@@ -49,6 +49,10 @@ public:
     // "A/B/C" below this object; inactive objects included.
     SceneObject* findChild(std::string_view path) const;
     std::string path() const;
+    // Where the object stands in its scene's walk: its root's place among the scene's roots, then
+    // each object's place among its parent's children. Two compare with < as the walk meets them
+    // (parents before children, siblings in order).
+    std::vector<size_t> placeInScene() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* addComponent(const TypeInfo& type);

@@ -30,6 +30,8 @@ struct FieldInfo {
     std::function<void(const void* from, void* to, CopyContext&)> copy;
     // The value as a scene file would give it (references as paths), for scenarios and tools.
     std::function<nlohmann::json(const void* owner)> write;
+    // A file that leaves it out is refused (records read from settings files, components).
+    bool required = false;
 };
 
 // The names of a field list, for error messages ("Foo has a, b and c").

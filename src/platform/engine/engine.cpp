@@ -37,13 +37,16 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(application_);
     runtime_.provide(listener_);
     runtime_.provide(pointer_);
+    runtime_.provide(navigator_);
     runtime_.provide(physics_);
     runtime_.provide(navigation_);
     runtime_.provide(npcs_);
     runtime_.provide<Hearing>(npcs_);
+    runtime_.provide(deaths_);
     runtime_.provide(*ads_);
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
+    ads_->followClock(&runtime_.clock());
     // Told between frames (no frame runs while the app is away), so the sound stops at once and the
     // scene hears of it before the player sees another frame.
     application_.onSuspendedChanged = [this](bool suspended) {
@@ -71,7 +74,9 @@ void Engine::afterInput() {
     const bool adHasPointer = ads_->takePointer(runtime_.input(), screenSize());
     runtime_.clock().setHeld(ads_->pausesGame());
     holdSound();
+    if (adHasPointer && UiNavigator::backPressed(runtime_.input())) ads_->pressBack();
     if (!adHasPointer) pointer_.update(runtime_.world(), runtime_.input());
+    navigator_.update(runtime_.world(), runtime_.input(), pointer_, adHasPointer);
 }
 
 void Engine::holdSound() {
@@ -90,6 +95,10 @@ void Engine::beforeLateUpdate() {
 void Engine::endOfFrame() {
     AudioOutput::current().setMasterVolume(listener_.volume());
     scenes_.endOfFrame();
+    if (scenes_.switches() != scenesSeen_) {
+        scenesSeen_ = scenes_.switches();
+        ads_->sceneStarted(scenes_.activeSceneName());
+    }
 }
 
 void Engine::shutdown() {

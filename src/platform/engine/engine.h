@@ -2,8 +2,9 @@
 // The composition root: owns the runtime core and every subsystem above it, provides them to
 // components through the runtime's registry, and runs frames in a fixed order
 // (docs/frame-order.md):
-//   input (ad events, then the full-screen ad or the UI pointer) -> starts -> fixed steps (fixed
-//   update, physics, triggers and contacts) -> starts -> update -> timed sequences -> delayed calls
+//   input (ad events, then the full-screen ad or the UI pointer and its back and focus) -> starts
+//   -> fixed steps (fixed update, physics, triggers and contacts) -> starts -> update -> timed
+//   sequences -> delayed calls
 //   -> navigation agents -> late update -> end of frame (destroys, scene building and switch) ->
 //   render
 //
@@ -15,12 +16,14 @@
 #include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/npc_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace engine {
@@ -57,9 +60,11 @@ public:
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
     UiPointer& pointer() { return pointer_; }
+    UiNavigator& navigator() { return navigator_; }
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
     NpcWorld& npcs() { return npcs_; }
+    Deaths& deaths() { return deaths_; }
     AdService& ads() { return *ads_; }
     const EngineOptions& options() const { return options_; }
 
@@ -83,11 +88,14 @@ private:
     Application application_;
     AudioListener listener_;
     UiPointer pointer_;
+    UiNavigator navigator_;
     PhysicsWorld physics_;
     Navigation navigation_;
     NpcWorld npcs_;
+    Deaths deaths_;
     std::unique_ptr<AdService> ads_;
     bool audioHeld_ = false;
+    uint64_t scenesSeen_ = 0;
     bool shutDown_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/type_info.h"
 #include "platform/engine/engine.h"
+#include "platform/fps/aim_assist.h"
 #include "platform/fps/aim_zoom.h"
 #include "platform/fps/auto_fire.h"
 #include "platform/fps/camera_control.h"
@@ -12,6 +13,7 @@
 #include "platform/fps/fps_player.h"
 #include "platform/fps/mouse_look.h"
 #include "platform/fps/object_pool.h"
+#include "platform/fps/pickup.h"
 #include "platform/fps/player_weapons.h"
 #include "platform/fps/receivers.h"
 #include "platform/fps/touch_look.h"
@@ -28,6 +30,7 @@
 #include "platform/render/render_components.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control_hint.h"
@@ -66,6 +69,7 @@ void registerPlatformTypes() {
     R::add<Text>();
     R::add<Image>();
     R::add<Button>();
+    R::add<BackAction>();
     R::add<Toggle>();
     R::add<Slider>();
     R::add<ScrollRect>();
@@ -83,6 +87,7 @@ void registerPlatformTypes() {
     // The first-person layer: the player, its weapons, what they hurt and how a fight looks.
     R::add<FPSPlayer>();
     R::add<MouseLook>();
+    R::add<AimAssist>();
     R::add<TouchLookPad>();
     R::add<CameraControl>();
     R::add<AimZoom>();
@@ -91,6 +96,7 @@ void registerPlatformTypes() {
     R::add<AutoFire>();
     R::add<Crosshair>();
     R::add<WeaponEffects>();
+    R::add<Pickup>();
     R::add<ObjectPool>();
     R::add<Decal>();
     R::add<ArrowObject>();

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/pickup.h"
 #include "platform/fps/weapon_effects.h"
 #include "platform/npc/player_health.h"
 #include "platform/physics/character_body.h"
@@ -19,10 +21,6 @@ namespace engine {
 
 float FPSPlayer::curr_health = 0.0f;
 bool FPSPlayer::isHostage_picking = false;
-namespace {
-bool gOwnGameOver = false;  // raised where no game has given its flag
-}  // namespace
-bool* FPSPlayer::gameOverFlag = &gOwnGameOver;
 
 void FPSPlayer::describe(Describe<FPSPlayer>& d) {
     d.field("walkSpeed", &FPSPlayer::walkSpeed)
@@ -94,7 +92,9 @@ void FPSPlayer::update() {
     if (hp > 0) {
         if (Image* bar = Health_bar.get()) bar->setFillAmount(static_cast<float>(hp) / 100.0f);
     } else {
-        *gameOverFlag = true;
+        // Every frame the player is down, not once: the game's game-over flag is set again after
+        // anything that clears it while the player stays dead.
+        reportDeath({Death::Kind::PlayerDown, &object()});
     }
     if (hp < lastHitPoints_) {
         // Hurt since the last frame: by a hit handed to us (we know where from) or by an enemy
@@ -164,6 +164,11 @@ void FPSPlayer::useRay() {
         isHostage_picking = false;
     } else if (hit.object && hit.object->tag() == "Usable") {
         isHostage_picking = true;
+        // Only what the prompt is shown for can be taken, and only by a living player.
+        const Input& input = runtime().input();
+        if (alive() && (input.getKeyDown(Key::E) || input.getButtonDown("Use")))
+            if (Pickup* p = hit.object->getComponent<Pickup>(); p && p->Use(*this))
+                isHostage_picking = false;  // what was taken no longer offers itself
     }
 }
 

@@ -7,7 +7,9 @@
 // What the game relies on, every frame: a call 5 seconds ahead that copies the hit points into
 // `curr_health`; the health bar's fill at hit points / 100 while they are above 0, and the
 // game-over flag raised instead when they are not; the use ray along the view that sets
-// `isHostage_picking` (false on no hit, true on an object tagged "Usable", kept otherwise).
+// `isHostage_picking` (false on no hit, true on an object tagged "Usable", kept otherwise). Use
+// (E, or the "Use" button) takes the pickup that the ray finds tagged "Usable" (pickup.h), and a
+// pickup taken clears the flag, so the prompt goes with it.
 //
 // Death: with `reloadOnDeath` the screen fades to black and the scene is loaded again by its own
 // name. A scene whose level controller shows its own game-over panel switches this off.
@@ -36,9 +38,6 @@ public:
     static float curr_health;
     // The use ray last hit an object tagged "Usable".
     static bool isHostage_picking;
-    // The game-over flag raised in every frame the hit points are 0 or less: the game's own (a
-    // game folder points this at it when it registers), or one of the layer's own until then.
-    static bool* gameOverFlag;
 
     float walkSpeed = 4.5f;
     float runSpeed = 7.5f;  // while LeftShift or the "Run" button is held

@@ -5,9 +5,12 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/fps/aim_assist.h"
 #include "platform/fps/look_settings.h"
 #include "platform/fps/touch_look.h"
 #include "platform/reflect/describe.h"
+#include "platform/ui/touch_controls.h"
+#include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace engine {
@@ -15,12 +18,15 @@ namespace engine {
 void MouseLook::describe(Describe<MouseLook>& d) {
     d.field("body", &MouseLook::body)
         .field("touchPad", &MouseLook::touchPad)
+        .field("lookButtons", &MouseLook::lookButtons)
+        .field("aimAssist", &MouseLook::aimAssist)
         .field("minPitch", &MouseLook::minPitch)
         .field("maxPitch", &MouseLook::maxPitch)
         .field("lockCursor", &MouseLook::lockCursor)
         .field("recoilRecovery", &MouseLook::recoilRecovery)
         .shared("sensitivity", &LookSettings::sensitivity)
-        .shared("smoothSpeed", &LookSettings::smoothSpeed);
+        .shared("smoothSpeed", &LookSettings::smoothSpeed)
+        .shared("aimAssist", &LookSettings::aimAssist);
 }
 DEFINE_COMPONENT(MouseLook)
 
@@ -59,7 +65,9 @@ void MouseLook::update() {
     const bool running = rt.clock().timeScale() > 0.0f && !rt.clock().held();
 
     if (lockCursor) {
-        if (input.getKeyDown(Key::Escape)) freed_ = true;
+        // Escape that went back (to the pause panel, which frees the pointer by stopping the
+        // clock) leaves the pointer to the clock: resuming by Escape takes it again at once.
+        if (input.getKeyDown(Key::Escape) && !subsystem<UiNavigator>().backTaken()) freed_ = true;
         if (freed_ && input.getMouseButtonDown(0) && input.touches().empty() &&
             !subsystem<UiPointer>().targetAt(rt.world(), input.mousePosition()))
             freed_ = false;
@@ -69,7 +77,13 @@ void MouseLook::update() {
     // A pointer let go with Escape is on its way to a button: moving it does not turn the view.
     glm::vec2 turn(0.0f);
     if (!(lockCursor && freed_)) turn = {input.getAxisRaw("Mouse X"), input.getAxisRaw("Mouse Y")};
-    if (TouchLookPad* pad = touchPad.get()) turn += pad->takeDelta();
+    glm::vec2 thumbs(0.0f);  // what aim assist may slow
+    if (TouchLookPad* pad = touchPad.get()) thumbs += pad->takeDelta();
+    for (const Ref<TouchButton>& b : lookButtons)
+        if (TouchButton* button = b.get()) thumbs += button->takeLook();
+    if (thumbs != glm::vec2(0.0f) && running)
+        if (const AimAssist* assist = aimAssist.get()) thumbs *= assist->friction();
+    turn += thumbs;
     if (running) {
         targetYaw_ += turn.x * sensitivityAmt_;
         targetPitch_ = std::clamp(targetPitch_ - turn.y * sensitivityAmt_, minPitch, maxPitch);

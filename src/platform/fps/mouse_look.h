@@ -1,6 +1,7 @@
 #pragma once
-// Looking round: the mouse ("Mouse X", "Mouse Y") or a drag on the touch look pad turns the
-// player's body left and right and this object (the camera) up and down, smoothed.
+// Looking round: the mouse ("Mouse X", "Mouse Y"), a drag on the touch look pad or one that started
+// on a look button (FIRE) turns the player's body left and right and this object (the camera) up
+// and down, smoothed.
 //
 // The game's settings reach it through the two look settings (look_settings.h): `sensitivity` is
 // copied into the working sensitivity when the look starts and whenever aiming through sights
@@ -9,21 +10,28 @@
 // closes this share of the way to where the input points (at 60 frames a second; 1 is no
 // smoothing).
 //
-// While the game clock runs it asks for the mouse pointer to be captured; Escape frees it, and a
-// click on the view (not on a widget) captures it again.
+// While the game clock runs it asks for the mouse pointer to be captured; a stopped clock (the
+// pause panel) frees it. Escape frees it too where back had nothing to press (a scene without a
+// pause button), and a click on the view (not on a widget) captures it again.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace engine {
 
 class TouchLookPad;
+class TouchButton;
+class AimAssist;
 
 class MouseLook : public Component {
     COMPONENT(MouseLook)
 public:
     ObjectRef body;  // turned left and right; this object tilts up and down
     Ref<TouchLookPad> touchPad;
-    float minPitch = -80.0f;  // degrees; negative looks up
+    std::vector<Ref<TouchButton>> lookButtons;  // buttons a finger turns the view with as it holds
+    Ref<AimAssist> aimAssist;  // slows the touch looks over an enemy; the mouse is never slowed
+    float minPitch = -80.0f;   // degrees; negative looks up
     float maxPitch = 80.0f;
     bool lockCursor = true;
     float recoilRecovery = 8.0f;

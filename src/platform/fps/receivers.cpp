@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
-#include "platform/fps/fps_player.h"
-#include "platform/fps/weapon_effects.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/describe.h"
-#include "platform/store/pref_store.h"
 
 namespace engine {
 
@@ -135,11 +133,7 @@ void EnemyDamageReceiver::die(const glm::vec3& direction, RigidBody* hitBody, fl
                     ForceMode::VelocityChange);
         }
         if (deathSound) {
-            PrefStore& prefs = subsystem<PrefStore>();
-            prefs.setInt(kCoinsKey, prefs.getInt(kCoinsKey) + kCoinsPerKill);
-            prefs.save();
-            if (WeaponEffects* effects = WeaponEffects::ofPlayer())
-                effects->FloatingMessage(kRewardMessage);
+            reportDeath({Death::Kind::Target, &object()});
             playOn(object(), deathSound);
         }
     }

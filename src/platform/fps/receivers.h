@@ -80,17 +80,12 @@ private:
 
 // An enemy of the first-person layer itself (a target, a guard without the enemy AI): hit points,
 // a fall on death when it dies as a ragdoll (its rigid body let go and pushed along the killing
-// hit), and the death reward: with a death sound set, a ragdoll death pays coins, says so on the
-// HUD and plays the sound where the enemy fell. It is removed `removeAfter` seconds later.
+// hit), and with a death sound set, a ragdoll death cries out where the enemy fell and is reported
+// to the game as a kill (combat/deaths.h), which pays for it. It is removed `removeAfter` seconds
+// later.
 class EnemyDamageReceiver : public Component, public DamageReceiver {
     COMPONENT(EnemyDamageReceiver)
 public:
-    // The reward is credited to the game's saved coin balance under the game's key; the message
-    // and the credit agree.
-    static constexpr const char* kCoinsKey = "coins";
-    static constexpr int kCoinsPerKill = 30;
-    static constexpr const char* kRewardMessage = "30 coins";
-
     float hitPoints = 100.0f;
     bool ragdoll = true;
     std::shared_ptr<AudioClip> deathSound;

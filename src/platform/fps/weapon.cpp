@@ -28,6 +28,7 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
     d.field("kind", &WeaponBehavior::kind)
         .field("haveWeapon", &WeaponBehavior::haveWeapon)
         .field("ammo", &WeaponBehavior::ammo)
+        .field("maxAmmo", &WeaponBehavior::maxAmmo)
         .field("bulletsLeft", &WeaponBehavior::bulletsLeft)
         .field("bulletsPerClip", &WeaponBehavior::bulletsPerClip)
         .field("automatic", &WeaponBehavior::automatic)
@@ -60,6 +61,10 @@ void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
         .handler("Reload", &WeaponBehavior::Reload);
 }
 DEFINE_COMPONENT(WeaponBehavior)
+
+void WeaponBehavior::fieldsApplied() {
+    if (maxAmmo < 0) maxAmmo = ammo;
+}
 
 namespace {
 
@@ -178,8 +183,10 @@ bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float
 void WeaponBehavior::fireShot() {
     Transform* eye = owner_ ? owner_->eye() : nullptr;
     if (!eye) return;
+    bool hurt = false;
     for (int p = 0; p < std::max(1, pellets); ++p)
-        strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
+        hurt |= strike(eye->position(), scatter(*eye, aimed_ ? 0.0f : spread_), range, false);
+    if (hurt) ++hits_;
     spread_ = std::min(spreadMax, spread_ + spreadPerShot);
     play(fireSound);
     heard(eye->position());
@@ -199,7 +206,10 @@ void WeaponBehavior::swing() {
     // The blade sweeps: straight ahead first, then a little to either side.
     const glm::vec3 fwd = eye->forward(), right = eye->right();
     for (float side : {0.0f, -0.3f, 0.3f})
-        if (strike(eye->position(), glm::normalize(fwd + right * side), range, true)) return;
+        if (strike(eye->position(), glm::normalize(fwd + right * side), range, true)) {
+            ++hits_;
+            return;
+        }
 }
 
 void WeaponBehavior::throwProjectile() {

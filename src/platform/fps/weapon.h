@@ -30,6 +30,9 @@ public:
     WeaponKind kind = WeaponKind::Firearm;
     bool haveWeapon = true;  // in the inventory
     int ammo = 60;
+    // What an ammunition crate fills `ammo` back up to; -1 (the default) takes the ammunition the
+    // scene gives the weapon.
+    int maxAmmo = -1;
     int bulletsLeft = 12;
     int bulletsPerClip = 12;
     bool automatic = false;  // fires while held; otherwise once per press
@@ -72,6 +75,11 @@ public:
     float spread() const { return spread_; }
     // Shots (blows, throws) made since the scene started, for the HUD and tests.
     int shotsFired() const { return shots_; }
+    // Of those, the ones that hurt something (a shotgun's blast counts once, however many of its
+    // pellets land); thrown grenades are left out, their blasts being no one shot's.
+    int shotsHit() const { return hits_; }
+
+    void fieldsApplied() override;
 
 protected:
     void update() override;
@@ -95,6 +103,7 @@ private:
     glm::vec3 modelHome_{0.0f};
     bool modelHomeKnown_ = false;
     int shots_ = 0;
+    int hits_ = 0;
     bool aimed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/animation_player.h"
+#include "platform/combat/deaths.h"
 #include "platform/combat/noise.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/reflect/describe.h"
-#include "platform/store/pref_store.h"
 #include "platform/ui/image.h"
 
 namespace engine {
@@ -316,8 +316,12 @@ Task EnemyBehaviour::fall(glm::vec3 away) {
 
 void EnemyBehaviour::die(std::optional<TargetType>, Transform* attacker) {
     dead_ = true;
-    // 1. the counter the level controller compares with its total
-    ++death_counter;
+    // 1. the counter the level controller compares with its total: enemies only, so a bystander
+    // or a companion shot by mistake never brings a level closer to its end
+    const Death::Kind kind = hostile()                             ? Death::Kind::Enemy
+                             : behaviour == BehaviourKind::Passive ? Death::Kind::Civilian
+                                                                   : Death::Kind::Friend;
+    if (kind == Death::Kind::Enemy) ++death_counter;
     // 2. the package's own death behaviour
     state_ = NpcState::Dead;
     sees_ = false;
@@ -337,13 +341,8 @@ void EnemyBehaviour::die(std::optional<TargetType>, Transform* attacker) {
             fall(attacker ? transform().position() - attacker->position() : glm::vec3(0.0f)));
     onDisabled();
     onDeath.invoke();
-    // 3. the kill pays into the saved balance
-    PrefStore& prefs = subsystem<PrefStore>();
-    prefs.setInt(kCoinsKey, prefs.getInt(kCoinsKey) + kCoinsPerKill);
-    prefs.save();
-    // 4. and heals the player, past full if need be
-    if (SceneObject* player = runtime().world().findWithTag("Player"))
-        if (auto* h = player->getComponent<PlayerHealth>()) h->AddHealth(kHealthPerKill);
+    // 3. and 4. what the death is worth (coins, the player's health) is the game's to say
+    reportDeath({kind, &object()});
     // 5. the body goes after a while
     runtime().world().destroy(object(), kRemoveAfterSeconds);
 }

@@ -15,9 +15,10 @@
 //   Pet        stays at the player's heel and bites hostile characters within reach.
 //
 // Death handling, in this order and once per character however many hits follow:
-//   1. death_counter + 1   2. own death behaviour (stops the AI, the agent and the colliders,
-//   hides the health bar, plays the fall)   3. saved "coins" + 30 and a save
-//   4. + 30 health to the player (no upper limit)   5. the object is destroyed 3 seconds later
+//   1. death_counter + 1, for a hostile character only (a passive bystander, a companion or a
+//   pet is no enemy)   2. own death behaviour (stops the AI, the agent and the colliders, hides
+//   the health bar, plays the fall)   3. the death reported to the game (combat/deaths.h), whose
+//   rules pay for it   4. the object is destroyed 3 seconds later
 //
 // Sections of enemy_behaviour.cpp: fields | lifecycle | damage and death | senses | minds |
 // movement | attacks.
@@ -62,13 +63,10 @@ enum class NpcState { Idle, Wander, Flee, Follow, Engage, Cover, Search, Return,
 class EnemyBehaviour : public Component, public DamageReceiver {
     COMPONENT(EnemyBehaviour)
 public:
-    // Characters killed since the level controller last reset it; lives as long as the process.
+    // Hostile characters killed since the level controller last reset it; lives as long as the
+    // process.
     static int death_counter;
 
-    // The package credits the game's saved coin balance under the game's key for it.
-    static constexpr const char* kCoinsKey = "coins";
-    static constexpr int kCoinsPerKill = 30;
-    static constexpr int kHealthPerKill = 30;
     static constexpr float kRemoveAfterSeconds = 3.0f;
 
     // --- set in the scene

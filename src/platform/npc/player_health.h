@@ -3,6 +3,7 @@
 // operation, and damage and death events wired in the scene. The first-person player reads and
 // writes this same component; the level controller reads it for game over.
 #include "platform/core/component.h"
+#include "platform/core/saturate.h"
 #include "platform/reflect/event.h"
 
 namespace engine {
@@ -15,7 +16,8 @@ public:
     Event onDeath;   // when a hit takes the health to 0 or below from above 0
 
     void Damage(int amount);
-    void AddHealth(int amount) { currentHealth += amount; }
+    // No upper limit short of the int range, which a long run of kills could otherwise wrap.
+    void AddHealth(int amount) { currentHealth = saturatingAdd(currentHealth, amount); }
 };
 
 // The enemy side of the route to the player: an enemy's attack hands its damage to this

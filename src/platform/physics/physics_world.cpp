@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -315,6 +316,16 @@ void PhysicsWorld::flushDirty() {
 }
 
 void PhysicsWorld::step(float dt, const Scene* scene) {
+    const auto began = std::chrono::steady_clock::now();
+    struct Timed {
+        std::chrono::steady_clock::time_point began;
+        double& total;
+        ~Timed() {
+            total +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                    .count();
+        }
+    } timed{began, steppingMs_};
     static const PhysicsSettings kDefaults;
     const PhysicsSettings* wanted = scene ? scene->attachment<PhysicsSettings>() : nullptr;
     if (!wanted) wanted = &kDefaults;

@@ -51,6 +51,9 @@ public:
 
     // One fixed step of `dt` seconds under the settings of `scene` (defaults when null).
     void step(float dt, const Scene* scene);
+    // Wall milliseconds spent in step() since the world was made (the stats overlay's share of the
+    // frame is its growth over a frame).
+    double steppingMs() const { return steppingMs_; }
 
     // First hit along the ray within `maxDistance`; trigger volumes are passed through unless asked
     // for, and so is the body of `ignore` (a ray cast from inside its own capsule).
@@ -69,6 +72,7 @@ public:
     struct Entry;
 
 private:
+    double steppingMs_ = 0.0;
     void sync();        // before a step: every body matches its object
     void flushDirty();  // before a query: changed bodies are rebuilt
     void rebuild(Entry& entry, SceneObject& object);

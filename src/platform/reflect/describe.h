@@ -15,8 +15,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "platform/core/component.h"
 #include "platform/core/copy_context.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/number_text.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
@@ -64,41 +68,92 @@ struct FieldCodec<bool> : PlainCopy<bool> {
     }
 };
 
-// Numbers are checked against the field they go into: a value that does not fit (3000000000 for
-// an int, 1e39 for a float, 1e400 for anything) is the file's error, never a wrapped or infinite
-// value.
+// Numbers are checked twice. First against the type they go into: a value that does not fit
+// (3000000000 for an int, 1e39 for a float, 1e400 for anything) is the file's error, never a
+// wrapped or infinite value. Then against the field's range: `.range(min, max)` where the field
+// says (a count that is added to, a radius that must not be negative), otherwise a default per
+// type. Ints take their whole range by default, since the engine adds to them only through its
+// saturating helpers (core/saturate.h) and the game clamps what it is given; floats are kept
+// within a million of 0, so that what the code derives from them (a square, a product, a cast to
+// an int) stays finite and representable.
+struct NumberRange {
+    double min;
+    double max;
+};
+inline constexpr NumberRange kDefaultIntRange{-2147483648.0, 2147483647.0};
+inline constexpr NumberRange kDefaultRealRange{-1e6, 1e6};
+inline constexpr NumberRange kUnitRange{0.0, 1.0};  // colours
+
+inline std::string numberRangeText(const NumberRange& r, bool whole) {
+    if (whole)
+        return "a whole number from " + std::to_string(static_cast<long long>(std::ceil(r.min))) +
+               " to " + std::to_string(static_cast<long long>(std::floor(r.max)));
+    return "a number from " + shortestNumberText(r.min) + " to " + shortestNumberText(r.max);
+}
+
 template <>
 struct FieldCodec<int> : PlainCopy<int> {
-    static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
+    static void read(const nlohmann::json& j, int& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultIntRange) {
         constexpr const char* kRange = "a whole number from -2147483648 to 2147483647";
+        int64_t wide = 0;
         if (j.is_number_unsigned()) {
             if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) ctx.fail(kRange, j);
-            v = static_cast<int>(j.get<uint64_t>());
+            wide = static_cast<int64_t>(j.get<uint64_t>());
         } else if (j.is_number_integer()) {
-            const auto wide = j.get<int64_t>();
-            if (wide < INT32_MIN || wide > INT32_MAX) ctx.fail(kRange, j);
-            v = static_cast<int>(wide);
+            wide = j.get<int64_t>();
         } else if (j.is_number_float()) {
             const double d = j.get<double>();
             if (!std::isfinite(d) || d != std::trunc(d)) ctx.fail("a whole number", j);
             if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX))
                 ctx.fail(kRange, j);
-            v = static_cast<int>(d);
+            wide = static_cast<int64_t>(d);
         } else {
             ctx.fail("a whole number", j);
         }
+        if (wide < INT32_MIN || wide > INT32_MAX) ctx.fail(kRange, j);
+        if (static_cast<double>(wide) < range.min || static_cast<double>(wide) > range.max)
+            ctx.fail(numberRangeText(range, true), j);
+        v = static_cast<int>(wide);
     }
 };
 
 template <>
 struct FieldCodec<float> : PlainCopy<float> {
-    static void read(const nlohmann::json& j, float& v, LoadContext& ctx) {
+    static void read(const nlohmann::json& j, float& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultRealRange) {
         if (!j.is_number()) ctx.fail("a number", j);
         const double d = j.get<double>();
         if (!std::isfinite(d) ||
             std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
             ctx.fail("a number that fits a float (within 3.4e38 of 0)", j);
+        if (d < range.min || d > range.max) ctx.fail(numberRangeText(range, false), j);
         v = static_cast<float>(d);
+    }
+};
+
+template <>
+struct FieldCodec<double> : PlainCopy<double> {
+    static void read(const nlohmann::json& j, double& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultRealRange) {
+        if (!j.is_number()) ctx.fail("a number", j);
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d < range.min || d > range.max)
+            ctx.fail(numberRangeText(range, false), j);
+        v = d;
+    }
+};
+
+// Seeds: every 64-bit pattern is one.
+template <>
+struct FieldCodec<uint64_t> : PlainCopy<uint64_t> {
+    static void read(const nlohmann::json& j, uint64_t& v, LoadContext& ctx) {
+        if (j.is_number_unsigned())
+            v = j.get<uint64_t>();
+        else if (j.is_number_integer() && j.get<int64_t>() >= 0)
+            v = static_cast<uint64_t>(j.get<int64_t>());
+        else
+            ctx.fail("a whole number from 0 to 18446744073709551615", j);
     }
 };
 
@@ -111,14 +166,15 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
 };
 
 template <int N>
-inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, const char* what) {
+inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, const char* what,
+                       const NumberRange& range = kDefaultRealRange) {
     if (!j.is_array() || j.size() != N) ctx.fail(what, j);
     for (int i = 0; i < N; ++i)
         if (!j[i].is_number()) ctx.fail(what, j);
     const std::string base = ctx.field;
     for (int i = 0; i < N; ++i) {
         ctx.field = base + "[" + std::to_string(i) + "]";
-        FieldCodec<float>::read(j[i], out[i], ctx);
+        FieldCodec<float>::read(j[i], out[i], ctx, range);
     }
     ctx.field = base;
 }
@@ -133,22 +189,25 @@ inline nlohmann::json writeFloats(const V& v, int n) {
 template <>
 struct FieldCodec<glm::vec2> : PlainCopy<glm::vec2> {
     static nlohmann::json write(const glm::vec2& v) { return writeFloats(v, 2); }
-    static void read(const nlohmann::json& j, glm::vec2& v, LoadContext& ctx) {
-        readFloats<2>(j, &v.x, ctx, "an array of 2 numbers");
+    static void read(const nlohmann::json& j, glm::vec2& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultRealRange) {
+        readFloats<2>(j, &v.x, ctx, "an array of 2 numbers", range);
     }
 };
 template <>
 struct FieldCodec<glm::vec3> : PlainCopy<glm::vec3> {
     static nlohmann::json write(const glm::vec3& v) { return writeFloats(v, 3); }
-    static void read(const nlohmann::json& j, glm::vec3& v, LoadContext& ctx) {
-        readFloats<3>(j, &v.x, ctx, "an array of 3 numbers");
+    static void read(const nlohmann::json& j, glm::vec3& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultRealRange) {
+        readFloats<3>(j, &v.x, ctx, "an array of 3 numbers", range);
     }
 };
 template <>
 struct FieldCodec<glm::vec4> : PlainCopy<glm::vec4> {
     static nlohmann::json write(const glm::vec4& v) { return writeFloats(v, 4); }
-    static void read(const nlohmann::json& j, glm::vec4& v, LoadContext& ctx) {
-        readFloats<4>(j, &v.x, ctx, "an array of 4 numbers");
+    static void read(const nlohmann::json& j, glm::vec4& v, LoadContext& ctx,
+                     const NumberRange& range = kDefaultRealRange) {
+        readFloats<4>(j, &v.x, ctx, "an array of 4 numbers", range);
     }
 };
 
@@ -163,10 +222,13 @@ struct FieldCodec<glm::quat> : PlainCopy<glm::quat> {
     }
 };
 
+// A colour is "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] from 0 to 1; a field that is a tint to
+// multiply by (a button's) says how far above 1 it may brighten.
 template <>
 struct FieldCodec<Color> : PlainCopy<Color> {
     static nlohmann::json write(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-    static void read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
+    static void read(const nlohmann::json& j, Color& v, LoadContext& ctx,
+                     const NumberRange& range = kUnitRange) {
         if (j.is_string()) {
             if (auto c = Color::fromHex(j.get<std::string>())) {
                 v = *c;
@@ -174,13 +236,16 @@ struct FieldCodec<Color> : PlainCopy<Color> {
             }
             ctx.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
         }
+        const std::string what = "a colour [r, g, b] or [r, g, b, a] with values " +
+                                 shortestNumberText(range.min) + " to " +
+                                 shortestNumberText(range.max);
         if (j.is_array() && j.size() == 3) {
             float rgb[3];
-            readFloats<3>(j, rgb, ctx, "a colour [r, g, b] or [r, g, b, a] with values 0 to 1");
+            readFloats<3>(j, rgb, ctx, what.c_str(), range);
             v = {rgb[0], rgb[1], rgb[2], 1.0f};
             return;
         }
-        readFloats<4>(j, &v.r, ctx, "a colour [r, g, b] or [r, g, b, a] with values 0 to 1");
+        readFloats<4>(j, &v.r, ctx, what.c_str(), range);
     }
 };
 
@@ -206,16 +271,33 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     }
 };
 
+// Whether a field of type T takes a range: numbers, and what is made of them.
+template <class T>
+concept RangedField = requires(const nlohmann::json& j, T& v, LoadContext& ctx,
+                               const NumberRange& r) {
+    FieldCodec<T>::read(j, v, ctx, r);
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
+        each(j, v, ctx, [&](const nlohmann::json& e, T& out) { FieldCodec<T>::read(e, out, ctx); });
+    }
+    static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx,
+                     const NumberRange& range) requires RangedField<T> {
+        each(j, v, ctx,
+             [&](const nlohmann::json& e, T& out) { FieldCodec<T>::read(e, out, ctx, range); });
+    }
+    template <class ReadOne>
+    static void each(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx,
+                     ReadOne readOne) {
         if (!j.is_array()) ctx.fail("a list", j);
         v.clear();
         v.resize(j.size());
         const std::string base = ctx.field;
         for (size_t i = 0; i < j.size(); ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            FieldCodec<T>::read(j[i], v[i], ctx);
+            readOne(j[i], v[i]);
         }
         ctx.field = base;
     }
@@ -334,6 +416,29 @@ public:
                  FieldCodec<F>::copy(owner(from).*member, owner(to).*member, cc);
              },
              [member](const void* o) { return FieldCodec<F>::write(owner(o).*member); }});
+        if constexpr (RangedField<F>)
+            ranged_ = [member](NumberRange range) -> ReadFn {
+                return [member, range](void* o, const nlohmann::json& j, LoadContext& ctx) {
+                    FieldCodec<F>::read(j, owner(o).*member, ctx, range);
+                };
+            };
+        else
+            ranged_ = nullptr;
+        return *this;
+    }
+
+    // The last field takes numbers from `min` to `max` (each number of a vector, a colour or a
+    // list) instead of its type's default range.
+    Describe& range(double min, double max) {
+        if (!ranged_ || !(min <= max))
+            throw std::logic_error(info_.name + "." + info_.fields.back().name +
+                                   ": range() is for a field of numbers, with min <= max");
+        info_.fields.back().read = ranged_(NumberRange{min, max});
+        return *this;
+    }
+    // The last field must be given.
+    Describe& required() {
+        info_.fields.back().required = true;
         return *this;
     }
 
@@ -413,11 +518,21 @@ private:
         info_.handlers.push_back({name, kind, std::move(call)});
         return *this;
     }
+    using ReadFn = decltype(FieldInfo::read);
     TypeInfo& info_;
+    std::function<ReadFn(NumberRange)> ranged_;  // for the last field, when it has numbers
 };
 
+// The fields that a file must give and does not: "\"id\" is missing" at the object's place.
+inline void requireFields(const nlohmann::json& j, const std::vector<FieldInfo>& fields,
+                          LoadContext& ctx) {
+    for (const FieldInfo& f : fields)
+        if (f.required && !j.contains(f.name)) ctx.fail("\"" + f.name + "\" is missing");
+}
+
 // A record is a JSON object of its fields; a key it does not list is an error that names the ones
-// it has.
+// it has. A record with `void check(LoadContext&) const` has it called once its fields are read,
+// for what ties fields together (a minimum below its maximum); the context then names the record.
 template <DescribedRecord T>
 struct FieldCodec<T> {
     static const std::vector<FieldInfo>& fields() {
@@ -441,6 +556,9 @@ struct FieldCodec<T> {
             f->read(&v, it.value(), ctx);
         }
         ctx.field = base;
+        requireFields(j, fields(), ctx);
+        if constexpr (requires(const T& t, LoadContext& c) { t.check(c); }) v.check(ctx);
+        ctx.field = base;
     }
     static void copy(const T& from, T& to, CopyContext& cc) {
         for (const FieldInfo& f : fields()) f.copy(&from, &to, cc);
@@ -460,6 +578,41 @@ struct FieldCodec<glm::ivec2> : PlainCopy<glm::ivec2> {
         for (int i = 0; i < 2; ++i) FieldCodec<int>::read(j[i], v[i], ctx);
     }
 };
+
+// An object whose keys are names the file chooses (the placements of the video network, the
+// materials by name): each value is read as a T at "field.name".
+template <class T>
+struct FieldCodec<std::map<std::string, T>> {
+    static void read(const nlohmann::json& j, std::map<std::string, T>& v, LoadContext& ctx) {
+        if (!j.is_object()) ctx.fail("an object of names and their values", j);
+        std::map<std::string, T> out;
+        const std::string base = ctx.field;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.field = base.empty() ? it.key() : base + "." + it.key();
+            FieldCodec<T>::read(it.value(), out[it.key()], ctx);
+        }
+        ctx.field = base;
+        v = std::move(out);
+    }
+    static void copy(const std::map<std::string, T>& from, std::map<std::string, T>& to,
+                     CopyContext& cc) {
+        to.clear();
+        for (const auto& [name, value] : from) FieldCodec<T>::copy(value, to[name], cc);
+    }
+    static nlohmann::json write(const std::map<std::string, T>& v) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& [name, value] : v) j[name] = FieldCodec<T>::write(value);
+        return j;
+    }
+};
+
+// A settings file read as one described record: unknown keys, ranges, enums and colours as in a
+// scene file, errors naming the file and the field ("ads.json, field 'settings.fillRate': ...").
+template <class T>
+void readRecord(const nlohmann::json& j, T& out, const std::string& file) {
+    LoadContext ctx(file);
+    FieldCodec<T>::read(j, out, ctx);
+}
 
 }  // namespace engine
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_loader.h"
 
@@ -25,23 +26,37 @@ void Camera::describe(Describe<Camera>& d) {
 DEFINE_COMPONENT(Camera)
 
 namespace {
-void findCameras(SceneObject& o, Camera*& best) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Camera>();
-        c && c->isActiveAndEnabled() && (!best || c->depth > best->depth))
-        best = c;
-    for (SceneObject* child : o.children()) findCameras(*child, best);
+// The first in the scene's order of the switched-on components of `scene` that `better` does not
+// rank below another: a few cameras or lights, so the places in the scene are only worked out for
+// a tie.
+template <class T, class Better>
+T* firstOf(const Scene& scene, Better better) {
+    T* best = nullptr;
+    for (T* c : SwitchedOn<T>::all()) {
+        if (c->object().scene() != &scene) continue;
+        if (!best || better(*c, *best) ||
+            (!better(*best, *c) && c->object().placeInScene() < best->object().placeInScene()))
+            best = c;
+    }
+    return best;
 }
 }  // namespace
 
 Camera* Camera::main() {
-    World& world = runtime().world();
-    Scene* scene = world.activeScene();
+    const Scene* scene = runtime().world().activeScene();
     if (!scene) return nullptr;
-    Camera* best = nullptr;
-    for (ObjectId id : scene->roots())
-        if (SceneObject* o = world.object(id)) findCameras(*o, best);
-    return best;
+    return firstOf<Camera>(*scene,
+                           [](const Camera& a, const Camera& b) { return a.depth > b.depth; });
+}
+
+Camera::~Camera() {
+    SwitchedOn<Camera>::remove(*this);
+}
+void Camera::onEnabled() {
+    SwitchedOn<Camera>::add(*this);
+}
+void Camera::onDisabled() {
+    SwitchedOn<Camera>::remove(*this);
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
@@ -61,6 +76,16 @@ void MeshRenderer::fieldsApplied() {
         material_->color = color_;
         material_->mainTexture = mainTexture_;
     }
+}
+
+MeshRenderer::~MeshRenderer() {
+    SwitchedOn<MeshRenderer>::remove(*this);
+}
+void MeshRenderer::onEnabled() {
+    SwitchedOn<MeshRenderer>::add(*this);
+}
+void MeshRenderer::onDisabled() {
+    SwitchedOn<MeshRenderer>::remove(*this);
 }
 
 Material& MeshRenderer::material() {
@@ -128,5 +153,19 @@ void Light::describe(Describe<Light>& d) {
         .field("ambient", &Light::ambient);
 }
 DEFINE_COMPONENT(Light)
+
+Light* Light::of(const Scene& scene) {
+    return firstOf<Light>(scene, [](const Light&, const Light&) { return false; });
+}
+
+Light::~Light() {
+    SwitchedOn<Light>::remove(*this);
+}
+void Light::onEnabled() {
+    SwitchedOn<Light>::add(*this);
+}
+void Light::onDisabled() {
+    SwitchedOn<Light>::remove(*this);
+}
 
 }  // namespace engine

@@ -1,16 +1,45 @@
 #pragma once
 // What a scene says about how it looks: cameras, primitive meshes with their materials, and the
 // one directional light. Data only; the renderer draws them when a window (or an offscreen
-// surface) exists.
+// surface) exists. Each kind keeps a list of those switched on (enabled, their object active in a
+// running scene) as they switch on and off, so nothing walks the scene to find them each frame.
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/geometry/primitive_mesh.h"
 #include "platform/math/color.h"
 
 namespace engine {
+
+class Scene;
+
+// The components of one kind that are switched on, of every world, in no set order: a component
+// joins when its enabled hook runs and leaves when its disabled hook runs (or it is destroyed),
+// each in constant time through the place it keeps (`listed_`).
+template <class T>
+struct SwitchedOn {
+    static std::vector<T*>& all() {
+        static std::vector<T*> list;
+        return list;
+    }
+    static void add(T& c) {
+        if (c.listed_ >= 0) return;
+        c.listed_ = int(all().size());
+        all().push_back(&c);
+    }
+    static void remove(T& c) {
+        if (c.listed_ < 0) return;
+        std::vector<T*>& list = all();
+        T* last = list.back();
+        list[size_t(c.listed_)] = last;
+        last->listed_ = c.listed_;
+        list.pop_back();
+        c.listed_ = -1;
+    }
+};
 
 class Camera : public Component {
     COMPONENT(Camera)
@@ -27,6 +56,16 @@ public:
 
     // The first enabled camera with the highest depth in the running scene.
     static Camera* main();
+
+    ~Camera() override;
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    friend struct SwitchedOn<Camera>;
+    int listed_ = -1;
 };
 
 struct Material {
@@ -74,7 +113,20 @@ public:
 
     void fieldsApplied() override;
 
+    // Every mesh renderer switched on, of every world, in no set order: what the renderer draws.
+    static const std::vector<MeshRenderer*>& switchedOn() {
+        return SwitchedOn<MeshRenderer>::all();
+    }
+
+    ~MeshRenderer() override;
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+
 private:
+    friend struct SwitchedOn<MeshRenderer>;
+    int listed_ = -1;
     // What a scene file gives when the renderer has no shared material.
     Color color_{1, 1, 1, 1};
     std::string mainTexture_;
@@ -88,6 +140,19 @@ public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     Color ambient{0.38f, 0.42f, 0.5f, 1.0f};
+
+    // The scene's light: the first enabled one in the scene's order.
+    static Light* of(const Scene& scene);
+
+    ~Light() override;
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    friend struct SwitchedOn<Light>;
+    int listed_ = -1;
 };
 
 }  // namespace engine

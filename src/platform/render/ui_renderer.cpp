@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/ads/ad_service.h"
@@ -12,6 +13,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/sprite_art.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
@@ -107,6 +109,14 @@ void drawText(ImDrawList* dl, ImFont* font, const Mapping& m, const Rect& r, con
     dl->AddText(font, size, ImVec2(x, y), colour(tint, alpha), t.text.c_str());
 }
 
+// The light ring of a touch control with a dark edge on either side, so it stands out from a
+// bright ground (snow, a sunlit wall) as well as a dark one.
+void outlinedRing(ImDrawList* dl, ImVec2 c, float r, float alpha, float light) {
+    dl->AddCircle(c, r + 2.5f, colour({0, 0, 0, 0.5f}, alpha), 40, 2.0f);
+    dl->AddCircle(c, r - 2.5f, colour({0, 0, 0, 0.35f}, alpha), 40, 2.0f);
+    dl->AddCircle(c, r, colour({1, 1, 1, light}, alpha), 40, 3.0f);
+}
+
 // The button whose look an element takes: its own, when active.
 const Button* buttonOn(const SceneObject& o) {
     const auto* b = o.getComponent<Button>();
@@ -186,7 +196,7 @@ void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 scree
                     3.0f * s);
         const ImVec2 tl = tlOf(m, l.banner), br = brOf(m, l.banner);
         const float h = br.y - tl.y;
-        drawEmblem(dl, ad->emblem, {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f,
+        drawEmblem(dl, emblemName(ad->emblem), {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f,
                    colour(ad->accent, 1.0f));
         dl->AddText(font, 20 * s, {tl.x + h * 1.05f, tl.y + h * 0.12f}, colour(ad->accent, 1.0f),
                     ad->title.c_str());
@@ -205,7 +215,7 @@ void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 scree
     dl->AddRectFilled(ctl, cbr, colour(bg, 1.0f), 18 * s);
     dl->AddRect(ctl, cbr, colour(accent, 1.0f), 18 * s, 0, 4 * s);
     const float cx = (ctl.x + cbr.x) / 2;
-    drawEmblem(dl, ad.ad ? ad.ad->emblem : "crosshair", {cx, ctl.y + 140 * s}, 80 * s,
+    drawEmblem(dl, ad.ad ? emblemName(ad.ad->emblem) : "crosshair", {cx, ctl.y + 140 * s}, 80 * s,
                colour(accent, 1.0f));
     if (ad.ad) {
         centredText(dl, font, {cx, ctl.y + 290 * s}, 48 * s, colour(accent, 1.0f), ad.ad->title);
@@ -278,7 +288,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
+void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& stats) {
     if (!initialised_) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(viewport.x), float(viewport.y));
@@ -379,16 +389,21 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = j->radius * m.scale;
                 dl->AddCircleFilled(c, r, colour({0, 0, 0, 0.3f}, e.alpha), 40);
-                dl->AddCircle(c, r, colour({1, 1, 1, 0.5f}, e.alpha), 40, 3.0f);
-                dl->AddCircleFilled({c.x + j->value().x * r, c.y - j->value().y * r}, r * 0.4f,
-                                    colour({1, 1, 1, 0.7f}, e.alpha), 32);
+                outlinedRing(dl, c, r, e.alpha, 0.6f);
+                const ImVec2 knob{c.x + j->value().x * r, c.y - j->value().y * r};
+                dl->AddCircleFilled(knob, r * 0.4f, colour({1, 1, 1, 0.7f}, e.alpha), 32);
+                dl->AddCircle(knob, r * 0.4f + 1.5f, colour({0, 0, 0, 0.45f}, e.alpha), 32, 2.0f);
             }
             if (const auto* tb = o.getComponent<TouchButton>(); tb && tb->isActiveAndEnabled()) {
                 const ImVec2 c = m.point(e.rect.center());
                 const float r = std::min(e.rect.size().x, e.rect.size().y) * 0.5f * m.scale;
-                dl->AddCircleFilled(c, r, colour({1, 1, 1, tb->held() ? 0.55f : 0.25f}, e.alpha),
+                // A dark disc under a light ring: the control and its label read on snow as on
+                // sand; held, it lights up.
+                dl->AddCircleFilled(c, r,
+                                    tb->held() ? colour({1, 1, 1, 0.5f}, e.alpha)
+                                               : colour({0, 0, 0, 0.25f}, e.alpha),
                                     32);
-                dl->AddCircle(c, r, colour({1, 1, 1, 0.7f}, e.alpha), 32, 3.0f);
+                outlinedRing(dl, c, r, e.alpha, 0.85f);
             }
             if (const auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled())
                 drawText(dl, font_, m, e.rect, *t,
@@ -404,18 +419,48 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, float frameMs) {
 
     if (const AdService* ads = engine.find<AdService>()) drawAds(dl, font_, *ads, screen);
 
+    // Each figure moves a tenth of the way to the frame's own, so a few frames' average reads.
+    frameMs_ = frameMs_ > 0.0f ? frameMs_ + (stats.frameMs - frameMs_) * 0.1f : stats.frameMs;
+    const float share = stats.frameMs > 0.0f ? float(stats.physicsMs) / stats.frameMs : 0.0f;
+    physicsShare_ += (std::clamp(share, 0.0f, 1.0f) - physicsShare_) * 0.1f;
+    // Text the same size on a phone's dense screen as at 720 lines.
+    const float textScale = 0.4f * std::max(1.0f, float(viewport.y) / 720.0f);
     if (overlay) {
         ImGui::SetNextWindowPos(ImVec2(10, 10));
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("developer", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.4f);
-        ImGui::Text("frame %.2f ms", frameMs);
+        ImGui::SetWindowFontScale(textScale);
+        ImGui::Text("frame %.2f ms", frameMs_);
         ImGui::Text("scene %s", subsystem<SceneLoader>().activeSceneName().c_str());
         ImGui::Text("objects %zu", world.objectCount());
         ImGui::Text("time scale %.2f", engine.clock().timeScale());
         ImGui::End();
+    }
+    if (RenderSettings::stats) {
+        // Straight into the draw list (an ImGui window would skip its first frame to measure
+        // itself, and a screenshot is one frame), below the top edge's controls, at the left.
+        char lines[5][64];
+        std::snprintf(lines[0], sizeof lines[0], "%.1f ms  %.0f fps", frameMs_,
+                      frameMs_ > 0.0f ? 1000.0f / frameMs_ : 0.0f);
+        std::snprintf(lines[1], sizeof lines[1], "draw calls %d", stats.drawCalls);
+        std::snprintf(lines[2], sizeof lines[2], "triangles %ld", stats.triangles);
+        std::snprintf(lines[3], sizeof lines[3], "physics %.0f%% of the frame",
+                      physicsShare_ * 100.0f);
+        std::snprintf(lines[4], sizeof lines[4], "3D %dx%d (%ld%%%s)", stats.scene.x, stats.scene.y,
+                      std::lround(100.0f * float(stats.scene.y) / float(std::max(viewport.y, 1))),
+                      stats.automatic ? ", auto" : "");
+        const float size = kFontAtlasSize * textScale, pad = size * 0.4f;
+        float width = 0.0f;
+        for (const char* line : lines)
+            width = std::max(width, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line).x);
+        const ImVec2 at(10.0f, float(viewport.y) * 0.16f);
+        dl->AddRectFilled(at, ImVec2(at.x + width + 2 * pad, at.y + 5 * size + 2 * pad),
+                          IM_COL32(0, 0, 0, 150), pad);
+        for (int i = 0; i < 5; ++i)
+            dl->AddText(font_, size, ImVec2(at.x + pad, at.y + pad + float(i) * size),
+                        IM_COL32(255, 255, 255, 235), lines[i]);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -169,6 +169,43 @@ void pointer(Context& c, const Args& a) {
     if (step == "down") in.setMouseButton(0, true);
 }
 
+void touch(Context& c, const Args& a) {
+    Input& in = c.engine.input();
+    const std::string& step = a.word(0);
+    if (step != "down" && step != "move" && step != "up")
+        throw Abort("touch takes down, move or up, not '" + step + "'");
+    if (a.size() < 2) throw Abort("usage: touch down|move|up FINGER ...");
+    const int finger = static_cast<int>(a.whole(1, "a finger number", 0, INT_MAX));
+    auto held = c.fingers.find(finger);
+    if (step == "down") {
+        if (a.size() != 4) throw Abort("usage: touch down FINGER X Y");
+        if (held != c.fingers.end()) throw Abort("finger " + a.word(1) + " is down already");
+        const glm::vec2 p = at(a, 2);
+        in.setTouch(finger, p, true);
+        c.fingers[finger] = p;
+        return;
+    }
+    if (held == c.fingers.end()) throw Abort("finger " + a.word(1) + " is not down");
+    if (step == "up") {
+        if (a.size() != 2) throw Abort("usage: touch up FINGER");
+        in.setTouch(finger, held->second, false);
+        c.fingers.erase(held);
+        return;
+    }
+    if (a.size() != 4 && a.size() != 5) throw Abort("usage: touch move FINGER X Y [FRAMES]");
+    const glm::vec2 from = held->second, to = at(a, 2);
+    const long steps = a.size() == 5 ? a.whole(4, "frames", 1, INT_MAX) : 0;
+    held->second = to;
+    if (steps == 0) {
+        in.setTouch(finger, to, true);
+        return;
+    }
+    for (long i = 1; i <= steps; ++i) {
+        in.setTouch(finger, from + (to - from) * (float(i) / float(steps)), true);
+        c.stepFrames(1);
+    }
+}
+
 void click(Context& c, const Args& a) {
     c.widget<Button>(a.word(0), "Button").click();
 }
@@ -298,6 +335,9 @@ constexpr Entry kCommands[] = {
      drag},
     {"pointer", "pointer down X Y | pointer move X Y | pointer up",
      "one step of the pointer; no frame runs", 1, 3, pointer},
+    {"touch", "touch down FINGER X Y | touch move FINGER X Y [FRAMES] | touch up FINGER",
+     "a finger on the screen; a move with FRAMES glides there one frame a step, else no frame runs",
+     2, 5, touch},
     {"toggle", "toggle PATH [on|off]", "taps the toggle, or sets it", 1, 2, toggle},
     {"slider", "slider PATH VALUE", "moves the slider", 2, 2, slider},
     {"call", "call PATH Type.Handler [ARG]", "calls a component's handler", 2, 3, call},
@@ -306,7 +346,8 @@ constexpr Entry kCommands[] = {
     {"shared", "shared Class.name VALUE", "sets a process-wide value", 2, 2, shared},
     {"timescale", "timescale VALUE", "sets the game clock's time scale", 1, 1, timescale},
     {"ads", "ads SETTING VALUE",
-     "sets an ad setting (docs/ads.md); scenarios start with fillRate 0", 2, 2, ads},
+     "sets an ad setting (docs/ads.md); scenarios start with fillRate 0 and the caps lifted", 2, 2,
+     ads},
     {"ad", "ad close|skip", "presses the full-screen ad's close or skip button, runs one frame", 1,
      1, ad},
     {"clearlog", "clearlog", "log expectations look only at lines after this point", 0, 0,

@@ -234,11 +234,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::string file, std::ostream& o
       file_(std::move(file)),
       out_(out),
       context_(std::make_unique<scenario::Context>(engine_, file_, out_, frameTime)) {
-    // A scenario plays as if no ad ever filled, unless it says otherwise (`ads fillRate 1`), and
-    // sees every ad event in the same frame on every run.
+    // A scenario plays as if no ad ever filled, unless it says otherwise (`ads fillRate 1`), sees
+    // every ad event in the same frame on every run, and with the networks' caps lifted, so each
+    // of the game's requests can be checked on its own (`ads minInterstitialInterval 90` and the
+    // like put them back).
     AdSettings ads = engine_.ads().settings();
     ads.fillRate = 0.0;
     ads.lockstep = true;
+    ads.liftCaps();
     engine_.ads().configure(ads);
 }
 

@@ -1,13 +1,11 @@
 #include "platform/scene/json_reader.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <unordered_set>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/scene/load_context.h"
 #include "platform/scene/scene_builder.h"
@@ -230,23 +228,20 @@ json parseJsonText(const std::string& text, const std::string& file) {
     return std::move(doc.value);
 }
 
-std::string readTextFile(const std::string& file) {
-    // A folder, a device or a pipe given as a scene file would read as nothing or never end.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (std::filesystem::is_directory(status))
-        throw SceneFileError(file + ": is a folder, not a file");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw SceneFileError(file + ": is not a regular file");
-    constexpr std::uintmax_t kMaxBytes = 64u << 20;
-    if (std::filesystem::exists(status) && std::filesystem::file_size(file, ec) > kMaxBytes)
-        throw SceneFileError(file + ": is larger than 64 MB, too large for a scene file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneFileError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw SceneFileError(file + ": cannot be read");
-    return buffer.str();
+std::string readTextFile(const std::string& file, std::uintmax_t maxBytes, const char* kind) {
+    try {
+        return readFileBytes(file, maxBytes, kind);
+    } catch (const FileReadError& e) {
+        throw SceneFileError(e.what());
+    }
+}
+
+json readSettingsFile(const std::string& file, const char* kind) {
+    JsonDocument doc = parseJsonDocument(readTextFile(file, kMaxSettingsFileBytes, kind), file);
+    if (!doc.repeatedKeys.empty())
+        throw SceneFileError(file + ": key '" + jsonPathText(doc.repeatedKeys.front()) +
+                             "' is given twice");
+    return std::move(doc.value);
 }
 
 json readJsonFile(const std::string& file) {

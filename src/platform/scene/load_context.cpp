@@ -7,6 +7,27 @@
 
 namespace engine {
 
+namespace {
+std::string printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char ch : text) {
+        if (ch >= 0x20 && ch != 0x7f) {
+            out += static_cast<char>(ch);
+            continue;
+        }
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += kHex[ch >> 4];
+        out += kHex[ch & 15];
+    }
+    return out;
+}
+}  // namespace
+
+SceneFileError::SceneFileError(const std::string& message)
+    : std::runtime_error(printable(message)) {}
+
 std::string describeJson(const nlohmann::json& value) {
     if (value.is_number_float() && !std::isfinite(value.get<double>()))
         return value.get<double>() > 0 ? "a number above 1.8e308" : "a number below -1.8e308";
@@ -14,6 +35,16 @@ std::string describeJson(const nlohmann::json& value) {
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
+}
+
+World& LoadContext::world() const {
+    if (!world_) throw std::logic_error(file_ + ": a settings file has no world");
+    return *world_;
+}
+
+Scene& LoadContext::scene() const {
+    if (!scene_) throw std::logic_error(file_ + ": a settings file has no scene");
+    return *scene_;
 }
 
 std::string LoadContext::where() const {
@@ -57,16 +88,17 @@ void LoadContext::runFixups() {
 }
 
 SceneObject& LoadContext::resolvePath(const std::string& path) const {
+    if (!scene_) fail("a value (this file holds no objects to refer to)", path);
     if (path.starts_with("./")) {
         if (prefabRoot.empty())
             fail("a path from the scene's roots (\"./\" paths are for prefabs)", path);
         const std::string rest = path.substr(2);
         SceneObject* o =
-            world_.findPath(scene_, rest.empty() ? prefabRoot : prefabRoot + "/" + rest);
+            world_->findPath(*scene_, rest.empty() ? prefabRoot : prefabRoot + "/" + rest);
         if (!o) fail("a path to an object of this prefab", path);
         return *o;
     }
-    SceneObject* o = world_.findPath(scene_, path);
+    SceneObject* o = world_->findPath(*scene_, path);
     if (!o) fail("a path to an object of this scene", path);
     return *o;
 }

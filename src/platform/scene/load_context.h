@@ -14,18 +14,24 @@ class World;
 class Scene;
 class SceneObject;
 
+// What is wrong with a file the game reads. A name taken from the file may hold any byte: control
+// characters (a NUL above all, which would cut the message where it is printed) are written as
+// \u00XX escapes.
 class SceneFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SceneFileError(const std::string& message);
 };
 
 class LoadContext {
 public:
     LoadContext(World& world, Scene& scene, std::string file)
-        : world_(world), scene_(scene), file_(std::move(file)) {}
+        : world_(&world), scene_(&scene), file_(std::move(file)) {}
+    // A file of settings (the ads, the materials): no objects, so no references into a scene.
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
-    World& world() const { return world_; }
-    Scene& scene() const { return scene_; }
+    // Only for a scene's context (build steps, references).
+    World& world() const;
+    Scene& scene() const;
     const std::string& file() const { return file_; }
 
     // The location is a stack: object path, component, field (with list indices). While an object
@@ -57,8 +63,8 @@ private:
         std::string objectPath, component, field, prefabRoot;
         std::function<void(LoadContext&)> run;
     };
-    World& world_;
-    Scene& scene_;
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
     std::string file_;
     std::vector<Fixup> fixups_;
 };

@@ -138,6 +138,7 @@ void SceneLoader::switchTo(SceneBuilder& builder) {
     Scene& next = builder.takeScene();
     if (Scene* old = world_.activeScene()) world_.destroyScene(*old);
     world_.makeLive(next);
+    ++switches_;
 }
 
 void SceneLoader::endOfFrame() {

@@ -65,6 +65,8 @@ public:
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
 
     std::string activeSceneName() const;
+    // How many times a scene has replaced the running one (a reload of the same scene too).
+    uint64_t switches() const { return switches_; }
     int activeSceneBuildIndex() const;
 
     // End-of-frame work: one building step of the asynchronous load in progress, then the switch.
@@ -81,6 +83,7 @@ private:
     std::vector<std::string> buildList_;
     std::optional<std::string> pendingLoad_;
     std::deque<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    uint64_t switches_ = 0;
 };
 
 }  // namespace engine

@@ -288,6 +288,16 @@ void PrefStore::set(std::string_view key, Value value) {
         it->second = std::move(value);
     }
     dirty_.emplace(key);
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(key);
+}
+
+uint64_t PrefStore::addWatcher(Watcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void PrefStore::removeWatcher(uint64_t id) {
+    std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
 }
 
 void PrefStore::setInt(std::string_view key, int value) {

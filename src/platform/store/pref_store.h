@@ -8,11 +8,13 @@
 // stamp is known by having exactly our table. A file that cannot be written is still read, logs
 // one warning, and the game goes on with its values in memory.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -38,6 +40,14 @@ public:
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }
     bool hasUnsavedChanges() const { return !dirty_.empty(); }
+
+    // Told of every write that changes a value, with its key, right after it (on the main thread:
+    // the store is the main thread's), in the order the watchers came. For displays that follow a
+    // stored value (PrefWatch) instead of reading it every frame. A watcher may write the store
+    // but must not add or remove watchers.
+    using Watcher = std::function<void(std::string_view key)>;
+    uint64_t addWatcher(Watcher watcher);
+    void removeWatcher(uint64_t id);
     // 'M' 'S' 'P' 'R' in the SQLite header; user_version is the layout of the prefs table.
     static constexpr int32_t kApplicationId = 0x4D535052;
     static constexpr int kSchemaVersion = 1;
@@ -65,6 +75,8 @@ private:
     std::string setAside_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
+    std::vector<std::pair<uint64_t, Watcher>> watchers_;
+    uint64_t nextWatcher_ = 1;
 };
 
 }  // namespace engine

@@ -167,21 +167,6 @@ std::vector<Canvas*>& liveCanvases() {
     static std::vector<Canvas*> all;
     return all;
 }
-
-// Where an object stands in its scene's walk: its root's place among the roots, then each
-// object's place among its parent's children.
-std::vector<size_t> placeInScene(const SceneObject& o, const Scene& scene) {
-    std::vector<size_t> place;
-    const SceneObject* at = &o;
-    for (; at->parent(); at = at->parent()) {
-        const auto& siblings = at->parent()->children();
-        place.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-    }
-    const auto& roots = scene.roots();
-    place.push_back(size_t(std::find(roots.begin(), roots.end(), at->id()) - roots.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
-}
 }  // namespace
 
 void Canvas::created() {
@@ -204,7 +189,7 @@ std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
                 inner = p->getComponent<Canvas>();
             if (inner) continue;
         }
-        found.emplace_back(placeInScene(o, scene), c);
+        found.emplace_back(o.placeInScene(), c);
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -4,6 +4,7 @@
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace engine {
 
@@ -44,9 +45,31 @@ void TouchJoystick::publish() {
 void TouchButton::describe(Describe<TouchButton>& d) {
     d.field("button", &TouchButton::button)
         .field("key", &TouchButton::key)
-        .field("mouseButton", &TouchButton::mouseButton);
+        .field("mouseButton", &TouchButton::mouseButton)
+        .field("lookPerUnit", &TouchButton::lookPerUnit);
 }
 DEFINE_COMPONENT(TouchButton)
+
+void TouchButton::pointerUp(const PointerEvent&) {
+    setHeld(false);
+    look_ = glm::vec2(0.0f);
+}
+
+void TouchButton::onDisabled() {
+    setHeld(false);
+    look_ = glm::vec2(0.0f);
+}
+
+// A mouse drag is no look: with a mouse, looking is moving the mouse.
+void TouchButton::drag(const PointerEvent& e) {
+    if (lookPerUnit > 0.0f && e.pointerId != UiPointer::kMouse) look_ += e.delta * lookPerUnit;
+}
+
+glm::vec2 TouchButton::takeLook() {
+    const glm::vec2 d = look_;
+    look_ = glm::vec2(0.0f);
+    return d;
+}
 
 void TouchButton::setHeld(bool held) {
     if (held_ == held) return;

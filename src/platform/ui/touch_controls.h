@@ -34,25 +34,33 @@ private:
     glm::vec2 value_{0.0f};
 };
 
+// A finger that presses the button may also drag from it and keep it held wherever it goes: with
+// `lookPerUnit` above 0 the drag is a look as well (FIRE, so one thumb aims while it fires), taken
+// by the first-person look as the touch look pad's drag is.
 class TouchButton : public Component, public PointerTarget {
     COMPONENT(TouchButton)
 public:
-    std::string button;    // a named button ("Jump", "Fire1"), or
-    std::string key;       // a key name ("LeftShift", "W"), or
-    int mouseButton = -1;  // a mouse button (1: the secondary button)
+    std::string button;        // a named button ("Jump", "Fire1"), or
+    std::string key;           // a key name ("LeftShift", "W"), or
+    int mouseButton = -1;      // a mouse button (1: the secondary button)
+    float lookPerUnit = 0.0f;  // look axis per canvas unit a finger drags it (0: no look)
 
     bool held() const { return held_; }
+    // The finger's drag since the last call, in look-axis units.
+    glm::vec2 takeLook();
 
     bool acceptsPointer() const override { return true; }
     void pointerDown(const PointerEvent&) override { setHeld(true); }
-    void pointerUp(const PointerEvent&) override { setHeld(false); }
+    void pointerUp(const PointerEvent&) override;
+    void drag(const PointerEvent& e) override;
 
 protected:
-    void onDisabled() override { setHeld(false); }
+    void onDisabled() override;
 
 private:
     void setHeld(bool held);
     bool held_ = false;
+    glm::vec2 look_{0.0f};
 };
 
 // A finger dragged across the area moves the axis by its movement per frame, in the mouse's

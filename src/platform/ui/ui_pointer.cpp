@@ -55,6 +55,33 @@ Component* UiPointer::targetAt(World& world, glm::vec2 screenPosition) const {
     return t && t->acceptsPointer() ? c : nullptr;
 }
 
+std::vector<UiPointer::Reachable> UiPointer::reachable(World& world) const {
+    std::vector<Reachable> out;
+    Scene* scene = world.activeScene();
+    if (!scene) return out;
+    const glm::vec2 screen = screenSize();
+    const Rect onScreen{{0.0f, 0.0f}, screen};
+    std::vector<Rect> inFront;  // what blocks the pointer, in screen pixels, top-most first
+    const std::vector<Canvas*> canvases = activeCanvases(*scene, true);
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        const float scale = (*canvas)->scaleFactor(screen);
+        const std::vector<UiElement> elements = (*canvas)->layout(screen);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+            if (e->alpha <= 0.0f || !blocks(*e->object)) continue;
+            const Rect r{e->rect.min * scale, e->rect.max * scale};
+            Component* c = nullptr;
+            const PointerTarget* t = targetOf(*e->object, &c);
+            const glm::vec2 centre = r.center();
+            if (t && t->acceptsPointer() && onScreen.contains(centre) &&
+                std::none_of(inFront.begin(), inFront.end(),
+                             [&](const Rect& f) { return f.contains(centre); }))
+                out.push_back({c, r});
+            inFront.push_back(r);
+        }
+    }
+    return out;
+}
+
 void UiPointer::update(World& world, const Input& input) {
     // A copy: a handler may feed the input model while this walks it.
     const std::vector<Touch> touches = input.touches();

@@ -5,10 +5,12 @@
 // widget on top receives the press. Every finger is a pointer of its own (one holds the stick
 // while another taps a button); the mouse counts while no finger is on the screen.
 #include <map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
+#include "platform/ui/rect_transform.h"
 
 namespace engine {
 
@@ -23,6 +25,15 @@ public:
     void update(World& world, const Input& input);
     // The widget component that would take a press at this screen position, if any.
     Component* targetAt(World& world, glm::vec2 screenPosition) const;
+    // A widget a tap could reach now: it takes the pointer, the centre of its rectangle is on the
+    // screen, and no element in front of it covers that centre.
+    struct Reachable {
+        Component* target;
+        Rect rect;  // screen pixels
+    };
+    // Every reachable widget, the top-most first (the order a tap searches), from one layout of
+    // the canvases: the gamepad's focus and back look for buttons this way.
+    std::vector<Reachable> reachable(World& world) const;
     // Pixels the pointer must move while pressed before a press becomes a drag.
     float dragThreshold = 8.0f;
     // The pointer id of the mouse in pointer events; a finger's is its finger id.

@@ -29,6 +29,7 @@
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -312,6 +313,15 @@ EMSCRIPTEN_KEEPALIVE int game_save_pref_int(const char* key, int value) {
     engine::PrefStore& prefs = engine::subsystem<engine::PrefStore>();
     prefs.setInt(key, value);
     return prefs.save() ? 1 : 0;
+}
+
+// The 3D view's resolution for measurements: a share of the screen's (0 for the automatic mode),
+// as the graphics settings set it; and what the last frame drew at.
+EMSCRIPTEN_KEEPALIVE void game_set_scene_scale(float scale) {
+    engine::RenderSettings::sceneScale = scale;
+}
+EMSCRIPTEN_KEEPALIVE float game_drawn_scale() {
+    return engine::RenderSettings::drawnScale;
 }
 
 // "frames mean-ms" of the frames so far.

@@ -3,14 +3,18 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_target.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -64,6 +68,8 @@ std::optional<Key> keyOf(SDL_Scancode sc) {
             return Key::F3;
         case SDL_SCANCODE_F12:
             return Key::F12;
+        case SDL_SCANCODE_AC_BACK:  // a phone's back button
+            return Key::Back;
         default:
             return std::nullopt;
     }
@@ -78,6 +84,7 @@ Window::Window() = default;
 
 Window::~Window() {
     ui_.reset();
+    target_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -133,7 +140,13 @@ bool Window::open(const WindowOptions& options, Runtime&) {
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
+    target_ = std::make_unique<SceneTarget>();
     if (!renderer_->init() || !ui_->init()) return false;
+    // The automatic resolution holds the display's rate (60 where the display does not say).
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        autoScale_.setBudget(1000.0 / mode.refresh_rate);
     setScreenSize(glm::vec2(drawableSize()));
     subsystem<Application>().setCanLaunchBrowser(!offscreen_);
     watchPage();
@@ -179,6 +192,8 @@ void Window::pumpEvents(Runtime& engine) {
                 if (auto k = keyOf(e.key.keysym.scancode)) input.setKey(*k, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3)
                     ui_->overlay = !ui_->overlay;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F2)
+                    RenderSettings::stats = !RenderSettings::stats;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -274,11 +289,40 @@ void Window::render(Runtime& engine, float frameMs) {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 size = drawableSize();
     setScreenSize(glm::vec2(size));
-    renderer_->render(engine.world(), size);
-    ui_->render(engine, size, frameMs);
-    glFinish();  // so the time below is the frame's real drawing cost
+    float scale = RenderSettings::sceneScale;
+    if (scale > 0.0f) {
+        scale = std::clamp(scale, RenderSettings::kMinScale, 1.0f);
+        autoScale_.reset();  // the automatic mode starts again from full resolution
+    } else {
+        scale = autoScale_.frame(frameMs);
+    }
+    glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    const bool stretched = scene != size && target_->bind(scene);
+    if (!stretched) scene = size;
+    sceneSize_ = scene;
+    renderer_->render(engine.world(), scene);
+    sceneMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (stretched) target_->present(size);
+    RenderSettings::drawnScale = float(scene.y) / float(std::max(size.y, 1));
+
+    FrameStats stats;
+    stats.frameMs = frameMs;
+    stats.drawCalls = renderer_->drawCalls();
+    stats.triangles = renderer_->triangles();
+    stats.scene = scene;
+    stats.automatic = RenderSettings::sceneScale <= 0.0f;
+    if (const PhysicsWorld* physics = engine.find<PhysicsWorld>()) {
+        stats.physicsMs = physics->steppingMs() - physicsMs_;
+        physicsMs_ = physics->steppingMs();
+    }
+    ui_->render(engine, size, stats);
     renderMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Window::finish() const {
+    glFinish();
 }
 
 void Window::present() {

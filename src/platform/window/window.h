@@ -13,12 +13,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/render_scale.h"
+
 struct SDL_Window;
 
 namespace engine {
 
 class Runtime;
 class Renderer;
+class SceneTarget;
 class UiRenderer;
 
 struct WindowOptions {
@@ -48,6 +51,9 @@ public:
     bool paused() const { return away_ != 0; }
     void waitWhilePaused(Runtime& engine);
 
+    // Draws the frame: the 3D scene at the resolution RenderSettings ask for (the automatic one
+    // fed `frameMs`, the wall time since the last frame's start), stretched over the screen, then
+    // the UI at the screen's own resolution. Nothing here waits for the GPU.
     void render(Runtime& engine, float frameMs);
     void present();
     glm::ivec2 drawableSize() const;
@@ -55,7 +61,16 @@ public:
     bool saveScreenshot(const std::string& file) const;
     bool readPixels(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
 
+    // The CPU time of the last frame's drawing (the GPU's own goes on after it).
     double renderMs() const { return renderMs_; }
+    // The resolution the last frame's 3D scene was drawn at.
+    glm::ivec2 sceneSize() const { return sceneSize_; }
+    // The CPU time of the last frame's 3D drawing alone (the scene renderer's own call).
+    double sceneMs() const { return sceneMs_; }
+    const Renderer& renderer() const { return *renderer_; }
+    // Waits until the GPU has drawn everything asked so far: for benchmarks that time the CPU's
+    // work apart from a software renderer's drawing, never in a frame of the game.
+    void finish() const;
 
     // Why the app is out of the player's sight. The first reason saves the store and suspends the
     // app, as an app does when it goes to the background; it runs again once every reason has
@@ -74,9 +89,15 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     unsigned away_ = 0;  // the Away reasons that hold
+    std::unique_ptr<SceneTarget> target_;
+    AutoScale autoScale_;
+    double physicsMs_ = 0.0;  // the physics world's stepping time at the last frame
+    bool paused_ = false;
     bool offscreen_ = false;
     bool presented_ = false;
     double renderMs_ = 0.0;
+    double sceneMs_ = 0.0;
+    glm::ivec2 sceneSize_{0, 0};
     float mouseDeltaX_ = 0.0f, mouseDeltaY_ = 0.0f;
 };
 

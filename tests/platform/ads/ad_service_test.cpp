@@ -14,6 +14,7 @@
 #include "platform/ads/main_thread_queue.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene/load_context.h"
 #include "support/screen_size.h"
 #include "support/test_engine.h"
 
@@ -133,34 +134,109 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"syntax", "{\"settings\": ", "not valid JSON"},
         BadFile{"unknown_setting", ADS(R"({"fillrate": 1})"),
-                "unknown ad setting 'fillrate'; the settings are fillRate, "},
+                "field 'settings.fillrate': unknown key (the record has fillRate, "},
         BadFile{"fill_out_of_range", ADS(R"({"fillRate": 1.5})"),
-                "ad setting 'fillRate': expected a number from 0 to 1, got 1.5"},
+                "field 'settings.fillRate': expected a number from 0 to 1, got 1.5"},
         BadFile{"latency_order", ADS(R"({"latencyMin": 3, "latencyMax": 1})"),
-                "'latencyMax' must not be below 'latencyMin'"},
+                "field 'settings.latencyMax': expected a number not below latencyMin (3)"},
         BadFile{"placement_kind", ADS(R"({"placements": {"video": "long"}})"),
-                "placement 'video' must be \"rewarded\" or \"skippable\""},
+                "field 'settings.placements.video': expected \"rewarded\" or \"skippable\", got "
+                "\"long\""},
         BadFile{"default_placement", ADS(R"({"defaultPlacement": "intro"})"),
-                "'defaultPlacement' names 'intro', which is not one of the placements"},
+                "field 'settings.defaultPlacement': expected one of the placements, got \"intro\""},
         BadFile{"no_ads", R"({"settings": {}})", "\"houseAds\" is missing"},
-        BadFile{"format", R"({"houseAds": [{"id": "x", "format": "poster", "title": "X"}]})",
-                "format must be interstitial, rewarded, video or banner, got 'poster'"},
+        BadFile{
+            "format", R"({"houseAds": [{"id": "x", "format": "poster", "title": "X"}]})",
+            "field 'houseAds[0].format': expected one of interstitial, rewarded, video, banner, "
+            "got \"poster\""},
         BadFile{
             "colour",
             R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "background": "blue"}]})",
-            "'background' must be a colour"},
+            "field 'houseAds[0].background': expected a colour \"#rrggbb\" or \"#rrggbbaa\", got "
+            "\"blue\""},
         BadFile{"missing_format",
                 R"({"houseAds": [{"id": "i", "format": "interstitial", "title": "I"}]})",
                 "no house ad of format rewarded"},
-        BadFile{"top_key", R"({"houseAd": []})", "unknown key 'houseAd'"}),
+        BadFile{"top_key", R"({"houseAd": []})",
+                "field 'houseAd': unknown key (the record has settings and houseAds)"},
+        // Numbers beyond a double, keys given twice, and every kind of value of an ad: the
+        // same codec and the same form of error as a scene file.
+        BadFile{"beyond_double", ADS(R"({"retryAfter": 1e400})"),
+                "field 'settings.retryAfter': expected a number from 0.1 to 3600, got a number "
+                "above 1.8e308"},
+        BadFile{"seed_negative", ADS(R"({"seed": -1})"),
+                "field 'settings.seed': expected a whole number from 0 to 18446744073709551615, "
+                "got -1"},
+        BadFile{"twice", ADS(R"({"fillRate": 1, "fillRate": 0})"),
+                "key 'settings.fillRate' is given twice"},
+        BadFile{"empty_text", ADS(R"({"rewardType": ""})"),
+                "field 'settings.rewardType': expected a text that is not empty, got \"\""},
+        BadFile{
+            "emblem",
+            R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "emblem": "star"}]})",
+            "field 'houseAds[0].emblem': expected one of crosshair, mountains, snowflake, "
+            "coin, got \"star\""},
+        BadFile{
+            "colour_beyond_one",
+            R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "accent": [2, 0, 0]}]})",
+            "field 'houseAds[0].accent[0]': expected a number from 0 to 1, got 2"},
+        BadFile{"no_title", R"({"houseAds": [{"id": "x", "format": "banner"}]})",
+                "field 'houseAds[0]': \"title\" is missing"},
+        BadFile{"same_id",
+                R"({"houseAds": [{"id": "x", "format": "banner", "title": "X"},
+                                 {"id": "x", "format": "video", "title": "Y"}]})",
+                "field 'houseAds[1].id': expected an id no other ad has, got \"x\""},
+        BadFile{"ad_not_object", R"({"houseAds": [3]})",
+                "field 'houseAds[0]': expected an object with id, format, title, body, "
+                "background, accent and emblem, got 3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a scenario's `ads SETTING VALUE` says, through the same record: a refused value leaves
+// every setting as it was.
+TEST(AdSettings, OneSettingFromTextIsReadAsTheFileReadsIt) {
+    engine::AdSettings s;
+    s.set("fillRate", "0.25");
+    s.set("rewardType", "gems");
+    s.set("placements", R"({"video": "rewarded", "intro": "skippable"})");
+    EXPECT_EQ(s.fillRate, 0.25);
+    EXPECT_EQ(s.rewardType, "gems") << "a bare word is a text";
+    EXPECT_EQ(s.placements, (engine::AdPlacements{{"video", true}, {"intro", false}}));
+    const struct {
+        const char* key;
+        const char* value;
+        const char* says;
+    } refused[] = {
+        {"fillRate", "2", "ad settings, field 'fillRate': expected a number from 0 to 1, got 2"},
+        {"fillRate", "1e400",
+         "field 'fillRate': expected a number from 0 to 1, got a number above"},
+        {"latencyMin", "3", "field 'latencyMax': expected a number not below latencyMin (3)"},
+        {"lockstep", "maybe", "field 'lockstep': expected true or false, got \"maybe\""},
+        {"placements", R"({"intro": "rewarded"})",
+         "field 'defaultPlacement': expected one of the placements, got \"video\""},
+        {"fillrate", "1", "field 'fillrate': unknown key (the record has fillRate, "},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.key + std::string(" ") + r.value);
+        const engine::AdSettings before = s;
+        try {
+            s.set(r.key, r.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s.fillRate, before.fillRate);
+        EXPECT_EQ(s.latencyMin, before.latencyMin);
+    }
+}
 
 TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow) {
     engine::AdSettings settings;
     engine::HouseAds houseAds;
     engine::AdService::readFile(std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json", settings,
                                 houseAds);
-    EXPECT_EQ(settings.minInterstitialInterval, 0.0) << "no cap unless configured";
+    EXPECT_EQ(settings.minInterstitialInterval, 90.0) << "one full-screen ad per 90 s of play";
+    EXPECT_EQ(settings.videoSkipAfter, 5.0);
+    EXPECT_FALSE(settings.showOverFrozenGame);
     EXPECT_FALSE(houseAds.of(engine::AdFormat::Banner).empty());
 
     engine::EngineOptions options;

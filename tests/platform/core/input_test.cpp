@@ -44,6 +44,12 @@ const Control kControls[] = {
      [](const Input& in) {
          return edges(in.getButtonDown("Crouch"), in.getButton("Crouch"), in.getButtonUp("Crouch"));
      }},
+    {"gamepad button", [](Input& in, bool d) { in.setPadButton(engine::PadButton::A, d); },
+     [](const Input& in) {
+         using engine::PadButton;
+         return edges(in.getPadButtonDown(PadButton::A), in.getPadButton(PadButton::A),
+                      in.getPadButtonUp(PadButton::A));
+     }},
     {"touch",
      [](Input& in, bool d) {
          in.setTouch(7, {100, 200}, d);

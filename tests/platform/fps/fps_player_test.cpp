@@ -204,7 +204,72 @@ TEST_F(FirstPersonPlayer, OneFingerOnTheStickWalksWhileAnotherOnTheRightHalfLook
     EXPECT_NEAR(look.yaw(), yaw, 1e-3f);
 }
 
+// Three thumbs' worth at once (stick, FIRE, the look area): both drags turn the view, each as far
+// as it went; a finger lifted leaves the others as they were, and the stick's lifted recentres it.
+TEST_F(FirstPersonPlayer, ADragFromFireTurnsTheViewWhileItFiresBesideTheStickAndTheLookArea) {
+    engine::LookSettings::smoothSpeed = 1.0f;
+    t.live(withPlayer(""));
+    t.frames(2);
+    auto& look = *t.at("Player/Main Camera").getComponent<MouseLook>();
+    engine::Input& in = t->input();
+    const float yaw = look.yaw();
+    // Screen (1280 x 720): the stick at (170, 170), FIRE at (1130, 170), the look area above.
+    in.setTouch(1, {170, 170}, true);
+    in.setTouch(2, {1130, 170}, true);
+    in.setTouch(3, {900, 500}, true);
+    t.frames(1);
+    // FIRE's finger drags 10 pixels a step, the look finger 5: its first step is under the drag
+    // threshold (8), a press still, so it counts 19 of its 20 steps.
+    for (int i = 1; i <= 20; ++i) {
+        in.setTouch(1, {170, 260}, true);
+        in.setTouch(2, {1130.0f - 10.0f * float(i), 170}, true);
+        in.setTouch(3, {900.0f + 5.0f * float(i), 500}, true);
+        t.frames(1);
+    }
+    const float sensitivity = look.workingSensitivity();
+    EXPECT_NEAR(look.yaw(), yaw + (-200.0f + 95.0f) * 0.1f * sensitivity, 1e-2f)
+        << "the drag from FIRE to the left outweighs the look area's to the right";
+    EXPECT_TRUE(in.getDrivenButton("Fire1")) << "FIRE held all the way";
+    EXPECT_EQ(in.getAxisRaw("Vertical"), 1.0f);
+
+    in.setTouch(3, {1000, 500}, false);
+    t.frames(2);
+    EXPECT_TRUE(in.getDrivenButton("Fire1"));
+    EXPECT_EQ(in.getAxisRaw("Vertical"), 1.0f) << "the look finger lifted, the stick still held";
+    in.setTouch(1, {170, 260}, false);
+    t.frames(2);
+    EXPECT_EQ(in.getAxisRaw("Vertical"), 0.0f) << "the stick's finger gone: the stick recentres";
+    EXPECT_TRUE(in.getDrivenButton("Fire1"));
+    in.setTouch(2, {930, 170}, false);
+    t.frames(2);
+    EXPECT_FALSE(in.getDrivenButton("Fire1"));
+}
+
 class PlayerDeath : public test::PlayScene {};
+class InALevel : public test::PlayScene {};
+
+// In a level Escape goes back: it pauses, and the stopped clock frees the pointer; on the pause
+// panel it resumes, and the pointer is the look's again at once, with no click on the view.
+TEST_F(InALevel, EscapePausesWhichFreesThePointerAndResumingByEscapeTakesItAgain) {
+    load("Dry");
+    t.frames(2);
+    engine::Input& in = t->input();
+    auto press = [&] {
+        in.setKey(engine::Key::Escape, true);
+        t.frames(1);
+        in.setKey(engine::Key::Escape, false);
+        t.frames(1);
+    };
+    ASSERT_TRUE(in.cursorLocked());
+    press();
+    EXPECT_EQ(t->clock().timeScale(), 0.0f);
+    EXPECT_TRUE(t.at("Canvas/Pause").activeInHierarchy());
+    EXPECT_FALSE(in.cursorLocked()) << "the pause panel wants the pointer";
+    press();
+    EXPECT_EQ(t->clock().timeScale(), 1.0f);
+    EXPECT_FALSE(t.at("Canvas/Pause").activeInHierarchy());
+    EXPECT_TRUE(in.cursorLocked()) << "back in the fight, looking with the mouse";
+}
 
 TEST_F(PlayerDeath,
        InAPlaySceneTheLevelControllersPanelDecidesElseTheSceneIsLoadedAgainAfterAFade) {

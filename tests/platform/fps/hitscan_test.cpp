@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/fps/receivers.h"
+#include "platform/fps/weapon.h"
 #include "support/shooter.h"
 #include "support/test_engine.h"
 
@@ -18,7 +19,8 @@ struct Case {
     const char* name;
     std::string weapon;
     std::string objects;
-    const char* hurt;  // the one object whose receiver loses 10 hit points; "" for none
+    const char* hurt;  // the one object whose receiver loses 10 hit points a pellet; "" for none
+    int pellets = 1;
 };
 
 float hitPointsOf(engine::SceneObject& o) {
@@ -43,6 +45,8 @@ TEST(HitScan, HurtsTheFirstColliderOnTheMaskAndPassesThroughTriggers) {
          "Far"},
         {"beyond the weapon's range", R"(, "range": 6)", box("Far", 0, 8, 13, kEnemy), ""},
         {"off to the side", "", box("Aside", 3, 8, 13, kEnemy), ""},
+        // Five pellets into one target: one shot that hit, for the level's summary.
+        {"a shotgun's pellets", R"(, "pellets": 5)", box("Far", 0, 8, 13, kEnemy), "Far", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,11 +62,16 @@ TEST(HitScan, HurtsTheFirstColliderOnTheMaskAndPassesThroughTriggers) {
             if (!o || !(o->getComponent<engine::BreakableObject>() ||
                         o->getComponent<engine::EnemyDamageReceiver>()))
                 continue;
-            EXPECT_FLOAT_EQ(hitPointsOf(*o), std::string(c.hurt) == name ? 990.0f : 1000.0f)
+            EXPECT_FLOAT_EQ(hitPointsOf(*o),
+                            std::string(c.hurt) == name ? 1000.0f - 10.0f * c.pellets : 1000.0f)
                 << name
                 << (std::string(c.hurt) == name ? " should have taken the shot"
                                                 : " should be untouched");
         }
+        const auto* gun = t.at("Player/Eye/Weapons/Gun").getComponent<engine::WeaponBehavior>();
+        EXPECT_EQ(gun->shotsFired(), 1);
+        EXPECT_EQ(gun->shotsHit(), std::string(c.hurt).empty() ? 0 : 1)
+            << "a shot counts as a hit when it hurt something";
     }
 }
 

@@ -1,6 +1,7 @@
 // Draws a small scene offscreen through the real window and renderers and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/geometry/primitive_mesh.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/window/window.h"
@@ -55,8 +59,16 @@ bool isGreen(const unsigned char* p) {
 }
 
 // The same frame through an OpenGL 3.3 core context and an OpenGL ES 3.0 one (the browser's WebGL
-// 2): one shader source serves both.
-class OffscreenContexts : public ::testing::TestWithParam<bool> {};
+// 2): one shader source serves both. At half scale the 3D scene is drawn at 640 x 360 and stretched
+// over the screen, and the UI stays at the screen's resolution: the same pixels of text and bar.
+struct Context {
+    bool gles;
+    float scale;
+};
+class OffscreenContexts : public ::testing::TestWithParam<Context> {
+protected:
+    void TearDown() override { engine::RenderSettings::sceneScale = 0.0f; }
+};
 
 TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     test::keepGlDriversLoaded();
@@ -65,15 +77,17 @@ TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
-    options.gles = GetParam();
+    options.gles = GetParam().gles;
+    engine::RenderSettings::sceneScale = GetParam().scale;
     ASSERT_TRUE(window.open(options, t->runtime()))
         << "no offscreen GL context (Mesa's EGL is installed by tools/setup.sh)";
-    ASSERT_EQ(engine::glesContext(), GetParam()) << "the context is not of the kind asked for";
+    ASSERT_EQ(engine::glesContext(), GetParam().gles) << "the context is not of the kind asked for";
     t.frames(1);
     window.render(t->runtime(), 16.0f);
     Frame f;
     ASSERT_TRUE(window.readPixels(f.rgba, f.size));
     ASSERT_EQ(f.size, glm::ivec2(1280, 720));
+    EXPECT_EQ(window.sceneSize(), glm::ivec2(glm::vec2(1280, 720) * GetParam().scale));
 
     const unsigned char* centre = f.at(640, 360);
     EXPECT_GT(centre[0], 100) << "the lit red box fills the centre";
@@ -94,9 +108,12 @@ TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     EXPECT_EQ(f.count(642, 595, 838, 625, isGreen), 0) << "the right half is empty";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rendering, OffscreenContexts, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OpenGLES3" : "OpenGL33Core";
+INSTANTIATE_TEST_SUITE_P(Rendering, OffscreenContexts,
+                         ::testing::Values(Context{false, 1.0f}, Context{true, 1.0f},
+                                           Context{false, 0.5f}, Context{true, 0.5f}),
+                         [](const ::testing::TestParamInfo<Context>& info) {
+                             return std::string(info.param.gles ? "OpenGLES3" : "OpenGL33Core") +
+                                    (info.param.scale < 1.0f ? "AtHalfScale" : "");
                          });
 
 // Two buttons of the same colour: the one under the pointer lights up, and darkens while held.
@@ -192,6 +209,151 @@ TEST(OffscreenRendering, EveryStockSpriteDrawsInsideItsRectangleOnly) {
     ASSERT_TRUE(window.readPixels(f.rgba, f.size));
     EXPECT_EQ(f.count(20, 20, 130, 130, lit), 0);
     EXPECT_EQ(engine::Log::count("no stock sprite \"no such sprite\" to draw on 'Canvas/coin'"), 1);
+}
+
+// ---------------------------------------------------------------- batches, faces and normals
+
+// One offscreen window for a test's scenes, and what the last frame drew.
+struct Offscreen {
+    test::TestEngine& t;
+    engine::Window window;
+    explicit Offscreen(test::TestEngine& engine) : t(engine) {
+        test::keepGlDriversLoaded();
+        engine::WindowOptions options;
+        options.offscreen = true;
+        ok = window.open(options, t->runtime());
+    }
+    bool ok = false;
+    Frame draw() {
+        t.frames(1);
+        window.render(t->runtime(), 16.0f);
+        Frame f;
+        EXPECT_TRUE(window.readPixels(f.rgba, f.size));
+        return f;
+    }
+    const engine::Renderer& renderer() const { return window.renderer(); }
+};
+
+// The camera at (5, 0, 5) looks along -x, at whatever stands at (0, 0, 5) or round itself; the
+// light shines along -x too, onto the faces the camera sees, with no ambient light: a face lit
+// head-on is white (255), one lit at an angle darker, one facing away black, and where nothing is
+// drawn the clear colour is blue.
+std::string facingScene(const std::string& objects) {
+    return R"({"objects": [
+      {"name": "Camera", "position": [5, 0, 5], "rotation": [0, -90, 0], "components": [{"type": "Camera", "clearColor": [0, 0, 1, 1], "fog": false}]},
+      {"name": "Light", "rotation": [0, -90, 0], "components": [{"type": "Light", "color": [1, 1, 1, 1], "ambient": [0, 0, 0, 1]}]},
+      )" + objects +
+           "]}";
+}
+
+// Back faces are culled with the winding right under the view's mirror and the object's own; the
+// normals come right under any scale.
+TEST(OffscreenRendering, FacesAreCulledByTheirWindingAndLitByTheirTrueNormals) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::function<bool(const unsigned char*)> seen;
+        const char* expected;
+    };
+    auto litHeadOn = [](const unsigned char* p) { return p[0] > 245 && p[2] > 245; };
+    auto clear = [](const unsigned char* p) { return p[0] < 10 && p[2] > 245; };
+    auto black = [](const unsigned char* p) { return p[0] < 10 && p[2] < 10; };
+    const Case cases[] = {
+        {"a box seen from outside",
+         R"({"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer"}]})",
+         litHeadOn, "its near face, lit head-on"},
+        {"a box the camera is inside",
+         R"({"name": "Box", "position": [5, 0, 5], "scale": [10, 10, 10], "components": [{"type": "MeshRenderer"}]})",
+         clear, "nothing: every face turns its back to the camera"},
+        {"a mirrored box seen from outside",
+         R"({"name": "Box", "position": [0, 0, 5], "scale": [-1, 1, 1], "components": [{"type": "MeshRenderer"}]})",
+         litHeadOn, "its near face, lit head-on (its winding and its normals both mirrored)"},
+        {"a mirrored box the camera is inside",
+         R"({"name": "Box", "position": [5, 0, 5], "scale": [-10, 10, 10], "components": [{"type": "MeshRenderer"}]})",
+         clear, "nothing"},
+        {"a plane seen from behind",
+         R"({"name": "Plane", "position": [0, 0, 5], "rotation": [0, 0, 90], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Plane"}]})",
+         black, "its back, unlit: a plane shows from both sides"},
+    };
+    test::TestEngine t;
+    t.live(facingScene("{\"name\": \"Nothing\"}"));
+    Offscreen screen(t);
+    ASSERT_TRUE(screen.ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.live(facingScene(c.objects));
+        const Frame f = screen.draw();
+        const unsigned char* p = f.at(640, 360);
+        EXPECT_TRUE(c.seen(p)) << "expected " << c.expected << "; the centre is " << int(p[0])
+                               << ", " << int(p[1]) << ", " << int(p[2]);
+    }
+
+    // A box turned by 45 degrees under a parent's stretch along y: its faces' normals lean
+    // towards the camera by far more than the stretched faces seem to (the inverse transpose, not
+    // the model matrix): lit at 0.95 of head-on, where the model's own matrix would give 0.32.
+    t.live(
+        facingScene(R"({"name": "Stretch", "position": [0, 0, 5], "scale": [1, 3, 1], "children": [
+          {"name": "Box", "rotation": [0, 0, 45], "components": [{"type": "MeshRenderer"}]}]})"));
+    const Frame f = screen.draw();
+    EXPECT_NEAR(f.at(640, 300)[0], 0.949 * 255, 4);
+}
+
+// Instances of one mesh and look are one draw call however many there are, each in its own place
+// and colour; another mesh or texture is another call; what is behind the camera is not drawn.
+TEST(OffscreenRendering, OneDrawCallPerMeshAndLookHoweverManyInstances) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1], "fog": false}]},
+      {"name": "Light", "components": [{"type": "Light", "intensity": 0, "ambient": [1, 1, 1, 1]}]},
+      {"name": "Red", "position": [-1.2, 0, 5], "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 1]}]},
+      {"name": "Green", "position": [1.2, 0, 5], "components": [{"type": "MeshRenderer", "color": [0, 1, 0, 1]}]},
+      {"name": "Crate", "position": [0, 1.5, 5], "scale": [0.5, 0.5, 0.5], "components": [{"type": "MeshRenderer", "material": "Crate"}]},
+      {"name": "Ball", "position": [0, -1.5, 5], "scale": [0.5, 0.5, 0.5], "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]},
+      {"name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshRenderer"}]},
+      {"name": "FarAside", "position": [100, 0, 5], "components": [{"type": "MeshRenderer"}]}]})");
+    Offscreen screen(t);
+    ASSERT_TRUE(screen.ok);
+    const Frame f = screen.draw();
+    // +x is to the right on the screen; each instance keeps its own colour.
+    const unsigned char* left = f.at(490, 360);
+    const unsigned char* right = f.at(790, 360);
+    EXPECT_TRUE(left[0] > 245 && left[1] < 10) << "Red on the left";
+    EXPECT_TRUE(right[1] > 245 && right[0] < 10) << "Green on the right";
+    EXPECT_EQ(screen.renderer().drawCalls(), 3) << "plain boxes, crates, spheres";
+    EXPECT_EQ(screen.renderer().drawn(), 4);
+    EXPECT_EQ(screen.renderer().culled(), 2) << "the box behind the camera and the one far aside";
+
+    engine::World& world = t->world();
+    const engine::SceneObject& red = *world.findPath("Red");
+    for (int i = 0; i < 300; ++i)
+        world.instantiate(red, glm::vec3(float(i % 20) - 10.0f, float(i / 20) - 7.0f, 30.0f));
+    screen.draw();
+    EXPECT_EQ(screen.renderer().drawCalls(), 3) << "300 more boxes, no more draw calls";
+    EXPECT_EQ(screen.renderer().drawn(), 304);
+    const long sphere = long(engine::makeMesh(engine::PrimitiveMesh::Sphere).indices.size() / 3);
+    EXPECT_EQ(screen.renderer().triangles(), 303 * 12 + sphere);
+}
+
+// Transparent things blend over everything opaque, the farthest first, whatever the scene's order
+// of them: half-transparent red before half-transparent blue before opaque white gives
+// (0.75, 0.25, 0.5); the other order would give (0.5, 0.25, 0.75).
+TEST(OffscreenRendering, TransparentThingsBlendBackToFrontOverTheOpaqueOnes) {
+    test::TestEngine t;
+    t.live(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1], "fog": false}]},
+      {"name": "Light", "components": [{"type": "Light", "intensity": 0, "ambient": [1, 1, 1, 1]}]},
+      {"name": "Red", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 0.5]}]},
+      {"name": "Blue", "position": [0, 0, 7], "components": [{"type": "MeshRenderer", "color": [0, 0, 1, 0.5]}]},
+      {"name": "White", "position": [0, 0, 10], "scale": [6, 6, 1], "components": [{"type": "MeshRenderer"}]}]})");
+    Offscreen screen(t);
+    ASSERT_TRUE(screen.ok);
+    const Frame f = screen.draw();
+    const unsigned char* p = f.at(640, 360);
+    EXPECT_NEAR(p[0], 0.75 * 255, 3);
+    EXPECT_NEAR(p[1], 0.25 * 255, 3);
+    EXPECT_NEAR(p[2], 0.5 * 255, 3);
+    EXPECT_EQ(screen.renderer().drawCalls(), 2)
+        << "the opaque box, then the two transparent boxes in one call, farthest first";
 }
 
 }  // namespace
