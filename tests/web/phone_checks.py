@@ -10,7 +10,8 @@ pixels on each side and a home indicator of 21 at the bottom), with real touches
   whole screen;
 - help: reached by taps (PLAY, the Dry card), the level selector's help names touch controls,
   and a tap on its scout line does what A does on a keyboard;
-- level: "Dry", its pause button, stick and coins clear of the notch, moved in with the stick, aimed by a drag that starts on FIRE (the view turns) and
+- level: "Dry", entered by taps from there (DUST, LEVELS, PLAY), its pause button, stick and coins
+  clear of the notch, moved in with the stick, aimed by a drag that starts on FIRE (the view turns) and
   fired in by touch (a round leaves the magazine), all fingers at once; a lifted finger keeps the
   stick, a cancelled touch recentres it; touch never asks for pointer lock;
 - upright: turned upright mid-level, the page shows its cover and the game draws nothing and
@@ -268,9 +269,18 @@ def run(chromium, base, server, make_link, work, out, result):
             return ok, "%s; the tapped line sent the scout %.1f m" % ("; ".join('"%s"' % t for t in texts), walked)
 
         def level():
-            if phone.open("?scene=Dry") is None:
+            # On from the level selector the help step left: a map, its LEVELS, PLAY.
+            entered = "by the address"
+            if phone.game("game_active_scene") == "LevelSelector 1":
+                for path in ("Canvas/MapStrip/Strip/Dust", "Canvas/DustMap/Card/Levels",
+                             "Canvas/DustLevels/Card/Play"):
+                    phone.tap_object(path)
+                    time.sleep(0.5)  # each panel comes in
+                if phone.page.wait_for("Module.ccall('game_active_scene', 'string', [], []) === 'Dry'", 20):
+                    entered = "by taps (DUST, LEVELS, PLAY)"
+            if entered == "by the address" and phone.open("?scene=Dry") is None:
                 return False, "Dry drew no frame"
-            time.sleep(0.3)
+            time.sleep(0.5)
             seen = phone.many(("game_rect", HUD + "Touch/Joystick"), ("game_rect", HUD + "FireControls/Shoot"),
                               ("game_rect", "Canvas/HUD/PauseButton"), ("game_rect", "Canvas/HUD/Coins"),
                               ("game_placement", "Player"), ("game_shared", "AmmoCount.bull_left"))
@@ -318,10 +328,11 @@ def run(chromium, base, server, make_link, work, out, result):
             lock = phone.page.evaluate("[phoneProbe.lockErrors, phoneProbe.lockChanges]")
             ok = walk > 0.5 and yaw > 5 and 0 <= shot_rounds < rounds and kept > 0.5 and \
                 centred == 0 and lock == [0, 0]
-            return ok, ("walked %.2f m with the stick; the drag from FIRE turned the view %.1f degrees; "
+            return ok, ("Dry entered %s; walked %.2f m with the stick; the drag from FIRE turned the view "
+                        "%.1f degrees; "
                         "rounds %d -> %d; with FIRE lifted the stick reads %.2f forward, after a "
                         "cancelled touch %.2f; pointer lock errors and changes %s" %
-                        (walk, yaw, rounds, shot_rounds, kept, centred, lock))
+                        (entered, walk, yaw, rounds, shot_rounds, kept, centred, lock))
 
         def upright():
             phone.turn(UPRIGHT)
