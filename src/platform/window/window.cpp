@@ -177,6 +177,10 @@ void Window::pumpEvents(Runtime& engine) {
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A press on the game is the player's attention back, whether or not the focus event
+        // came (some phones' browsers leave it out on the way back from the home screen).
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)
+            comeBack(Unfocused);
         switch (e.type) {
             case SDL_QUIT:
                 subsystem<Application>().quit();
