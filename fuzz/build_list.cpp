@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_engine.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

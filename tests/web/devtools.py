@@ -153,7 +153,8 @@ class Page:
     def touch(self, kind, points):
         """Touch events as fingers make them, {id: (x, y)} in CSS pixels: touchStart and touchMove
         name every finger on the glass (a new one comes down, the others stay or move);
-        touchEnd and touchCancel name the fingers lifted or taken (all of them when empty)."""
+        touchEnd names the fingers lifted (all of them when empty); touchCancel, which names
+        none, takes every finger off."""
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
                                for i, (x, y) in points.items()])

@@ -15,7 +15,8 @@ tools/serve-web serves it.
 - phone: the page played as on a phone, with real touches (tests/web/phone_checks.py), its
          pictures in OUT/phone.
 --measure adds the load time to the first menu frame, the frame cost of the play scene "Dry" and
-a picture of it. Everything runs in real time; the page posts its results to the server. Prints
+a picture of it, the size of each file as it crosses the link, and the first menu frame on a
+phone's 9 Mbit/s, 60 ms link. Everything runs in real time; the page posts its results to the server. Prints
 one line per check and ends with "N passed, N failed".
 """
 import argparse
@@ -44,8 +45,7 @@ def load_serve_web():
     """tools/serve-web as a module: the checks serve the build as players get it."""
     path = os.path.join(TOP, "tools", "serve-web")
     loader = importlib.machinery.SourceFileLoader("serve_web", path)
-    spec = importlib.util.spec_from_loader("serve_web", loader)
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("serve_web", loader))
     loader.exec_module(module)
     return module
 
@@ -101,8 +101,12 @@ def serve(folder):
 
 
 def browser_command(url, profile, extra):
-    cmd = [chromium_command(), "--headless=new", "--use-gl=angle", "--use-angle=swiftshader",
-           "--enable-unsafe-swiftshader", "--window-size=1280,720", "--user-data-dir=" + profile]
+    # WebGL 2 comes from SwiftShader, a CPU renderer; the rest keeps Chromium off the network and
+    # away from what a first run would set up.
+    cmd = [chromium_command(), "--headless", "--disable-gpu", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1280,720",
+           "--user-data-dir=" + profile]
     # Chromium's sandbox cannot start as root (CI runs as root); as anyone else it stays on.
     if os.geteuid() == 0:
         cmd.append("--no-sandbox")
@@ -275,7 +279,10 @@ def main():
         SHOTS["dir"] = out
         if not args.phone_only:
             page_checks(base, work, out, result, args.measure)
-        phone_checks.run(chromium_command(), base, work, os.path.join(out, "phone"), result)
+        phone_checks.run(chromium_command(), base, server, serve_web.Link, work,
+                         os.path.join(out, "phone"), result)
+        if args.measure:
+            phone_checks.measure(chromium_command(), base, server, serve_web.Link, args.web, work, result)
     finally:
         server.shutdown()
         # The browser profiles and the served copy go; pictures stay only in --out.

@@ -1,5 +1,6 @@
 #include "platform/core/arg.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -49,7 +50,9 @@ std::optional<Arg> convertArg(const Arg& arg, ArgKind to) {
         return Arg(static_cast<float>(std::get<int>(arg)));
     if (to == ArgKind::Int && from == ArgKind::Float) {
         const float f = std::get<float>(arg);
-        if (f == static_cast<float>(static_cast<int>(f))) return Arg(static_cast<int>(f));
+        // Only a whole number an int holds: a cast of anything else is undefined.
+        if (f >= -2147483648.0f && f < 2147483648.0f && f == std::trunc(f))
+            return Arg(static_cast<int>(f));
     }
     return std::nullopt;
 }

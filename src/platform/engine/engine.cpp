@@ -114,7 +114,7 @@ void Engine::endOfFrame() {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    prefs_->save();
+    prefs_->flush();
 }
 
 }  // namespace engine

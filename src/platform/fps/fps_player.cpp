@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/pickup.h"
 #include "platform/fps/weapon_effects.h"
@@ -72,7 +73,7 @@ void FPSPlayer::CopyHealth() {
 
 void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool) {
     if (!health_) return;
-    const int amount = static_cast<int>(std::lround(damage));
+    const int amount = saturatingInt(std::round(damage));
     if (amount <= 0) return;
     lastHitFrom_ = attacker ? std::optional<glm::vec3>(attacker->position()) : std::nullopt;
     health_->Damage(amount);

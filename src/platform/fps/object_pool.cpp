@@ -8,7 +8,9 @@
 namespace engine {
 
 void PoolSlot::describe(Describe<PoolSlot>& d) {
-    d.field("prefab", &PoolSlot::prefab).field("count", &PoolSlot::count);
+    // Each copy is made at start: a pool far beyond what any effect keeps alive at once would
+    // hold the scene's start for good.
+    d.field("prefab", &PoolSlot::prefab).field("count", &PoolSlot::count).range(0, 10000);
 }
 
 void ObjectPool::describe(Describe<ObjectPool>& d) {

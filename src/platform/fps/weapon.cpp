@@ -7,6 +7,7 @@
 #include "platform/combat/damage.h"
 #include "platform/combat/noise.h"
 #include "platform/core/runtime.h"
+#include "platform/core/saturate.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
 #include "platform/fps/mouse_look.h"
@@ -27,15 +28,23 @@ struct EnumNames<WeaponKind> {
 void WeaponBehavior::describe(Describe<WeaponBehavior>& d) {
     d.field("kind", &WeaponBehavior::kind)
         .field("haveWeapon", &WeaponBehavior::haveWeapon)
+        // Rounds are counted up and down between these: no negative count, and room for a
+        // reload's sum.
         .field("ammo", &WeaponBehavior::ammo)
-        .field("maxAmmo", &WeaponBehavior::maxAmmo)
+        .range(0, 1e9)
+        .field("maxAmmo", &WeaponBehavior::maxAmmo)  // -1: what it starts with
+        .range(-1, 1e9)
         .field("bulletsLeft", &WeaponBehavior::bulletsLeft)
+        .range(0, 1e9)
         .field("bulletsPerClip", &WeaponBehavior::bulletsPerClip)
+        .range(0, 1e9)
         .field("automatic", &WeaponBehavior::automatic)
         .field("fireRate", &WeaponBehavior::fireRate)
         .field("damage", &WeaponBehavior::damage)
         .field("range", &WeaponBehavior::range)
+        // A ray each per shot.
         .field("pellets", &WeaponBehavior::pellets)
+        .range(0, 256)
         .field("spreadMin", &WeaponBehavior::spreadMin)
         .field("spreadMax", &WeaponBehavior::spreadMax)
         .field("spreadPerShot", &WeaponBehavior::spreadPerShot)
@@ -175,7 +184,8 @@ bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float
         if (auto* body = o->getComponent<RigidBody>(); body && !body->isKinematic())
             body->addForce(dir * force, ForceMode::Impulse);
     // Marks on walls and props; bodies (the player's layer, the enemies') show the hit marker.
-    if (fx && !melee && hit.object->layer() != 11 && hit.object->layer() != 13)
+    if (fx && !melee && hit.object->layer() != layer::kPlayer &&
+        hit.object->layer() != layer::kEnemies)
         fx->ImpactMark(hit.point, hit.normal, hit.object);
     return hurt;
 }
@@ -239,9 +249,12 @@ void WeaponBehavior::update() {
     const float dt = runtime().clock().deltaTime();
     if (reloading_ && now() + 1e-9 >= reloadDone_) {
         reloading_ = false;
-        const int taken = std::min(bulletsPerClip - bulletsLeft, ammo);
-        bulletsLeft += taken;
-        ammo -= taken;
+        // Counts set from code need not be those a file may give: a magazine below empty is
+        // an empty one, and the sums stay within an int whatever the counts are.
+        const int have = std::max(0, bulletsLeft);
+        const int taken = std::max(0, std::min(saturatingSub(bulletsPerClip, have), ammo));
+        bulletsLeft = saturatingAdd(have, taken);
+        ammo = saturatingSub(ammo, taken);
     }
     spread_ = std::max(spreadMin, spread_ - spreadRecovery * dt);
     if (SceneObject* m = model.get()) {

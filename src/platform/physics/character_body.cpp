@@ -26,7 +26,9 @@ void CharacterBody::fieldsApplied() {
 
 void CharacterBody::describe(Describe<CharacterBody>& d) {
     d.field("radius", &CharacterBody::radius_)
+        .range(0, 1e6)
         .field("height", &CharacterBody::height_)
+        .range(0, 1e6)
         .field("center", &CharacterBody::center_)
         .field("stepOffset", &CharacterBody::stepOffset)
         .field("slopeLimit", &CharacterBody::slopeLimit)

@@ -93,19 +93,22 @@ void Collider::describe(Describe<Collider>& d) {
 }
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
-    d.inherit<Collider>().field("size", &BoxCollider::size_);
+    // Sizes, radii and heights are extents: a negative one is no shape at all.
+    d.inherit<Collider>().field("size", &BoxCollider::size_).range(0, 1e6);
 }
 DEFINE_COMPONENT(BoxCollider)
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
-    d.inherit<Collider>().field("radius", &SphereCollider::radius_);
+    d.inherit<Collider>().field("radius", &SphereCollider::radius_).range(0, 1e6);
 }
 DEFINE_COMPONENT(SphereCollider)
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
     d.inherit<Collider>()
         .field("radius", &CapsuleCollider::radius_)
-        .field("height", &CapsuleCollider::height_);
+        .range(0, 1e6)
+        .field("height", &CapsuleCollider::height_)
+        .range(0, 1e6);
 }
 DEFINE_COMPONENT(CapsuleCollider)
 

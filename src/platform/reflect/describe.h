@@ -4,14 +4,18 @@
 //
 //   void Level1::describe(engine::Describe<Level1>& d) {
 //       d.field("runTime", &Level1::runTime)
+//        .range(0, 3600)             // the last field's numbers, instead of its type's default
 //        .field("enemies", &Level1::enemies)
+//        .required()                 // a file must give it (records; components too)
 //        .handler("Restart", &Level1::Restart)
 //        .shared("SpawnCount", &Level1::SpawnCount);
 //   }
 //   DEFINE_COMPONENT(Level1)
 //
-// Field types: bool, int, float, std::string, glm::vec2/3/4, Color, enums with EnumNames,
-// std::vector of any of these, ObjectRef, Ref<T>, asset pointers with AssetTraits, Event.
+// Field types: bool, int, float, double, uint64_t, std::string, glm::vec2/3/4, Color, enums with
+// EnumNames, std::vector of any of these, std::map<std::string, T>, described records, ObjectRef,
+// Ref<T>, asset pointers with AssetTraits, Event. The same list reads settings files
+// (readRecord): the ads file, the materials, the build list.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -37,7 +41,7 @@
 #include "platform/core/type_info.h"
 #include "platform/math/color.h"
 #include "platform/reflect/event.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 
 namespace engine {
 

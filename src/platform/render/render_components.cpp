@@ -1,16 +1,27 @@
 #include "platform/render/render_components.h"
 
-#include <fstream>
 #include <map>
+
+#include "platform/core/file_read.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 #include "platform/scene/scene_loader.h"
 
-#include "platform/reflect/describe.h"
-#include "platform/scene/scene_builder.h"
-
 namespace engine {
+
+template <>
+struct FieldCodec<TextureName> : PlainCopy<TextureName> {
+    static nlohmann::json write(const TextureName& v) { return static_cast<const std::string&>(v); }
+    static void read(const nlohmann::json& j, TextureName& v, LoadContext& ctx) {
+        if (!j.is_string() ||
+            (!j.get<std::string>().empty() && !isTextureName(j.get<std::string>())))
+            ctx.fail("the name of a texture (" + textureNames() + ") or \"\" for none", j);
+        v = j.get<std::string>();
+    }
+};
 
 void Camera::describe(Describe<Camera>& d) {
     d.field("fieldOfView", &Camera::fieldOfView)
@@ -108,32 +119,33 @@ bool& loaded() {
 }
 }  // namespace
 
-void Materials::load(const std::string& file) {
-    loaded() = true;
-    const nlohmann::json doc = readJsonFile(file);
-    if (!doc.is_object())
-        throw SceneFileError(file + ": expected {\"Name\": {\"color\": [r, g, b]}, ...}");
-    World& world = runtime().world();
-    Scene& scratch = world.createScene("materials", -1);
-    LoadContext ctx(world, scratch, file);
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        auto m = std::make_shared<Material>();
-        m->name = it.key();
-        ctx.objectPath = it.key();
-        if (!it.value().is_object())
-            ctx.fail("a material {\"color\": ..., \"mainTexture\": ...}", it.value());
-        for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-            ctx.field = f.key();
-            if (f.key() == "color")
-                FieldCodec<Color>::read(f.value(), m->color, ctx);
-            else if (f.key() == "mainTexture")
-                FieldCodec<std::string>::read(f.value(), m->mainTexture, ctx);
-            else
-                ctx.fail("unknown key (a material has color and mainTexture)");
-        }
-        materials()[m->name] = m;
+namespace {
+// One entry of the materials file.
+struct MaterialEntry {
+    Color color{1, 1, 1, 1};
+    TextureName mainTexture;
+    static void describe(Describe<MaterialEntry>& d) {
+        d.field("color", &MaterialEntry::color).field("mainTexture", &MaterialEntry::mainTexture);
     }
-    world.destroyScene(scratch);
+};
+}  // namespace
+
+std::map<std::string, std::shared_ptr<Material>> Materials::read(const std::string& file) {
+    std::map<std::string, MaterialEntry> entries;
+    readRecord(readSettingsFile(file, "a materials file"), entries, file);
+    std::map<std::string, std::shared_ptr<Material>> out;
+    for (auto& [name, entry] : entries) {
+        auto m = std::make_shared<Material>();
+        m->name = name;
+        m->color = entry.color;
+        m->mainTexture = std::move(entry.mainTexture);
+        out.emplace(name, std::move(m));
+    }
+    return out;
+}
+
+void Materials::load(const std::string& file) {
+    for (auto& [name, m] : read(file)) materials()[name] = std::move(m);
 }
 
 std::shared_ptr<Material> Materials::find(const std::string& name) {
@@ -141,7 +153,10 @@ std::shared_ptr<Material> Materials::find(const std::string& name) {
     if (!loaded()) {
         const std::string file = subsystem<SceneLoader>().scenesDir() + "/../materials.json";
         loaded() = true;
-        if (std::ifstream(file).good()) load(file);
+        // A game without the file draws every shared material as missing; anything else at the
+        // path (a folder, a pipe) is the load's error.
+        const auto problem = fileProblem(file);
+        if (!problem || problem->why != FileReadError::Why::Missing) load(file);
     }
     auto it = materials().find(name);
     return it == materials().end() ? nullptr : it->second;

@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/geometry/primitive_mesh.h"
 #include "platform/math/color.h"
+#include "platform/render/textures.h"
 
 namespace engine {
 
@@ -72,16 +73,20 @@ private:
 struct Material {
     std::string name;
     Color color{1, 1, 1, 1};
-    std::string
-        mainTexture;  // a generated texture: "checker", "grid", "stripes", "noise"; empty for none
+    TextureName mainTexture;  // a generated texture (textures.h); empty for none
 };
 
 // Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture":
-// "noise"}}, read into the running engine's cache the first time a scene asks for one.
+// "noise"}}, each a described record (a colour from 0 to 1, a texture of textureNames()), read
+// into the running engine's cache the first time a scene asks for one.
 class Materials {
 public:
     static std::shared_ptr<Material> find(const std::string& name);
-    static void load(const std::string& file);  // throws SceneFileError
+    // Adds the file's materials to those known. Throws SceneFileError naming the file, the
+    // material and the field; nothing of a bad file is kept.
+    static void load(const std::string& file);
+    // The file's materials by name, without adding them.
+    static std::map<std::string, std::shared_ptr<Material>> read(const std::string& file);
 };
 
 // The materials an engine has read, by name. The engine owns it, so what one engine read is never
@@ -137,7 +142,7 @@ private:
     int listed_ = -1;
     // What a scene file gives when the renderer has no shared material.
     Color color_{1, 1, 1, 1};
-    std::string mainTexture_;
+    TextureName mainTexture_;
     std::shared_ptr<Material> shared_;    // the scene's "material"
     std::shared_ptr<Material> material_;  // what draws: the shared one or an own copy
 };

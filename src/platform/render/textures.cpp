@@ -6,6 +6,22 @@
 
 namespace engine {
 
+namespace {
+constexpr const char* kTextures[] = {"checker", "grid", "stripes", "noise"};
+}  // namespace
+
+bool isTextureName(std::string_view name) {
+    for (const char* t : kTextures)
+        if (name == t) return true;
+    return false;
+}
+
+std::string textureNames() {
+    std::string out;
+    for (const char* t : kTextures) out += (out.empty() ? "" : ", ") + std::string(t);
+    return out;
+}
+
 TextureData makeTexture(const std::string& name) {
     TextureData t;
     constexpr int n = 64;

@@ -5,11 +5,10 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_table.h"
@@ -247,18 +246,25 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::string file, std::ostream& o
 
 ScenarioRunner::~ScenarioRunner() = default;
 
+namespace {
+// A scenario is a few hundred lines; the cap only stops a read of something that is not one.
+constexpr std::uintmax_t kMaxScenarioBytes = 16u << 20;
+}  // namespace
+
 ScenarioOutcome ScenarioRunner::run() {
-    std::error_code ec;
-    const bool directory = std::filesystem::is_directory(file_, ec);
-    std::ifstream in(file_);
-    std::stringstream buffer;
-    if (in && !directory) buffer << in.rdbuf();
-    if (!in || directory || in.bad()) {
-        out_ << file_ << ": cannot be read" << (directory ? " (it is a folder)" : "")
+    std::string text;
+    try {
+        text = readFileBytes(file_, kMaxScenarioBytes, "a scenario");
+    } catch (const FileReadError& e) {
+        using Why = FileReadError::Why;
+        out_ << file_ << ": cannot be read"
+             << (e.why == Why::Folder    ? " (it is a folder)"
+                 : e.why == Why::Missing ? ""
+                                         : ": it " + e.problem)
              << "\n0 passed, 1 failed\n";
         return {0, 1, true};
     }
-    return runText(buffer.str());
+    return runText(text);
 }
 
 ScenarioOutcome ScenarioRunner::runText(const std::string& text) {

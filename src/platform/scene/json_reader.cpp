@@ -7,7 +7,7 @@
 
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 
 namespace engine {
@@ -152,7 +152,28 @@ std::string jsonPathText(const JsonPath& path, size_t from) {
     return out;
 }
 
+namespace {
+// Text that is not UTF-8 at all reads as a syntax error on its first byte; the encoding is what to
+// say instead. (A UTF-8 byte-order mark is skipped by the parser.)
+void refuseOtherEncodings(const std::string& text, const std::string& file) {
+    auto starts = [&](const char* mark, size_t n) { return text.compare(0, n, mark, n) == 0; };
+    const char* encoding = nullptr;
+    const char* sign = "";
+    if (starts("\x00\x00\xfe\xff", 4) || starts("\xff\xfe\x00\x00", 4)) {
+        encoding = "UTF-32";
+    } else if (starts("\xfe\xff", 2) || starts("\xff\xfe", 2)) {
+        encoding = "UTF-16";
+    } else if (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')) {
+        encoding = "UTF-16 or UTF-32";
+        sign = " (a NUL byte among its first two)";
+    }
+    if (encoding)
+        throw SceneFileError(file + ": is " + encoding + " text" + sign + "; the game reads UTF-8");
+}
+}  // namespace
+
 JsonDocument parseJsonDocument(const std::string& original, const std::string& file) {
+    refuseOtherEncodings(original, file);
     // Each number too large for a double stops nlohmann's parser; it is blanked out and the read
     // starts again, and the place gets an infinity afterwards. A file with more of them than
     // this is refused with the line of the last.

@@ -17,12 +17,18 @@
 
 namespace engine {
 
+// The most objects a scene may have, prefab placements counted with all they place (a million
+// take about a gigabyte while the scene is built).
+inline constexpr size_t kMaxSceneObjects = 1'000'000;
+
 // The key the expansion leaves on a prefab's root so the builder knows where "./" paths start.
 inline constexpr const char* kPrefabRootKey = "__prefab";
 
 // Replaces every prefab instance in the scene document (objects and templates) by the prefab's
 // tree with the instance's changes applied. Throws SceneFileError naming the scene file, the
-// instance's path and what is wrong (an unknown prefab, a cycle, an override that finds nothing).
-void expandPrefabs(nlohmann::json& doc, const std::string& prefabsDir, const std::string& file);
+// instance's path and what is wrong (an unknown prefab, a cycle, an override that finds nothing,
+// more than kMaxSceneObjects objects, naming the prefabs they come through).
+void expandPrefabs(nlohmann::json& doc, const std::string& prefabsDir, const std::string& file,
+                   size_t maxObjects = kMaxSceneObjects);
 
 }  // namespace engine

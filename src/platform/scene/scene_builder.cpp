@@ -2,11 +2,14 @@
 #include "platform/scene/prefabs.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_reserve.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -19,6 +22,12 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+// Warnings of one kind a file gets before the rest are counted in one line.
+constexpr size_t kMaxRepeatWarnings = 20;
+// What is kept back while a file's objects are read and made, to stop with an error when memory
+// runs out rather than in std::terminate (core/memory_reserve.h).
+constexpr size_t kMemoryReserve = 8u << 20;
+
 std::vector<SceneBuildStep>& buildSteps() {
     static std::vector<SceneBuildStep> steps;
     return steps;
@@ -153,15 +162,22 @@ void SceneBuilder::buildAll() {
 void SceneBuilder::step(size_t objectBudget) {
     try {
         switch (stage_) {
-            case Stage::Read:
+            case Stage::Read: {
+                const MemoryReserve room(kMemoryReserve);
                 read();
+                if (MemoryReserve::exhausted()) throw std::bad_alloc();
                 stage_ = Stage::Objects;
                 break;
-            case Stage::Objects:
-                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n)
+            }
+            case Stage::Objects: {
+                const MemoryReserve room(kMemoryReserve);
+                for (size_t n = 0; n < objectBudget && next_ < work_.size(); ++n) {
+                    if (MemoryReserve::exhausted()) throw std::bad_alloc();
                     createObject(next_++);
+                }
                 if (next_ == work_.size()) stage_ = Stage::Fixups;
                 break;
+            }
             case Stage::Fixups:
                 ctx_->runFixups();
                 for (Component* c : components_) c->fieldsApplied();
@@ -189,6 +205,13 @@ void SceneBuilder::step(size_t objectBudget) {
     } catch (const SceneFileError&) {
         abandon();
         throw;
+    } catch (const std::bad_alloc&) {
+        // What was built goes first: the message is made once the memory is back.
+        abandon();
+        work_.clear();
+        work_.shrink_to_fit();
+        doc_ = json();
+        throw SceneFileError(file_ + ": not enough memory to build the scene");
     } catch (const std::exception& e) {
         // Whatever a reader, a build step or the library under it throws is this file's error:
         // nothing else may leave a load, which may run in the middle of play.
@@ -214,14 +237,21 @@ void SceneBuilder::read() {
     doc_ = std::move(parsed.value);
     scene_ = &world_.createScene(sceneName_, buildIndex_);
     ctx_ = std::make_unique<LoadContext>(world_, *scene_, file_);
-    for (const JsonPath& p : parsed.repeatedKeys)
+    ctx_->onDisk = !haveText_;
+    for (size_t i = 0; i < parsed.repeatedKeys.size() && i < kMaxRepeatWarnings; ++i) {
+        const JsonPath& p = parsed.repeatedKeys[i];
         Log::warning(locate(p) + ": key '" + p.back() + "' is given twice; the last one counts");
+    }
+    if (parsed.repeatedKeys.size() > kMaxRepeatWarnings)
+        Log::warning(file_ + ": " +
+                     std::to_string(parsed.repeatedKeys.size() - kMaxRepeatWarnings) +
+                     " more keys are given twice; the last of each counts");
     if (!doc_.is_object()) ctx_->fail("a scene: an object with \"objects\"", doc_);
     for (auto it = doc_.begin(); it != doc_.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
             ctx_->fail("unknown key '" + it.key() +
                        "' (a scene has objects, templates and settings)");
-    expandPrefabs(doc_, prefabsDir, file_);
+    expandPrefabs(doc_, prefabsDir, file_, maxObjects);
     // References, not value(): the work list points into doc_, which must outlive it.
     static const json kNone = json::array();
     flatten(doc_.contains("objects") ? doc_["objects"] : kNone, false, "objects");
@@ -298,20 +328,24 @@ void SceneBuilder::flatten(const json& top, bool isTemplate, const char* key) {
         size_t next;
         int parent;
         std::unordered_set<std::string> names;  // of the siblings so far
+        // Each name given again: the first object that repeats it, and how many do.
+        std::unordered_map<std::string, std::pair<int, size_t>> repeats;
     };
     std::vector<Pending> stack;
+    std::vector<std::pair<int, size_t>> repeated;
     auto push = [&](const json& list, int parent, const char* listKey) {
         if (!list.is_array()) {
             ctx_->objectPath = pathOf(parent);
             ctx_->field = listKey;
             ctx_->fail("a list of objects", list);
         }
-        stack.push_back({&list, 0, parent, {}});
+        stack.push_back({&list, 0, parent, {}, {}});
     };
     push(top, -1, key);
     while (!stack.empty()) {
         Pending& level = stack.back();
         if (level.next == level.list->size()) {
+            for (const auto& [name, first] : level.repeats) repeated.push_back(first);
             stack.pop_back();
             continue;
         }
@@ -336,11 +370,23 @@ void SceneBuilder::flatten(const json& top, bool isTemplate, const char* key) {
                 : (parent >= 0 ? work_[static_cast<size_t>(parent)].prefabRoot : -1);
         work_.push_back({&node, parent, isTemplate, prefabRoot});
         if (!level.names.insert(name).second)
-            Log::warning(
-                file_ + ": object '" + pathOf(self) +
-                "' has the name of an earlier object beside it; paths reach the first one");
+            ++level.repeats.try_emplace(name, self, 0).first->second.second;
         if (node.contains("children")) push(node["children"], self, "children");
     }
+    // Said once per name and place, with a count where more repeat it, and for the first few
+    // places only: a generated scene may have a million of them.
+    std::sort(repeated.begin(), repeated.end());
+    for (size_t i = 0; i < repeated.size() && i < kMaxRepeatWarnings; ++i) {
+        const auto [object, copies] = repeated[i];
+        Log::warning(
+            file_ + ": object '" + pathOf(object) +
+            "' has the name of an earlier object beside it" +
+            (copies > 1 ? ", as do " + std::to_string(copies - 1) + " more after it" : "") +
+            "; paths reach the first one");
+    }
+    if (repeated.size() > kMaxRepeatWarnings)
+        Log::warning(file_ + ": " + std::to_string(repeated.size() - kMaxRepeatWarnings) +
+                     " more places have objects with the name of an earlier object beside them");
 }
 
 void SceneBuilder::createObject(size_t index) {
@@ -440,6 +486,8 @@ void SceneBuilder::createObject(size_t index) {
                 ctx.fail("unknown field (" + typeName + " has " + fieldNames(type->fields) + ")");
             f->read(c, it.value(), ctx);
         }
+        ctx.field.clear();
+        requireFields(cj, type->fields, ctx);
     }
     ctx.component.clear();
     ctx.field.clear();

@@ -9,7 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
+#include "platform/scene/prefabs.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ public:
     SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex);
     // Where prefab files are found ("assets/prefabs" unless told otherwise).
     std::string prefabsDir = "assets/prefabs";
+    // The most objects the scene may have, prefabs expanded (kMaxSceneObjects; tests lower it).
+    size_t maxObjects = kMaxSceneObjects;
     // Parses `text` instead of reading `file` (which still names the source in errors).
     SceneBuilder(World& world, std::string file, std::string sceneName, int buildIndex,
                  std::string text);

@@ -1,7 +1,12 @@
 #include "platform/scene/scene_loader.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/reflect/describe.h"
+#include "platform/scene/json_reader.h"
 #include "platform/scene/scene_builder.h"
 
 namespace engine {
@@ -17,28 +22,43 @@ SceneLoader::~SceneLoader() {
     }
 }
 
+namespace {
+// assets/scenes/build.json: {"scenes": ["Name", ...]}, in build order.
+struct BuildListFile {
+    std::vector<std::string> scenes;
+    static void describe(Describe<BuildListFile>& d) {
+        d.field("scenes", &BuildListFile::scenes).required();
+    }
+    void check(LoadContext& ctx) const {
+        std::unordered_set<std::string_view> seen;
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            ctx.field = "scenes[" + std::to_string(i) + "]";
+            if (!SceneLoader::isSceneName(scenes[i]))
+                ctx.fail("a scene name (not empty, no '/', '\\' or control characters)", scenes[i]);
+            if (!seen.insert(scenes[i]).second)
+                ctx.fail("scene '" + scenes[i] + "' is listed twice");
+        }
+        ctx.field.clear();
+    }
+};
+}  // namespace
+
 void SceneLoader::readBuildList() {
     const std::string file = scenesDir_ + "/build.json";
-    const nlohmann::json doc = readJsonFile(file);
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        throw SceneFileError(file + ": expected {\"scenes\": [\"Name\", ...]}");
-    buildList_.clear();
-    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
-        const auto& entry = doc["scenes"][i];
-        if (!entry.is_string() || !isSceneName(entry.get<std::string>()))
-            throw SceneFileError(file + ": scenes[" + std::to_string(i) +
-                                 "]: expected a scene name, got " + describeJson(entry));
-        const std::string name = entry.get<std::string>();
-        if (buildIndexOf(name))
-            throw SceneFileError(file + ": scene '" + name + "' is listed twice");
-        buildList_.push_back(name);
-    }
+    BuildListFile list;
+    readRecord(readSettingsFile(file, "a build list"), list, file);
+    // Looked up by name through a hash: a list of 100,000 names once took seconds to check.
+    std::unordered_map<std::string, int> index;
+    index.reserve(list.scenes.size());
+    for (size_t i = 0; i < list.scenes.size(); ++i) index.emplace(list.scenes[i], int(i));
+    buildList_ = std::move(list.scenes);
+    buildIndex_ = std::move(index);
 }
 
 std::optional<int> SceneLoader::buildIndexOf(const std::string& name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i] == name) return static_cast<int>(i);
-    return std::nullopt;
+    auto it = buildIndex_.find(name);
+    if (it == buildIndex_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {

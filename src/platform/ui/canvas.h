@@ -45,7 +45,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class Canvas : public Component {
     COMPONENT(Canvas)
 public:
-    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    glm::vec2 referenceResolution = kReferenceResolution;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 1.0f;  // 0: match the width, 1: the height
     int sortOrder = 0;                // higher canvases draw on top

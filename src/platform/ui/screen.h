@@ -1,8 +1,8 @@
 #pragma once
-// The screen an engine's UI lays out on: its size in pixels (the window's, or 1280 x 720
-// headless), its safe insets, and the canvases alive in the engine's world. The composition root
-// owns one per engine and provides it, so two engines in one process (a test's, a benchmark's)
-// never lay out on each other's screen or find each other's canvases.
+// The screen an engine's UI lays out on: its size in pixels (the window's, or the reference
+// resolution headless), its safe insets, and the canvases alive in the engine's world. The
+// composition root owns one per engine and provides it, so two engines in one process (a test's, a
+// benchmark's) never lay out on each other's screen or find each other's canvases.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +12,10 @@ namespace engine {
 class Canvas;
 class Scene;
 class World;
+
+// The screen the game's UI is laid out for (a phone held sideways, 16:9), scaled to the real one;
+// also the headless screen and the window's first size.
+inline constexpr glm::vec2 kReferenceResolution{1280.0f, 720.0f};
 
 // How much of each edge of the screen cannot be seen or touched well, in pixels (a notch, rounded
 // corners, a home indicator); none unless the window says so.
@@ -37,7 +41,7 @@ public:
     std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) const;
 
 private:
-    glm::vec2 size_{1280.0f, 720.0f};
+    glm::vec2 size_ = kReferenceResolution;
     SafeInsets insets_;
     std::vector<Canvas*> canvases_;
 };

@@ -62,12 +62,18 @@ void Image::setFillAmount(float amount) {
 }
 
 void Button::describe(Describe<Button>& d) {
+    // The tints multiply the colour they tint: above 1 they brighten it (the highlight's 1.5).
+    constexpr float kBrightest = 4.0f;
     d.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
         .field("normalColor", &Button::normalColor)
+        .range(0, kBrightest)
         .field("highlightedColor", &Button::highlightedColor)
+        .range(0, kBrightest)
         .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor);
+        .range(0, kBrightest)
+        .field("disabledColor", &Button::disabledColor)
+        .range(0, kBrightest);
 }
 DEFINE_COMPONENT(Button)
 

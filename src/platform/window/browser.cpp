@@ -9,9 +9,9 @@
 // - the page is told when the first frame is on screen (it takes its loading bar away), and of
 //   every frame if it asks (the checks read the canvas there);
 // - a few calls by name for the page's automated checks: the active scene, where a UI object is
-//   on the canvas, where an object stands and faces, a process-wide value, an axis, the full-
-//   screen ad's buttons, the time scale, a
-//   preference value to set, save and read, the frame cost, and a quit.
+//   on the canvas, what a text shows, where an object stands and faces, a process-wide value, an
+//   axis, the buttons of the full-screen ad, the time scale, a preference value to set, save and
+//   read, the frame cost, and a quit.
 #include <chrono>
 
 #include "platform/window/frame_loop.h"
@@ -33,6 +33,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #endif
 
 namespace engine {
@@ -66,9 +67,9 @@ void tick(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
     if (timedFrame(loop->frame)) return;
     emscripten_cancel_main_loop();
+    gWindow = nullptr;  // the window goes with the loop's frames
     loop->finished();
     delete loop;
-    gWindow = nullptr;
     EM_ASM({
         if (Module['onGameEnded']) Module['onGameEnded']();
     });
@@ -94,7 +95,7 @@ EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
 
 // Saves when the tab closes or the page is left while still showing.
 const char* onBeforeUnload(int, const void*, void*) {
-    if (Runtime::exists()) subsystem<PrefStore>().save();
+    if (Runtime::exists()) subsystem<PrefStore>().flush();
     return nullptr;
 }
 #endif
@@ -210,6 +211,15 @@ EMSCRIPTEN_KEEPALIVE const char* game_locate(const char* path) {
     return where.c_str();
 }
 
+// What a text widget shows, or "" when there is none there.
+EMSCRIPTEN_KEEPALIVE const char* game_text(const char* path) {
+    static std::string text;
+    text.clear();
+    if (engine::SceneObject* o = engine::Runtime::current().world().findPath(path))
+        if (const engine::Text* t = o->getComponent<engine::Text>()) text = t->text;
+    return text.c_str();
+}
+
 // The same object's rectangle, "left top right bottom", or "".
 EMSCRIPTEN_KEEPALIVE const char* game_rect(const char* path) {
     static std::string where;
@@ -298,7 +308,8 @@ EMSCRIPTEN_KEEPALIVE void game_set_pref_int(const char* key, int value) {
     engine::subsystem<engine::PrefStore>().setInt(key, value);
 }
 
-// Sets and saves one value; 1 when the save landed.
+// Sets and saves one value; 1 when the store took the save (the page hears onSavesPersisted once
+// its batch reached IndexedDB).
 EMSCRIPTEN_KEEPALIVE int game_save_pref_int(const char* key, int value) {
     engine::PrefStore& prefs = engine::subsystem<engine::PrefStore>();
     prefs.setInt(key, value);

@@ -177,6 +177,10 @@ void Window::pumpEvents(Runtime& engine) {
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A press on the game is the player's attention back, whether or not the focus event
+        // came (some phones' browsers leave it out on the way back from the home screen).
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)
+            comeBack(Unfocused);
         switch (e.type) {
             case SDL_QUIT:
                 subsystem<Application>().quit();
@@ -261,7 +265,8 @@ void Window::goAway(Away why) {
     if (!first) return;
     // The scene hears first (a level in play pauses), so what it changes is saved with the rest.
     subsystem<Application>().setSuspended(true);
-    subsystem<PrefStore>().save();
+    // A phone may end a game in the background without a word: on disk before it pauses.
+    subsystem<PrefStore>().flush();
     Log::info(why == Hidden    ? "in the background: saved and paused"
               : why == Upright ? "turned upright: saved and paused"
                                : "out of focus: saved and paused");

@@ -15,7 +15,7 @@
 #include "platform/ads/main_thread_queue.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "support/screen_size.h"
 #include "support/test_engine.h"
 #include "support/thread_violations.h"

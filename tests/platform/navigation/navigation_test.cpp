@@ -9,7 +9,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "support/test_engine.h"
 
 namespace test {

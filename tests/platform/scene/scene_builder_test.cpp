@@ -3,7 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/ui/button.h"
 #include "support/probe.h"
@@ -159,6 +159,67 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"settings": {"physics": {"ignoreCollisions": [[4294967297, 1]]}}})",
                 "field 'settings.physics.ignoreCollisions[0]': expected a whole number from "
                 "-2147483648 to 2147483647, got 4294967297"},
+        // Within a float, but past the default range a field has unless it says otherwise.
+        BadFile{"position_beyond_default",
+                R"({"objects": [{"name": "A", "position": [0, 2e6, 0]}]})",
+                "object 'A', field 'position[1]': expected a number from -1e+06 to 1e+06, got "
+                "2000000.0"},
+        BadFile{
+            "colour_beyond_one",
+            R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "color": [1, 1.2, 1]}]}]})",
+            "component MeshRenderer, field 'color[1]': expected a number from 0 to 1, got 1.2"},
+        BadFile{
+            "tint_beyond_its_range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Button", "highlightedColor": [5, 1, 1, 1]}]}]})",
+            "component Button, field 'highlightedColor[0]': expected a number from 0 to 4, got 5"},
+        BadFile{
+            "texture",
+            R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mainTexture": "marble"}]}]})",
+            "component MeshRenderer, field 'mainTexture': expected the name of a texture (checker, "
+            "grid, stripes, noise) or \"\" for none, got \"marble\""},
+        // Fields whose range keeps the code's arithmetic sound: counts it adds to, a loop per
+        // pellet or pooled copy, extents and radii it divides by or rings round.
+        BadFile{
+            "magazine_below_empty",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "bulletsLeft": -2147483648}]}]})",
+            "component WeaponBehavior, field 'bulletsLeft': expected a whole number from 0 to "
+            "1000000000, got -2147483648"},
+        BadFile{
+            "force_beyond_default",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "force": 3.4e38}]}]})",
+            "component WeaponBehavior, field 'force': expected a number from -1e+06 to 1e+06"},
+        BadFile{
+            "pellets",
+            R"({"objects": [{"name": "A", "components": [{"type": "WeaponBehavior", "pellets": 100000}]}]})",
+            "field 'pellets': expected a whole number from 0 to 256, got 100000"},
+        BadFile{
+            "pool",
+            R"({"objects": [{"name": "A", "components": [{"type": "ObjectPool", "slots": [{"count": 2000000000}]}]}]})",
+            "component ObjectPool, field 'slots[0].count': expected a whole number from 0 to "
+            "10000"},
+        BadFile{
+            "agent_radius",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "radius": -0.3}]}]})",
+            "component NavMeshAgent, field 'radius': expected a number from 0 to 1e+06, got -0.3"},
+        BadFile{
+            "avoidance",
+            R"({"objects": [{"name": "A", "components": [{"type": "NavMeshAgent", "avoidanceQuality": 7}]}]})",
+            "field 'avoidanceQuality': expected a whole number from 0 to 3, got 7"},
+        BadFile{
+            "box_size",
+            R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
+            "component BoxCollider, field 'size[1]': expected a number from 0 to 1e+06, got -1"},
+        // A NUL in a name the message quotes is written out, not where the message ends.
+        BadFile{"nul_in_name", "{\"objects\": [{\"name\": \"A\\u0000B\", \"layer\": 40}]}",
+                "bad.json: object 'A\\u0000B', field 'layer': expected a layer from 0 to 31"},
+        // Text in another encoding is named as such; a byte that is no UTF-8 is written out.
+        BadFile{"utf16", std::string("\xff\xfe{\0\"\0}\0", 8),
+                "bad.json: is UTF-16 text; the game reads UTF-8"},
+        BadFile{"utf16_unmarked", std::string("{\0\"\0", 4),
+                "bad.json: is UTF-16 or UTF-32 text (a NUL byte among its first two); the game "
+                "reads UTF-8"},
+        BadFile{"not_utf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
+                "ill-formed UTF-8 byte; last read: '\"\\xff')"},
         BadFile{"overflow_then_syntax", "{\n\"objects\": [1e400,\n}",
                 "bad.json: line 3: not valid JSON"},
         // Nesting is bounded before anything recurses over it.
@@ -224,6 +285,30 @@ TEST(SceneFile, RepeatedKeysAndNamesAreWarnedAbout) {
           "first one",
           "test.json: object 'A/B': key 'tag' is given twice; the last one counts"})
         EXPECT_TRUE(engine::Log::contains(warning)) << warning;
+}
+
+TEST(SceneFile, AMillionObjectsOfOneNameAreWarnedAboutOnceWithACount) {
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < 1000; ++i) json += R"({"name": "Crate"},)";
+    for (int i = 0; i < 30; ++i)
+        json += R"({"name": "P)" + std::to_string(i) +
+                R"(", "children": [{"name": "C"}, {"name": "C"}]},)";
+    json += R"({"name": "Last"}]})";
+    test::TestEngine t;
+    engine::Log::clear();
+    t.live(json);
+    EXPECT_TRUE(engine::Log::contains(
+        "test.json: object 'Crate' has the name of an earlier object beside it, as do 998 more "
+        "after it; paths reach the first one"));
+    EXPECT_TRUE(engine::Log::contains(
+        "test.json: object 'P0/C' has the name of an earlier object beside it; paths reach the "
+        "first one"));
+    EXPECT_TRUE(engine::Log::contains(
+        "test.json: 11 more places have objects with the name of an earlier object beside them"));
+    int warnings = 0;
+    for (const engine::LogLine& line : engine::Log::lines())
+        warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 21) << "twenty places, then a count of the rest";
 }
 
 TEST(SceneFile, AFolderOrADeviceIsNotASceneFile) {

@@ -6,7 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "support/probe.h"
 #include "support/test_engine.h"
 
@@ -157,6 +157,39 @@ TEST_F(Loader, AScenePathIsNotASceneName) {
     }
     write("build.json", R"({"scenes": ["First", "../First"]})");
     EXPECT_THROW(t()->scenes().readBuildList(), engine::SceneFileError) << "nor in the build list";
+}
+
+// The build list is a record of one list: what else it says is an error, and a refused list
+// leaves the one read before in place.
+TEST_F(Loader, ABadBuildListIsRefusedWithItsFieldAndTheListBeforeStays) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"scenes": ["First"], "scene": ["Second"]})",
+         "build.json, field 'scene': unknown key (the record has scenes)"},
+        {R"({"scenes": ["First"], "scenes": ["Second"]})",
+         "build.json: key 'scenes' is given twice"},
+        {R"({"scenes": ["First", 3]})", "build.json, field 'scenes[1]': expected a string, got 3"},
+        {R"({"scenes": ["First", "a\u0000b"]})",
+         "build.json, field 'scenes[1]': expected a scene name (not empty, no '/', '\\' or control "
+         "characters), got \"a\\u0000b\""},
+        {R"({"scenes": ["First", "Second", "First"]})",
+         "build.json, field 'scenes[2]': scene 'First' is listed twice"},
+        {R"({})", "build.json: \"scenes\" is missing"},
+    };
+    const std::vector<std::string> before = t()->scenes().buildList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write("build.json", c.text);
+        try {
+            t()->scenes().readBuildList();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(t()->scenes().buildList(), before);
+    }
 }
 
 TEST_F(Loader, HostileFilesDuringPlayAreLoggedAndPlayGoesOn) {

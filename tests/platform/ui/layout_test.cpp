@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -150,6 +150,14 @@ TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile)
         EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
         t.frames(2);
         EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << "frames leave the sound alone";
+
+        // Out of focus, then a finger on the game: the player is back even if no focus event is.
+        window.goAway(engine::Window::Unfocused);
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        SDL_PushEvent(&e);
+        window.pumpEvents(t->runtime());
+        EXPECT_FALSE(window.paused());
     }
 }
 

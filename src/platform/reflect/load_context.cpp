@@ -1,4 +1,4 @@
-#include "platform/scene/load_context.h"
+#include "platform/reflect/load_context.h"
 
 #include <cmath>
 
@@ -9,17 +9,37 @@ namespace engine {
 
 namespace {
 std::string printable(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (unsigned char ch : text) {
-        if (ch >= 0x20 && ch != 0x7f) {
+    for (size_t i = 0; i < text.size();) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x20 && ch < 0x7f) {
             out += static_cast<char>(ch);
+            ++i;
             continue;
         }
-        static const char kHex[] = "0123456789abcdef";
-        out += "\\u00";
+        // A whole UTF-8 sequence stays as it is; a byte of none is written as \xNN, so the
+        // message is text whatever the file held.
+        size_t length = 0;
+        if (ch >= 0xc2 && ch < 0xe0)
+            length = 2;
+        else if (ch >= 0xe0 && ch < 0xf0)
+            length = 3;
+        else if (ch >= 0xf0 && ch < 0xf5)
+            length = 4;
+        bool sequence = ch >= 0x80 && length > 0 && i + length <= text.size();
+        for (size_t k = 1; sequence && k < length; ++k)
+            sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (sequence) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        out += ch < 0x80 ? "\\u00" : "\\x";
         out += kHex[ch >> 4];
         out += kHex[ch & 15];
+        ++i;
     }
     return out;
 }
