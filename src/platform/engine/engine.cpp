@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(*audio_);
     runtime_.provide(screen_);
     runtime_.provide(materials_);
+    runtime_.provide(drawables_);
     runtime_.provide(pointer_);
     runtime_.provide(navigator_);
     runtime_.provide(physics_);

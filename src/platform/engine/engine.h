@@ -99,6 +99,7 @@ private:
     std::unique_ptr<AudioOutput> audio_ = std::make_unique<SilentAudioOutput>();
     Screen screen_;
     MaterialCache materials_;
+    Drawables drawables_;
     UiPointer pointer_;
     UiNavigator navigator_;
     PhysicsWorld physics_;

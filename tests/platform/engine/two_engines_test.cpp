@@ -1,15 +1,18 @@
 // Two engines in one process, as a test or a benchmark may hold: each one's components reach its
-// own clock, screen and observers, whichever engine was made last (the current one between
-// frames).
+// own clock, screen, observers and renderer's lists, whichever engine was made last (the current
+// one between frames).
 #include <gtest/gtest.h>
 
+#include "platform/render/render_components.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_panel.h"
 #include "support/test_engine.h"
 
 namespace {
 
-const char* kPanel = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+const char* kPanel = R"({"objects": [
+  {"name": "Box", "components": [{"type": "MeshRenderer"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}],
   "children": [{"name": "Panel", "components": [{"type": "RectTransform",
     "anchorMin": "LowerLeft", "anchorMax": "UpperRight", "sizeDelta": [0, 0]}, {"type": "UIPanel", "startOnScreen": false}]}]}]})";
 
@@ -36,6 +39,12 @@ TEST(TwoEngines, EachOnesComponentsReachItsOwnEngineWhicheverWasMadeLast) {
     EXPECT_NEAR(r.size().x, 960.0f, 1e-3) << "laid out on the other engine's screen";
     ASSERT_TRUE(engine::uiRectOf(second.at("Canvas/Panel"), r));
     EXPECT_NEAR(r.size().x, 1560.0f, 1e-3);
+
+    for (test::TestEngine* t : {&first, &second}) {
+        const auto& drawn = engine::MeshRenderer::switchedOn((*t)->world());
+        ASSERT_EQ(drawn.size(), 1u) << "a renderer would draw the other engine's box too";
+        EXPECT_EQ(&drawn[0]->object(), &t->at("Box"));
+    }
 }
 
 }  // namespace
