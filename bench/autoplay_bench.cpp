@@ -1,8 +1,9 @@
 // The frame budget at scale, headless on whatever core it is pinned to (taskset -c 1):
 //   play N   a whole frame of the bot playing "Dry" among N soldiers: the bot's reading and its
-//            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
-//            perception and attacks), then the layout of every canvas the renderer would draw
-//            (the HUD). Soldiers and player are too tough to die, so N stays N.
+//            hands (autoplay's fighter, reading the screen), then the engine's step (logic,
+//            physics, navigation, enemy perception and attacks), then the layout of every canvas
+//            the renderer would draw (the HUD). Soldiers and player are too tough to die, so N
+//            stays N.
 //   load     loading "Dry" with its navigation mesh, from the front menu, until its first frame.
 //   menu     a frame of the front menu (its step and its canvases' layout).
 //
@@ -18,6 +19,8 @@
 
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
+#include "autoplay/screen.h"
+#include "autoplay/surface.h"
 #include "game/register_game_types.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
@@ -105,11 +108,13 @@ void play(int n, int frames) {
     player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
 
     autoplay::Hands hands(e.input());
-    autoplay::Fighter fighter(e, hands, 7);
+    autoplay::Surface surface{e.world(),   e.clock(),   e.input(),
+                              e.pointer(), e.physics(), e.ads().screen()};
+    autoplay::Fighter fighter(surface, hands, autoplay::Profile{}, 7);
     const double dt = 1.0 / 60.0;
     size_t elements = 0;
     auto frame = [&] {
-        fighter.play();
+        fighter.play(autoplay::readScreen(surface));
         e.step(dt);
         elements = layOutCanvases(e);
     };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,11 +17,14 @@
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/player_health.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
+#include "state/keys.h"
 
 namespace {
 
@@ -46,6 +50,12 @@ const char* kUsage =
     "stderr\n"
     "  --shots DIR         with --autoplay: a PNG of each menu screen, each level's start, first\n"
     "                      kill, clear and game over (offscreen when there is no display)\n"
+    "  --autoplay-profile P  with --autoplay: who plays: expert (the default), human (a person's\n"
+    "                      reaction and aim, keys and mouse) or touch (the same on the touch\n"
+    "                      controls)\n"
+    "  --autoplay-mode M   with --autoplay: play only this mission mode: level, hostage, bomb or\n"
+    "                      zombies\n"
+    "  --autoplay-records FILE  with --autoplay: one JSON line per level and one for the run\n"
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
     "offscreen\n"
     "                      when there is no display\n"
@@ -81,6 +91,25 @@ struct Options {
     std::optional<long> levels;
     std::optional<std::string> shots;
     bool trace = false;
+    std::optional<std::string> profile;
+    std::optional<std::string> mode;
+    std::optional<std::string> records;
+};
+
+// What the bot's report counts, from the game itself (the bot decides from the screen alone).
+class GameReferee : public autoplay::Referee {
+public:
+    explicit GameReferee(engine::Engine& game) : game_(game) {}
+    int kills() const override { return engine::EnemyBehaviour::death_counter; }
+    int playerHealth() const override {
+        engine::SceneObject* player = game_.npcs().player();
+        const auto* h = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
+        return h ? h->currentHealth : 0;
+    }
+    int savedCoins() const override { return keys::coins.get(); }
+
+private:
+    engine::Engine& game_;
 };
 
 // Without a display, and told nothing else, the game shows what it is by playing this many levels.
@@ -292,7 +321,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" ||
                    arg == "--seed" || arg == "--frames" || arg == "--frame-time" ||
                    arg == "--scenario" || arg == "--assets" || arg == "--screenshot" ||
-                   arg == "--size" || arg == "--levels" || arg == "--shots") {
+                   arg == "--size" || arg == "--levels" || arg == "--shots" ||
+                   arg == "--autoplay-profile" || arg == "--autoplay-mode" ||
+                   arg == "--autoplay-records") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") {
@@ -312,6 +343,18 @@ int main(int argc, char** argv) {
                 o.screenshot = *v;
             else if (arg == "--shots")
                 o.shots = *v;
+            else if (arg == "--autoplay-profile") {
+                if (!autoplay::profileNamed(*v))
+                    return fail("--autoplay-profile takes " +
+                                std::string(autoplay::profileNames()) + ", not '" + *v + "'");
+                o.profile = *v;
+            } else if (arg == "--autoplay-mode") {
+                if (!autoplay::modeNamed(*v))
+                    return fail("--autoplay-mode takes level, hostage, bomb or zombies, not '" +
+                                *v + "'");
+                o.mode = *v;
+            } else if (arg == "--autoplay-records")
+                o.records = *v;
             else if (arg == "--levels") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0 || n > 1000000)
@@ -346,10 +389,13 @@ int main(int argc, char** argv) {
 
     if (o.scene && o.sceneFile)
         return fail("--scene and --scene-file both name the start; give one");
-    if ((o.levels || o.shots || o.trace) && !o.autoplay)
-        return fail(std::string(o.levels  ? "--levels"
-                                : o.shots ? "--shots"
-                                          : "--trace") +
+    if ((o.levels || o.shots || o.trace || o.profile || o.mode || o.records) && !o.autoplay)
+        return fail(std::string(o.levels    ? "--levels"
+                                : o.shots   ? "--shots"
+                                : o.trace   ? "--trace"
+                                : o.profile ? "--autoplay-profile"
+                                : o.mode    ? "--autoplay-mode"
+                                            : "--autoplay-records") +
                     " goes with --autoplay");
     if (o.autoplay && (o.scenario || o.scene || o.sceneFile || o.screenshot))
         return fail(
@@ -436,10 +482,19 @@ int main(int argc, char** argv) {
         game.ads().configure(ads);
     }
     std::unique_ptr<autoplay::Autoplay> bot;
+    GameReferee referee(game);
+    std::ofstream records;
     if (o.autoplay) {
         autoplay::AutoplayOptions ao;
         ao.seed = o.seed;
         if (o.trace) ao.trace = &std::cerr;
+        if (o.profile) ao.profile = *autoplay::profileNamed(*o.profile);
+        if (o.mode) ao.onlyMode = autoplay::modeNamed(*o.mode);
+        if (o.records) {
+            records.open(*o.records, std::ios::trunc);
+            if (!records) return fail("--autoplay-records cannot write '" + *o.records + "'");
+            ao.records = &records;
+        }
         // A demo in a window plays on until closed; headless, a few levels.
         ao.levels =
             static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
@@ -450,7 +505,10 @@ int main(int argc, char** argv) {
                 return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
             ao.shotsDir = *o.shots;
         }
-        bot = std::make_unique<autoplay::Autoplay>(game, ao, std::cout);
+        bot = std::make_unique<autoplay::Autoplay>(
+            autoplay::Surface{game.world(), game.clock(), game.input(), game.pointer(),
+                              game.physics(), game.ads().screen()},
+            &referee, ao, std::cout);
     }
     if (o.screenshot || (!o.headless && display)) {
         if (std::optional<int> code = runWindowed(game, o, !display, bot.get())) return *code;
