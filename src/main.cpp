@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/player_health.h"
+#include "platform/scenario/recorder.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/load_context.h"
 #include "platform/ui/canvas.h"
@@ -62,6 +63,9 @@ const char* kUsage =
     "  --size WxH          the window's (or the headless screen's) size in pixels (default "
     "1280x720)\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
+    "  --record FILE       write the session (in a window, headless or in autoplay) as a scenario\n"
+    "                      file: its seed, every input frame by frame, and where it ended;\n"
+    "                      --scenario FILE replays it\n"
     "  --scenario-help     the commands and expectations a scenario file can hold\n"
     "  --assets DIR        folder that holds scenes/ (default: assets next to the working "
     "directory)\n"
@@ -94,6 +98,7 @@ struct Options {
     std::optional<std::string> profile;
     std::optional<std::string> mode;
     std::optional<std::string> records;
+    std::optional<std::string> record;
 };
 
 // What the bot's report counts, from the game itself (the bot decides from the screen alone).
@@ -164,11 +169,13 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
 // read as garbage from the first frame on).
 struct WindowedRun {
     using clock = std::chrono::steady_clock;
-    WindowedRun(engine::Engine& g, const Options& options, autoplay::Autoplay* b)
-        : game(g), o(options), bot(b) {}
+    WindowedRun(engine::Engine& g, const Options& options, autoplay::Autoplay* b,
+                engine::SessionRecorder* rec)
+        : game(g), o(options), bot(b), recorder(rec) {}
     engine::Engine& game;
     const Options o;
     autoplay::Autoplay* const bot;
+    engine::SessionRecorder* const recorder;
     engine::Window window;
     long frames = -1;
     clock::time_point last;
@@ -181,8 +188,8 @@ struct WindowedRun {
 // Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
 // so the caller can run headless instead.
 std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen,
-                               autoplay::Autoplay* bot) {
-    auto run = std::make_shared<WindowedRun>(game, o, bot);
+                               autoplay::Autoplay* bot, engine::SessionRecorder* recorder) {
+    auto run = std::make_shared<WindowedRun>(game, o, bot, recorder);
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
     if (o.size) {
@@ -222,6 +229,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             r.last = now;
             // The bot's hands come after the window's events, as a second person at the controls.
             if (r.bot) r.bot->beforeFrame();
+            if (r.recorder) r.recorder->beforeStep(dt);
             game.step(dt);
             r.window.render(game.runtime(), static_cast<float>(dt * 1000.0));
             r.renderTotal += r.window.renderMs();
@@ -243,6 +251,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
         [run] {
             WindowedRun& r = *run;
             if (r.bot) r.bot->finish();
+            if (r.recorder && !r.recorder->finish()) r.code = 2;
             r.game.shutdown();
             engine::AudioOutput::install(nullptr);
             if (r.rendered > 0)
@@ -257,7 +266,8 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
 
 // The bot plays headless on a fixed frame time, as fast as the machine goes, until its levels are
 // played, --frames run out or the game quits. Pictures are drawn offscreen.
-int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay& bot) {
+int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay& bot,
+                     engine::SessionRecorder* recorder) {
     std::unique_ptr<engine::Window> pictures;
     int code = 0;
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
@@ -283,10 +293,12 @@ int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay&
             }
         }
         if (bot.finished() || stopAsked) break;
+        if (recorder) recorder->beforeStep(o.frameTime);
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
     }
     bot.finish();
+    if (recorder && !recorder->finish()) code = 2;
     game.shutdown();
     engine::Log::info("game ended in scene '" + game.scenes().activeSceneName() + "' after " +
                       std::to_string(game.clock().frameCount()) + " frames");
@@ -323,7 +335,7 @@ int main(int argc, char** argv) {
                    arg == "--scenario" || arg == "--assets" || arg == "--screenshot" ||
                    arg == "--size" || arg == "--levels" || arg == "--shots" ||
                    arg == "--autoplay-profile" || arg == "--autoplay-mode" ||
-                   arg == "--autoplay-records") {
+                   arg == "--autoplay-records" || arg == "--record") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") {
@@ -355,6 +367,8 @@ int main(int argc, char** argv) {
                 o.mode = *v;
             } else if (arg == "--autoplay-records")
                 o.records = *v;
+            else if (arg == "--record")
+                o.record = *v;
             else if (arg == "--levels") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0 || n > 1000000)
@@ -415,6 +429,8 @@ int main(int argc, char** argv) {
     // A scenario is a test run and the bot spends coins and changes settings: neither writes into
     // the player's saved progress unless given a store to use.
     o.store = store.value_or(o.scenario || o.autoplay ? std::string() : defaultStorePath());
+    if (o.scenario && o.record)
+        return fail("--record does not combine with --scenario; a scenario is a recording already");
     if (o.scenario && o.screenshot)
         return fail(
             "--screenshot does not combine with --scenario; a scenario takes its "
@@ -462,25 +478,43 @@ int main(int argc, char** argv) {
     }
 
     const auto& list = game.scenes().buildList();
-    const std::string start = o.scene.value_or(list.empty() ? std::string() : list.front());
-    if (start.empty() && !o.sceneFile) return fail("the build list is empty");
+    const std::string startScene = o.scene.value_or(list.empty() ? std::string() : list.front());
+    if (startScene.empty() && !o.sceneFile) return fail("the build list is empty");
+    if (o.screenshot || o.frames || o.headless || !display || o.record) {
+        // Runs at a fixed frame time come out the same every time, ad events included (set
+        // before the first scene asks for an ad, as a scenario sets it).
+        engine::AdSettings ads = game.ads().settings();
+        ads.lockstep = true;
+        game.ads().configure(ads);
+    }
+    // The session as a scenario: the saved values it starts from, the scene, then what it is fed
+    // from the first frame on.
+    std::unique_ptr<engine::SessionRecorder> recorder;
+    if (o.record) {
+        engine::RecordStart start;
+        start.seed = o.seed;
+        start.fillRate = game.ads().settings().fillRate;
+        if (o.sceneFile)
+            start.sceneFile = *o.sceneFile;
+        else
+            start.scene = startScene;
+        recorder = std::make_unique<engine::SessionRecorder>(
+            game, *o.record, start,
+            std::vector<std::string>{keys::coins.name, keys::currlevel1.name});
+        if (!recorder->ok()) return fail("--record cannot write '" + *o.record + "'");
+    }
+
     try {
         // A scene file (a test fixture, a scene being made) runs outside the build list.
         if (o.sceneFile)
             game.scenes().loadFile(*o.sceneFile);
         else
-            game.scenes().loadNow(start);
+            game.scenes().loadNow(startScene);
     } catch (const engine::SceneFileError& e) {
         std::cerr << "game: " << e.what() << "\n";
         return 2;
     }
 
-    if (o.screenshot || o.frames || o.headless || !display) {
-        // Runs at a fixed frame time come out the same every time, ad events included.
-        engine::AdSettings ads = game.ads().settings();
-        ads.lockstep = true;
-        game.ads().configure(ads);
-    }
     std::unique_ptr<autoplay::Autoplay> bot;
     GameReferee referee(game);
     std::ofstream records;
@@ -511,12 +545,13 @@ int main(int argc, char** argv) {
             &referee, ao, std::cout);
     }
     if (o.screenshot || (!o.headless && display)) {
-        if (std::optional<int> code = runWindowed(game, o, !display, bot.get())) return *code;
+        if (std::optional<int> code = runWindowed(game, o, !display, bot.get(), recorder.get()))
+            return *code;
         std::cerr << "game: no window could be opened; running headless\n";
     }
     std::signal(SIGINT, askToStop);
     std::signal(SIGTERM, askToStop);
-    if (bot) return autoplayHeadless(game, o, *bot);
+    if (bot) return autoplayHeadless(game, o, *bot, recorder.get());
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;
@@ -524,12 +559,17 @@ int main(int argc, char** argv) {
     const auto period =
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));
     for (long frame = 0; (!o.frames || frame < *o.frames) && !stopAsked; ++frame) {
+        if (recorder) recorder->beforeStep(o.frameTime);
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
         if (!o.frames) {
             next += period;
             std::this_thread::sleep_until(next);
         }
+    }
+    if (recorder && !recorder->finish()) {
+        game.shutdown();
+        return 2;
     }
     game.shutdown();
     engine::Log::info("game ended in scene '" + game.scenes().activeSceneName() + "' after " +

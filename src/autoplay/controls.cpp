@@ -85,8 +85,9 @@ public:
         for (glm::vec2 f : {glm::vec2(0.62f, 0.62f), glm::vec2(0.7f, 0.75f), glm::vec2(0.6f, 0.45f),
                             glm::vec2(0.75f, 0.55f)}) {
             const glm::vec2 p = f * s.size;
-            const bool onControl = std::any_of(s.controls.begin(), s.controls.end(),
-                                               [&](const Control& c) { return c.rect.contains(p); });
+            const bool onControl =
+                std::any_of(s.controls.begin(), s.controls.end(),
+                            [&](const Control& c) { return c.rect.contains(p); });
             if (!onControl) {
                 pad_ = p;
                 padOk_ = true;
@@ -140,7 +141,8 @@ public:
             return;
         }
         // The thumb pushed to the rim: the stick's drawn half size.
-        const float rim = std::max(20.0f, 0.5f * std::min(stick_->rect.size().x, stick_->rect.size().y));
+        const float rim =
+            std::max(20.0f, 0.5f * std::min(stick_->rect.size().x, stick_->rect.size().y));
         hands_.finger(kStick, centre + glm::normalize(way) * rim, true);
         if (run_) hold(kAimOrRun, run_, run);
     }

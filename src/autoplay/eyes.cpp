@@ -93,12 +93,13 @@ bool Eyes::inView(const glm::vec3& p) const {
     const glm::vec3 d = p - view_.eye;
     const float ahead = glm::dot(d, view_.forward);
     if (ahead <= 0.2f) return false;
-    const glm::vec3 right = glm::normalize(glm::cross(view_.forward, glm::vec3(0, 1, 0)) +
-                                           glm::vec3(1e-6f, 0, 0));
+    const glm::vec3 right =
+        glm::normalize(glm::cross(view_.forward, glm::vec3(0, 1, 0)) + glm::vec3(1e-6f, 0, 0));
     const glm::vec3 up = glm::cross(right, view_.forward);
     const float tanY = std::tan(glm::radians(view_.fovY) * 0.5f);
     const float tanX = tanY * view_.aspect;
-    return std::abs(glm::dot(d, right)) <= ahead * tanX && std::abs(glm::dot(d, up)) <= ahead * tanY;
+    return std::abs(glm::dot(d, right)) <= ahead * tanX &&
+           std::abs(glm::dot(d, up)) <= ahead * tanY;
 }
 
 void Eyes::scan(Surface& surface) {
@@ -115,8 +116,8 @@ std::optional<glm::vec3> Eyes::sighting(Surface& surface, SceneObject& figure) c
         const float length = glm::length(d);
         if (length < 1e-3f) return p;
         engine::RaycastHit hit;
-        if (surface.physics.raycast(view_.eye, d / length, length + 0.5f, hit, kBulletLayers,
-                                    false, me) &&
+        if (surface.physics.raycast(view_.eye, d / length, length + 0.5f, hit, kBulletLayers, false,
+                                    me) &&
             isUnder(hit.object, figure))
             return p;
     }
@@ -202,7 +203,8 @@ void Eyes::look(Surface& surface, double now) {
             const engine::Transform& t = o->transform();
             const glm::vec3 body = t.position() + glm::vec3(0.0f, 0.3f, 0.0f);
             if (t.up().y < 0.5f && inView(body) &&
-                glm::distance(body, view_.eye) < kCheckSpotWithin && clear(surface, view_.eye, body))
+                glm::distance(body, view_.eye) < kCheckSpotWithin &&
+                clear(surface, view_.eye, body))
                 forgotten = true;
             // Come to the spot and nobody there.
             if (glm::distance(flat(s.at), flat(view_.eye)) < kArrived) forgotten = true;

@@ -3,10 +3,10 @@
 //
 //   the view       where the camera on the screen stands and looks, its field of view
 //   figures        enemies (the figures a player knows by their uniform, tagged "Enemy") that are
-//                  inside the view, not lost in the distance, and reached by a ray from the eye (the
-//                  ray a bullet would take: walls, props and bodies stop it), so an enemy behind a
-//                  wall or a crate is not seen, and a fallen one (a bullet passes through the dead)
-//                  is not either
+//                  inside the view, not lost in the distance, and reached by a ray from the eye
+//                  (the ray a bullet would take: walls, props and bodies stop it), so an enemy
+//                  behind a wall or a crate is not seen, and a fallen one (a bullet passes through
+//                  the dead) is not either
 //   memory         where each enemy was last seen, fading: an enemy that leaves the view is
 //                  remembered where it was, not where it went, and forgotten after a while, once
 //                  the bot comes to that spot and finds nobody, or once it sees the figure lying
@@ -38,17 +38,17 @@ struct View {
     bool valid = false;
     glm::vec3 eye{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
-    Angles angles;        // of forward
-    float fovY = 60.0f;   // degrees
+    Angles angles;         // of forward
+    float fovY = 60.0f;    // degrees
     float aspect = 1.78f;  // width over height
 };
 
 struct Contact {
     engine::ObjectId id;
-    glm::vec3 at{0.0f};  // where it was last seen: the middle of its body
-    float distance = 0.0f;  // from the eye to where it was last seen
-    bool inSight = false;   // seen this glance
-    bool noticed = false;   // in sight and past the reaction time
+    glm::vec3 at{0.0f};      // where it was last seen: the middle of its body
+    float distance = 0.0f;   // from the eye to where it was last seen
+    bool inSight = false;    // seen this glance
+    bool noticed = false;    // in sight and past the reaction time
     double firstSeen = 0.0;  // start of this sighting
     double lastSeen = 0.0;
     float certainty = 1.0f;  // 1 just seen, falling to 0 as the memory fades

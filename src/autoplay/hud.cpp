@@ -49,11 +49,11 @@ Hud readHud(const Screen& s) {
     for (const ShownText& t : s.texts) {
         int a = 0, b = 0;
         if (!readPair(t.text, a, b)) continue;
-        const bool withIcon = std::any_of(s.images.begin(), s.images.end(), [&](const ShownImage& i) {
-            return i.parent == t.name;
-        });
+        const bool withIcon = std::any_of(s.images.begin(), s.images.end(),
+                                          [&](const ShownImage& i) { return i.parent == t.name; });
         if (withIcon || h.magazine >= 0) {
-            if (h.grenades < 0) h.grenades = static_cast<int>(std::min<long long>(1LL * a + b, INT_MAX));
+            if (h.grenades < 0)
+                h.grenades = static_cast<int>(std::min<long long>(1LL * a + b, INT_MAX));
         } else {
             h.spare = a;
             h.magazine = b;
@@ -66,11 +66,15 @@ Hud readHud(const Screen& s) {
         const ScreenRect& r = img.rect;
         const glm::vec2 size = r.size();
         if (size.x >= s.size.x * 0.9f && size.y < s.size.y * 0.4f) {
-            if (r.max.y >= s.size.y - 2.0f) from.y += 1.0f;  // along the top: ahead
-            else if (r.min.y <= 2.0f) from.y -= 1.0f;        // the bottom: behind
+            if (r.max.y >= s.size.y - 2.0f)
+                from.y += 1.0f;  // along the top: ahead
+            else if (r.min.y <= 2.0f)
+                from.y -= 1.0f;  // the bottom: behind
         } else if (size.y >= s.size.y * 0.9f && size.x < s.size.x * 0.4f) {
-            if (r.min.x <= 2.0f) from.x -= 1.0f;
-            else if (r.max.x >= s.size.x - 2.0f) from.x += 1.0f;
+            if (r.min.x <= 2.0f)
+                from.x -= 1.0f;
+            else if (r.max.x >= s.size.x - 2.0f)
+                from.x += 1.0f;
         }
     }
     if (from != glm::vec2(0.0f)) h.hitFrom = from;

@@ -26,8 +26,8 @@ std::string fixture(const char* name) {
 class BotEyes : public ::testing::Test {
 protected:
     explicit BotEyes(const char* profile = "expert")
-        : surface{t->world(), t->clock(), t->input(), t->pointer(), t->physics(),
-                  t->ads().screen()},
+        : surface{t->world(),   t->clock(),   t->input(),
+                  t->pointer(), t->physics(), t->ads().screen()},
           hands(t->input()),
           fighter(surface, hands, *autoplay::profileNamed(profile), 5) {}
 

@@ -2,6 +2,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -169,6 +171,44 @@ void pointer(Context& c, const Args& a) {
     if (step == "down") in.setMouseButton(0, true);
 }
 
+void look(Context& c, const Args& a) {
+    c.engine.input().setMouseDelta({a.real(0, "a mouse motion"), a.real(1, "a mouse motion")});
+}
+
+void finger(Context& c, const Args& a) {
+    const int id = static_cast<int>(a.whole(0, "a finger number", 0, 1000));
+    const std::string& step = a.word(1);
+    if (step == "up") {
+        if (a.size() != 2) throw Abort("usage: finger N up");
+        // Lifted where it was last put (a tap lands where the finger leaves the glass).
+        auto it = c.fingers.find(id);
+        if (it == c.fingers.end()) throw Abort("finger " + a.word(0) + " is not on the screen");
+        c.engine.input().setTouch(id, it->second, false);
+        c.fingers.erase(it);
+        return;
+    }
+    if (step != "down" || a.size() != 4) throw Abort("usage: finger N down X Y | finger N up");
+    c.fingers[id] = at(a, 2);
+    c.engine.input().setTouch(id, c.fingers[id], true);
+}
+
+void seed(Context& c, const Args& a) {
+    // What --seed does: the game's random numbers and both ad networks start from it.
+    const std::string& text = a.word(0);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        throw Abort("expected a seed from 0 to 18446744073709551615, got '" + text + "'");
+    uint64_t value = 0;
+    try {
+        value = std::stoull(text);
+    } catch (const std::exception&) {
+        throw Abort("expected a seed from 0 to 18446744073709551615, got '" + text + "'");
+    }
+    c.engine.random().setSeed(value);
+    AdSettings settings = c.engine.ads().settings();
+    settings.seed = value;
+    c.engine.ads().configure(settings);
+}
+
 void click(Context& c, const Args& a) {
     c.widget<Button>(a.word(0), "Button").click();
 }
@@ -291,6 +331,13 @@ constexpr Entry kCommands[] = {
     {"wheel", "wheel NOTCHES",
      "turns the mouse wheel for one frame (positive away from the player)", 1, 1, wheel},
     {"axis", "axis NAME VALUE", "drives a named axis (Horizontal, Vertical, Mouse X)", 2, 2, axis},
+    {"look", "look DX DY", "moves the mouse by DX DY (look-axis units) in the next frame", 2, 2,
+     look},
+    {"finger", "finger N down X Y | finger N up",
+     "puts finger N on the screen at X Y (again to move it) or lifts it; no frame runs", 2, 4,
+     finger},
+    {"seed", "seed N", "seeds the game's random numbers and the ad networks, as --seed N does", 1,
+     1, seed},
     {"click", "click PATH", "clicks the button", 1, 1, click},
     {"tap", "tap X Y", "presses and releases the pointer at a screen position (2 frames)", 2, 2,
      tap},

@@ -4,6 +4,7 @@
 // `game --scenario-help` and in "usage:" errors), how many words follow the name, and the
 // function that carries it out. docs/scenarios.md names every entry; a test holds it to that.
 #include <climits>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -70,7 +71,8 @@ public:
     int line = 0;
     int passed = 0;
     int failed = 0;
-    size_t logMark = 0;  // log expectations look at lines from here on
+    size_t logMark = 0;                // log expectations look at lines from here on
+    std::map<int, glm::vec2> fingers;  // where each finger on the screen was last put
 
     void pass() { ++passed; }
     void fail(const std::string& what);
