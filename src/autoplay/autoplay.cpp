@@ -315,7 +315,7 @@ std::string Autoplay::causeOfLoss(const Screen& s) const {
         if (t.text.find("TIME") != std::string::npos) return "the clock ran out";
     // What the bot saw in its last moments.
     const double now = surface_.clock.time();
-    const bool melee = s.find("ATTACK") != nullptr;
+    const bool melee = meleeLast_;
     const Eyes& eyes = melee ? brawler_.eyes() : fighter_.eyes();
     int seen = 0;
     for (const Contact& c : eyes.contacts())
@@ -394,7 +394,12 @@ void Autoplay::playFrame(const Screen& s) {
         giveUp(s);
         return;
     }
-    if (!fighter_.play(s) && !brawler_.play(s)) fighter_.rest();
+    if (fighter_.play(s))
+        meleeLast_ = false;
+    else if (brawler_.play(s))
+        meleeLast_ = true;
+    else
+        fighter_.rest();
 }
 
 void Autoplay::giveUp(const Screen& s) {

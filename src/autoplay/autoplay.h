@@ -136,6 +136,7 @@ private:
     Panel panel_ = Panel::None;
     uint64_t panelSince_ = 0;
     bool givingUp_ = false;
+    bool meleeLast_ = false;  // the level was last played hand to hand
     uint64_t givingUpSince_ = 0;
     int lastLevelNumber_ = -1;
     // coins and ads
