@@ -36,6 +36,11 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool save();
+    // Every stored value, in key order (a recorded session starts from them).
+    using Stored = std::variant<int, float, std::string>;
+    void forEach(const std::function<void(const std::string& key, const Stored& value)>& f) const {
+        for (const auto& [key, value] : values_) f(key, value);
+    }
 
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }

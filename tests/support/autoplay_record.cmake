@@ -1,0 +1,30 @@
+# A seeded autoplay session recorded as a scenario (game --record), then replayed headless on a
+# store of its own: the replay must pass the recording's closing expectations and leave a store
+# the same, byte for byte, as the session did.
+set(a "${STORE}.session")
+set(b "${STORE}.replay")
+foreach(f IN ITEMS "${a}" "${b}")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm")
+endforeach()
+file(REMOVE "${SCN}")
+execute_process(COMMAND ${GAME} --autoplay --headless --levels ${LEVELS} --seed ${SEED} --store "${a}" --record "${SCN}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the recorded session exited with ${rc}:\n${out}${err}")
+endif()
+execute_process(COMMAND ${GAME} --scenario "${SCN}" --store "${b}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE replay ERROR_VARIABLE err)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${a}" "${b}" RESULT_VARIABLE differ)
+foreach(f IN ITEMS "${a}" "${b}")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm")
+endforeach()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay of ${SCN} did not end where the session did (exit ${rc}):\n${replay}${err}")
+endif()
+if(NOT replay MATCHES "[1-9][0-9]* passed, 0 failed")
+  message(FATAL_ERROR "the replay checked nothing:\n${replay}")
+endif()
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the replay of ${SCN} left a store other than the session's")
+endif()
+message(STATUS "${out}${replay}")
