@@ -16,6 +16,19 @@ constexpr float kLearnableUnits = 1.0f;
 // Past this pitch the view stops (no one looks straight up or down): the hand learns nothing
 // there and points no further.
 constexpr float kPitchReach = 75.0f;
+// How much of what the view shows of where the hand really pointed it (below) is believed each
+// frame: most of it, so a shortfall is made up at once, short of all so one odd frame (a jolt of
+// the view) does not throw the hand.
+constexpr float kTrustView = 0.75f;
+
+// How a view in steps towards where the hand points: each frame closes the same share of the way
+// left. Learned only from frames in which the hand was still (what it pointed at stayed put), as
+// one step over the one before: a step smaller by the share left.
+float shareOf(float step, float before) {
+    if (std::abs(before) < 0.05f || step * before <= 0.0f) return 0.0f;
+    const float left = step / before;
+    return left > 0.02f && left < 0.95f ? 1.0f - left : 0.0f;
+}
 
 }  // namespace
 
@@ -35,13 +48,31 @@ void Aim::observe(Angles now) {
     if (!known_) {
         known_ = true;
         shown_ = pointed_ = restedAt_ = now;
-        moved_ = glm::vec2(0.0f);
+        moved_ = sent_ = lastStep_ = glm::vec2(0.0f);
+        handStillBefore_ = false;
         stillFrames_ = idleFrames_ = 0;
         return;
     }
-    const bool still = std::abs(turnBetween(shown_.yaw, now.yaw)) < kStill &&
-                       std::abs(now.pitch - shown_.pitch) < kStill;
+    const glm::vec2 step{turnBetween(shown_.yaw, now.yaw), now.pitch - shown_.pitch};
+    const bool still = std::abs(step.x) < kStill && std::abs(step.y) < kStill;
     stillFrames_ = still ? stillFrames_ + 1 : 0;
+    // The hand still for this frame and the one before: the view's two steps show its pace.
+    const bool handStill = sent_ == glm::vec2(0.0f);
+    if (handStill && handStillBefore_)
+        for (float share : {shareOf(step.x, lastStep_.x), shareOf(step.y, lastStep_.y)})
+            if (share > 0.0f) pace_ = pace_ > 0.0f ? pace_ + (share - pace_) * 0.3f : share;
+    // Once its pace is known, the view's step shows where the hand really pointed it: a look
+    // that turns less than the hand's usual (slowed over an enemy by aim assist, or stopped at
+    // the end of its reach) is made up by the next moves instead of leaving the crosshair short.
+    // Sideways only: a shot's kick throws the view up, not aside, and would be taken for a
+    // hand that pointed higher.
+    if (pace_ > 0.0f) {
+        const float really = shown_.yaw + step.x / pace_;
+        pointed_.yaw += turnBetween(pointed_.yaw, really) * kTrustView;
+    }
+    lastStep_ = step;
+    handStillBefore_ = handStill;
+    sent_ = glm::vec2(0.0f);
     shown_ = now;
     if (stillFrames_ < kRestFrames || idleFrames_ < kRestFrames) return;
     // At rest after a move: the turn seen over the move made is what a unit of the hand is worth.
@@ -88,6 +119,7 @@ glm::vec2 Aim::towards(Angles want, float maxTurn) {
     pointed_.yaw += units.x * gain_.x;
     pointed_.pitch -= units.y * gain_.y;
     moved_ += units;
+    sent_ += units;
     return units;
 }
 
@@ -97,6 +129,7 @@ void Aim::delivered(glm::vec2 asked, glm::vec2 went) {
     pointed_.yaw += d.x * gain_.x;
     pointed_.pitch -= d.y * gain_.y;
     moved_ += d;
+    sent_ += d;
     if (went != glm::vec2(0.0f)) {
         idleFrames_ = 0;
         stillFrames_ = 0;

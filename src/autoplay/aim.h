@@ -5,6 +5,9 @@
 // comes to rest after a move, the turn seen over the move made) and keeps track of where its hand
 // has pointed the view, so a view still on its way is not pushed further. Yaw and pitch are
 // learned apart, so a look pad that turns up and down more slowly than sideways is learned too.
+// It also learns the pace at which the view follows the hand, and from the view's steps sees
+// where the hand really pointed it: a look that gives less than usual over an enemy (aim assist
+// on a thumb) is made up while the hand is still moving, as an eye on the crosshair makes it up.
 #include <glm/glm.hpp>
 
 namespace autoplay {
@@ -56,6 +59,12 @@ private:
     glm::vec2 moved_{0.0f};
     int stillFrames_ = 0;
     int idleFrames_ = 0;
+    // The view's pace (the share of the way left it turns a frame; 0 until seen) and what it
+    // is learned from: the hand's moves since the last look, the view's last step.
+    float pace_ = 0.0f;
+    glm::vec2 sent_{0.0f};
+    glm::vec2 lastStep_{0.0f};
+    bool handStillBefore_ = false;
 };
 
 }  // namespace autoplay

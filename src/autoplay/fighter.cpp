@@ -43,6 +43,9 @@ constexpr std::array<Known, 8> kArms{{
     {"KNIFE", false, 1.6f, true, false, 2.0f},
 }};
 constexpr int kGrenadeSlot = 8;
+constexpr int kSlots = 9;
+// The name the HUD shows while the grenade is in hand.
+constexpr const char* kGrenadeName = "FRAG GRENADE";
 // A grenade thrown with the view level comes down about 13 m off; each metre farther wants about a
 // degree and a half more lift (what a player finds after a few throws).
 constexpr float kLevelThrow = 13.5f;
@@ -81,6 +84,7 @@ void Fighter::reset() {
     nextCoverThought_ = nextWeaponThought_ = 0.0;
     unstickUntil_ = 0.0;
     askedSlot_ = -1;
+    swapFrom_ = -1;
     swaps_ = 0;
     owned_.fill(Owned::Unknown);
     aim_.forget();
@@ -97,10 +101,20 @@ int Fighter::slotInHand() const {
     return -1;
 }
 
+int Fighter::shownSlot() const {
+    return weaponShown_ == kGrenadeName ? kGrenadeSlot : slotInHand();
+}
+
 bool Fighter::play(const Screen& screen) {
     hud_ = readHud(screen);
-    // A first-person level: the HUD's counters and health, and no melee controls.
-    if (!hud_.shown || hud_.magazine < 0 || screen.find("ATTACK")) return false;
+    weaponShown_.clear();
+    for (const Known& k : kArms)
+        if (screen.shows(k.name)) weaponShown_ = k.name;
+    if (screen.shows(kGrenadeName)) weaponShown_ = kGrenadeName;
+    // A first-person level: the HUD's health with the rounds or the weapon in hand (a blade
+    // shows no rounds), and no melee controls.
+    if (!hud_.shown || (hud_.magazine < 0 && weaponShown_.empty()) || screen.find("ATTACK"))
+        return false;
     hands_->see(screen);
     const engine::Clock& clock = surface_.clock;
     now_ = clock.time();
@@ -108,9 +122,6 @@ bool Fighter::play(const Screen& screen) {
     const View& view = eyes_.view();
     if (!view.valid) return false;
     aim_.observe(view.angles);
-    weaponShown_.clear();
-    for (const Known& k : kArms)
-        if (screen.shows(k.name)) weaponShown_ = k.name;
     if (clock.timeScale() <= 0.0f || clock.held() || hud_.health <= 0.0f || !hands_->ready()) {
         rest();
         return true;
@@ -209,6 +220,24 @@ void Fighter::chooseWeapon(const Contact* target, float d) {
         fullMagazine_[static_cast<size_t>(inHand)] =
             std::max(fullMagazine_[static_cast<size_t>(inHand)], hud_.magazine);
     }
+    // An answer to the last step of SWAP: it goes through the weapons owned in the order of the
+    // number keys, so every place it stepped over holds a weapon not owned.
+    if (swapFrom_ >= 0) {
+        const int shown = shownSlot();
+        if (shown >= 0 && shown != swapFrom_) {
+            for (int s = (swapFrom_ + 1) % kSlots; s != shown; s = (s + 1) % kSlots)
+                owned_[static_cast<size_t>(s)] = Owned::No;
+            owned_[static_cast<size_t>(shown)] = Owned::Yes;
+            swapFrom_ = -1;
+        } else if (now_ - swapAt_ > 0.8) {
+            // Nothing else came: the weapon in hand is the only one.
+            for (int s = 0; s < kSlots; ++s)
+                if (s != swapFrom_) owned_[static_cast<size_t>(s)] = Owned::No;
+            swapFrom_ = -1;
+        } else {
+            return;
+        }
+    }
     // An answer to the last pick: the HUD shows the weapon asked for, or it is not owned.
     if (askedSlot_ >= 0) {
         if (inHand == askedSlot_) {
@@ -250,12 +279,13 @@ void Fighter::chooseWeapon(const Contact* target, float d) {
         askedSlot_ = best;
         askedAt_ = now_;
         ++stats_.switches;
-    } else if (swaps_ < 8) {
+    } else if (swaps_ < 8 && shownSlot() >= 0) {
         // Touch steps through what is owned: one step at a time, watching the HUD.
         hands_->nextWeapon();
+        swapFrom_ = shownSlot();
+        swapAt_ = now_;
         ++swaps_;
         ++stats_.switches;
-        nextWeaponThought_ = now_ + 0.8;
     }
 }
 

@@ -70,7 +70,10 @@ private:
     void walkTo(const glm::vec3& me, const glm::vec3& to, bool run);
     void steer(const glm::vec3& direction, bool run);
     Angles withAimError(Angles want);
+    // The weapon the HUD shows in hand, of those above (-1: none of them).
     int slotInHand() const;
+    // The same, the grenade counted (as the ninth place).
+    int shownSlot() const;
 
     Surface& surface_;
     Hands& fingers_;
@@ -95,6 +98,8 @@ private:
     int askedSlot_ = -1;
     double askedAt_ = 0.0;
     int swaps_ = 0;
+    int swapFrom_ = -1;  // the place SWAP was last tapped from, until the HUD answers
+    double swapAt_ = 0.0;
     double lastShot_ = -1e9;
     // grenades: 0 idle, 1 taken out, waiting to aim and throw, 2 thrown, switching back
     int grenadeStep_ = 0;

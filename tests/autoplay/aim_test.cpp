@@ -75,3 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{0.35f, 4.0f, {10.0f, -120.0f}, {10.0f, -75.0f}}));  // past the reach
 
 }  // namespace
+
+// A look that gives less turn than the hand expects near the target (aim assist on a thumb slows
+// it over an enemy) while the target keeps moving: the hand never comes to rest, so it must see
+// the shortfall in how the view moves and make it up, or the crosshair trails the target for good.
+TEST(BotAimOnAThumb, KeepsTheViewOnAMovingTargetThroughALookThatSlowsOverIt) {
+    constexpr float kGain = 0.4f;    // degrees a unit of the thumb's drag
+    constexpr float kShare = 0.35f;  // of the way left the view turns a frame
+    autoplay::Aim aim({0.6f, 0.6f});
+    float target = 20.0f, pointedAt = 0.0f, view = 0.0f;
+    float worst = 0.0f;
+    for (int f = 0; f < 600; ++f) {
+        target += 25.0f / 60.0f;
+        aim.observe({view, 0.0f});
+        const glm::vec2 units = aim.towards({target, 0.0f}, 150.0f / 60.0f);
+        // Over the target's middle the look turns at 40% of its speed, all of it 7 degrees off
+        // (the assist's reach of a metre and a bit, at 10 m).
+        const float off = std::min(std::abs(view - target) / 7.0f, 1.0f);
+        const float friction = 0.4f + 0.6f * off * off * (3.0f - 2.0f * off);
+        pointedAt += units.x * kGain * friction;
+        view += (pointedAt - view) * kShare;
+        if (f >= 240) worst = std::max(worst, std::abs(view - target));
+    }
+    EXPECT_LT(worst, 1.5f) << "the crosshair trailed the target by up to " << worst << " degrees";
+}
