@@ -36,6 +36,7 @@ public:
     bool triggerHeld() const override { return hands_.mouseHeld(0); }
     void sight(bool held) override { hands_.mouse(1, held); }
     void attack(bool held) override { hands_.mouse(1, held); }
+    void defuse(bool held) override { hands_.hold(Key::F, held); }
     void reload() override { hands_.press(Key::R); }
     void grenade() override { hands_.press(Key::G); }
     bool pick(int slot) override {
@@ -51,8 +52,8 @@ private:
     Hands& hands_;
 };
 
-// Fingers: 2 on the stick, 3 on the look area, 4 on the fire or attack button, 5 on aim or run;
-// taps (RELOAD, NADE, SWAP, JUMP) with finger 6.
+// Fingers: 2 on the stick, 3 on the look area, 4 on the fire or attack button, 5 on aim or run,
+// 7 on DEFUSE; taps (RELOAD, NADE, SWAP, JUMP) with finger 6.
 class Touch : public PlayHands {
 public:
     explicit Touch(Hands& hands) : hands_(hands) {}
@@ -67,6 +68,7 @@ public:
         nade_ = find(s, ControlKind::TouchButton, "NADE");
         swap_ = find(s, ControlKind::TouchButton, "SWAP");
         jump_ = find(s, ControlKind::TouchButton, "JUMP");
+        defuse_ = find(s, ControlKind::TouchButton, "DEFUSE");
         seen_ = true;
         // A spot on the right half for the look finger, clear of every control drawn there; the
         // melee character's swipe area where it is drawn. Chosen once, with no finger down: a
@@ -150,6 +152,14 @@ public:
     bool triggerHeld() const override { return hands_.fingerDown(kFire); }
     void sight(bool held) override { hold(kAimOrRun, aim_, held); }
     void attack(bool held) override { hold(kFire, attack_, held); }
+    void defuse(bool held) override {
+        // The button shows only at a bomb: a finger left on it is lifted when it goes.
+        if (!defuse_) held = false;
+        if (held)
+            hold(kDefuse, defuse_, true);
+        else
+            hands_.finger(kDefuse, {}, false);
+    }
     void reload() override { tap(reload_); }
     void grenade() override { tap(nade_); }
     bool pick(int) override { return false; }
@@ -161,7 +171,7 @@ public:
     }
 
 private:
-    static constexpr int kStick = 2, kLook = 3, kFire = 4, kAimOrRun = 5, kTap = 6;
+    static constexpr int kStick = 2, kLook = 3, kFire = 4, kAimOrRun = 5, kTap = 6, kDefuse = 7;
 
     static std::optional<Control> find(const Screen& s, ControlKind kind, const char* label) {
         for (const Control& c : s.controls)
@@ -180,7 +190,8 @@ private:
 
     Hands& hands_;
     ScreenRect area_;
-    std::optional<Control> stick_, fire_, aim_, attack_, run_, reload_, nade_, swap_, jump_;
+    std::optional<Control> stick_, fire_, aim_, attack_, run_, reload_, nade_, swap_, jump_,
+        defuse_;
     glm::vec2 pad_{0.0f};
     glm::vec2 pressedAt_{0.0f};
     glm::vec2 pending_{0.0f};

@@ -3,11 +3,11 @@
 //
 //   keys and mouse   the mouse turns the view, W A S D walk, Left Shift runs, the left button
 //                    fires, the right one aims (or attacks, hand to hand), R reloads, G takes out
-//                    and throws a grenade, 1 to 9 pick a weapon, Space jumps
+//                    and throws a grenade, 1 to 9 pick a weapon, Space jumps, F held defuses
 //   touch            a thumb on the on-screen stick, a finger dragged over the look area (the
-//                    right half of the screen, off the buttons), FIRE and AIM held, RELOAD, NADE,
-//                    SWAP and JUMP tapped (ATTACK and RUN for the melee character), each found
-//                    where the screen draws it
+//                    right half of the screen, off the buttons), FIRE, AIM and DEFUSE held, RELOAD,
+//                    NADE, SWAP and JUMP tapped (ATTACK and RUN for the melee character), each
+//                    found where the screen draws it
 //
 // Both take the same requests; the fighters do not know which hands they have.
 #include <memory>
@@ -40,6 +40,8 @@ public:
     virtual void sight(bool held) = 0;
     // Hand to hand (the melee character's attack).
     virtual void attack(bool held) = 0;
+    // DEFUSE held at a bomb (F on the keys, the DEFUSE button on touch).
+    virtual void defuse(bool held) = 0;
     virtual void reload() = 0;
     virtual void grenade() = 0;
     // The weapon in slot 0 to 8 (1 to 9 on the keys). False when these hands cannot name a slot

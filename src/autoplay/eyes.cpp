@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/canvas.h"
@@ -41,6 +42,20 @@ constexpr float kCheckSpotWithin = 30.0f;
 // At a remembered spot, this near, with nobody in sight: it has gone.
 constexpr float kArrived = 2.5f;
 
+// A bomb's beam as a player knows it from the mission's opening: a tall thin column of light,
+// red while the bomb ticks and green once it is defused.
+enum class Beam { None, Ticking, Defused };
+Beam beamOf(const engine::MeshRenderer& r) {
+    if (r.mesh != engine::PrimitiveMesh::Cylinder) return Beam::None;
+    const glm::vec3 s = r.transform().lossyScale();
+    if (s.y < 8.0f * std::max(s.x, s.z)) return Beam::None;
+    const engine::Color& c = r.color();
+    if (c.a > 0.9f) return Beam::None;  // light, not a post
+    if (c.r > 0.7f && c.g < 0.4f && c.b < 0.4f) return Beam::Ticking;
+    if (c.g > 0.7f && c.r < 0.5f && c.b < 0.6f) return Beam::Defused;
+    return Beam::None;
+}
+
 bool isUnder(const SceneObject* o, const SceneObject& root) {
     for (; o; o = o->parent())
         if (o == &root) return true;
@@ -53,6 +68,9 @@ void Eyes::forget() {
     seen_.clear();
     contacts_.clear();
     figures_.clear();
+    beams_.clear();
+    bombs_.clear();
+    lastBombGlance_ = -1e9;
     camera_ = {};
     self_ = {};
     looks_ = 0;
@@ -105,6 +123,65 @@ bool Eyes::inView(const glm::vec3& p) const {
 void Eyes::scan(Surface& surface) {
     figures_.clear();
     for (SceneObject* o : surface.world.findAllWithTag("Enemy")) figures_.push_back(o->id());
+    beams_.clear();
+    engine::Scene* scene = surface.world.activeScene();
+    for (const engine::MeshRenderer* r : engine::MeshRenderer::switchedOn())
+        if (r->object().scene() == scene && beamOf(*r) != Beam::None) beams_.push_back(r->id());
+}
+
+void Eyes::lookForBombs(Surface& surface, double now) {
+    if (now - lastBombGlance_ < kGlance) return;
+    lastBombGlance_ = now;
+    engine::Scene* scene = surface.world.activeScene();
+    engine::NavMesh* mesh = scene ? engine::Navigation::meshOf(*scene) : nullptr;
+    for (engine::ComponentId id : beams_) {
+        auto* r = dynamic_cast<engine::MeshRenderer*>(surface.world.component(id));
+        auto known = std::find_if(bombs_.begin(), bombs_.end(),
+                                  [&](const BombSighting& b) { return b.beam == id; });
+        if (known != bombs_.end()) known->inSight = false;
+        if (!r || !r->isActiveAndEnabled()) continue;
+        // Some of the beam in sight: its lower part over a wall, or the top over a roof.
+        const engine::Transform& t = r->transform();
+        const glm::vec3 middle = t.position();
+        const float half = t.lossyScale().y;  // the column is two units tall at scale 1
+        bool seen = false;
+        for (float share : {-0.6f, -0.2f, 0.3f, 0.8f}) {
+            const glm::vec3 p = middle + t.up() * (half * share);
+            if (inView(p) && glm::distance(p, view_.eye) <= kSightRange &&
+                clear(surface, view_.eye, p)) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen) continue;
+        const Beam beam = beamOf(*r);
+        if (beam == Beam::Defused) {
+            if (known != bombs_.end()) bombs_.erase(known);
+            continue;
+        }
+        if (beam != Beam::Ticking) continue;
+        if (known == bombs_.end()) {
+            // The case sits on the ground the beam's lower half passes through (a roof's or a
+            // floor's): the walkable ground nearest to the middle of that half.
+            BombSighting b;
+            b.beam = id;
+            b.at = middle - t.up() * (half * 0.5f);
+            dtPolyRef ref = 0;
+            glm::vec3 ground;
+            if (mesh && mesh->nearest(b.at, ref, ground, {1.5f, half * 0.5f, 1.5f})) b.at = ground;
+            bombs_.push_back(b);
+            known = bombs_.end() - 1;
+        }
+        known->inSight = true;
+        known->lastSeen = now;
+    }
+    // A beam gone from the scene (its level is over) is forgotten.
+    std::erase_if(bombs_, [&](const BombSighting& b) {
+        return std::find(beams_.begin(), beams_.end(), b.beam) == beams_.end();
+    });
+    for (BombSighting& b : bombs_) b.distance = glm::distance(flat(b.at), flat(view_.eye));
+    std::sort(bombs_.begin(), bombs_.end(),
+              [](const BombSighting& a, const BombSighting& b) { return a.distance < b.distance; });
 }
 
 std::optional<glm::vec3> Eyes::sighting(Surface& surface, SceneObject& figure) const {
@@ -147,6 +224,7 @@ void Eyes::look(Surface& surface, double now) {
     }
     self(surface);
     if (looks_ % kScanEvery == 1) scan(surface);
+    lookForBombs(surface, now);
 
     // The figures nearest the eye first: they are looked at before the far ones.
     struct Near {

@@ -12,6 +12,10 @@
 //                  the bot comes to that spot and finds nobody, or once it sees the figure lying
 //                  where it fell
 //   reaction       a figure that comes into sight is noticed only after the reaction time
+//   bombs          the beam of light that stands over a ticking bomb (a tall thin red beam, drawn
+//                  over walls and crates), seen where a ray from the eye reaches some of it: the
+//                  bomb lies at its foot. Remembered where it was seen, until the beam is seen
+//                  green (defused) or is gone
 //
 // The HUD (health, rounds, the weapon in hand, the red edge of a hit) is read by hud.h from the
 // same screen.
@@ -54,6 +58,15 @@ struct Contact {
     float certainty = 1.0f;  // 1 just seen, falling to 0 as the memory fades
 };
 
+// A ticking bomb seen, or remembered, by its beam.
+struct BombSighting {
+    engine::ComponentId beam;
+    glm::vec3 at{0.0f};  // the foot of its beam, on the ground
+    float distance = 0.0f;
+    bool inSight = false;
+    double lastSeen = 0.0;
+};
+
 class Eyes {
 public:
     // Draws the time it takes to notice a new figure (seconds).
@@ -69,6 +82,8 @@ public:
     // Every enemy in sight or remembered, nearest (to where it was seen) first.
     const std::vector<Contact>& contacts() const { return contacts_; }
     const Contact* contact(engine::ObjectId id) const;
+    // Every ticking bomb seen so far in the level, nearest first.
+    const std::vector<BombSighting>& bombs() const { return bombs_; }
     // The player's own figure (the first-person player's body, the melee character), when drawn.
     engine::SceneObject* self(Surface& surface);
 
@@ -98,6 +113,7 @@ private:
     bool findView(Surface& surface);
     void scan(Surface& surface);
     bool inView(const glm::vec3& p) const;
+    void lookForBombs(Surface& surface, double now);
     std::optional<glm::vec3> sighting(Surface& surface, engine::SceneObject& figure) const;
 
     Reaction reaction_;
@@ -109,6 +125,9 @@ private:
     uint64_t looks_ = 0;
     std::map<engine::ObjectId, Seen, IdLess> seen_;
     std::vector<Contact> contacts_;
+    std::vector<engine::ComponentId> beams_;  // beams drawn in the scene, from the last scan
+    std::vector<BombSighting> bombs_;
+    double lastBombGlance_ = -1e9;
 };
 
 }  // namespace autoplay

@@ -115,6 +115,8 @@ bool Fighter::play(const Screen& screen) {
     // shows no rounds), and no melee controls.
     if (!hud_.shown || (hud_.magazine < 0 && weaponShown_.empty()) || screen.find("ATTACK"))
         return false;
+    // DEFUSE shows while the player stands at a ticking bomb.
+    defuseShown_ = screen.find("DEFUSE") != nullptr;
     hands_->see(screen);
     const engine::Clock& clock = surface_.clock;
     now_ = clock.time();
@@ -155,22 +157,28 @@ bool Fighter::play(const Screen& screen) {
 
     chooseWeapon(target, target ? target->distance : 15.0f);
 
-    // Where to look: the enemy fought; else where one was last seen; the side a hit came from;
+    // Where to look: the enemy fought; else the side a hit came from; where one was last seen;
     // along the way it walks; and now and then round about.
     Angles want = aim_.pointed();
+    // Hit by someone out of sight: a look to the side the hit came from, or, when the screen does
+    // not tell (every edge flashes), over the shoulder and round again while the hits go on.
+    // That comes before the places enemies were last seen: the shot came from elsewhere.
+    const bool anyInSight = std::any_of(eyes_.contacts().begin(), eyes_.contacts().end(),
+                                        [](const Contact& c) { return c.inSight; });
     if (hud_.hitFrom && !target) {
         const glm::vec2 f = *hud_.hitFrom;
         turnTo_ = view.angles.yaw + glm::degrees(std::atan2(f.x, f.y));
+    } else if (hud_.hit && !target && !turnTo_ && !anyInSight) {
+        turnTo_ = view.angles.yaw + 150.0f;
     }
     if (target) {
         want = anglesOf(target->at - view.eye);
         turnTo_.reset();
-    } else if (!eyes_.contacts().empty()) {
-        want = anglesOf(eyes_.contacts().front().at - view.eye);
-        turnTo_.reset();
     } else if (turnTo_) {
         want = {*turnTo_, 0.0f};
         if (std::abs(turnBetween(aim_.pointed().yaw, *turnTo_)) < 3.0f) turnTo_.reset();
+    } else if (!eyes_.contacts().empty()) {
+        want = anglesOf(eyes_.contacts().front().at - view.eye);
     } else if (!route_.empty()) {
         want = anglesOf(flat(route_.front() - view.eye));
         want.pitch = 0.0f;
@@ -194,6 +202,7 @@ bool Fighter::play(const Screen& screen) {
     SceneObject* me = eyes_.self(surface_);
     const glm::vec3 feet =
         me ? me->transform().position() : view.eye - glm::vec3(0.0f, kOwnEyeHeight, 0.0f);
+    defuse(target);
     move(feet, target, seen);
     return true;
 }
@@ -419,6 +428,24 @@ std::optional<glm::vec3> Fighter::coverFrom(const glm::vec3& me, const std::vect
     return best;
 }
 
+bool Fighter::bombFirst(const Contact* target) const {
+    if (hud_.bombSeconds < 0) return false;
+    if (!target) return true;
+    // An enemy in sight is fought first while the clock leaves time to reach the bomb after (a
+    // player's rough sense of it: walking pace, the defuse, and a fight on the way).
+    const std::vector<BombSighting>& bombs = eyes_.bombs();
+    const float way = bombs.empty() ? 40.0f : bombs.front().distance;
+    return float(hud_.bombSeconds) < 25.0f + way / 2.5f;
+}
+
+void Fighter::defuse(const Contact* target) {
+    // At a ticking bomb DEFUSE is held until the ring completes, firing at whoever comes in sight
+    // meanwhile (only a hit spoils it); a bomb-disposal level has no other control there.
+    const bool hold = defuseShown_ && hud_.bombSeconds > 0 && (grenadeStep_ == 0 || !target);
+    hands_->defuse(hold);
+    defusing_ = hold;
+}
+
 void Fighter::move(const glm::vec3& me, const Contact* target, const std::vector<Contact>& seen) {
     goal_.reset();
     if (hud_.health >= 0.0f && hud_.health < hurtBelow) {
@@ -447,6 +474,10 @@ void Fighter::move(const glm::vec3& me, const Contact* target, const std::vector
         return;
     }
 
+    if (defusing_ && bombFirst(target)) {
+        steer(glm::vec3(0.0f), false);  // moving off would spoil it
+        return;
+    }
     if (hurt_ && target) {
         if (now_ >= nextCoverThought_) {
             nextCoverThought_ = now_ + 1.0;
@@ -456,6 +487,12 @@ void Fighter::move(const glm::vec3& me, const Contact* target, const std::vector
             walkTo(me, *cover_, true);
             return;
         }
+    }
+    // The bomb: to the one seen nearest when the clock says so, or when nobody is in sight.
+    if (bombFirst(target) && !eyes_.bombs().empty()) {
+        const BombSighting& b = eyes_.bombs().front();
+        walkTo(me, b.at, b.distance > 6.0f);
+        return;
     }
     if (target) {
         // In sight: keep out of reach of a rush, come nearer to a far one, else side-step.
@@ -475,8 +512,10 @@ void Fighter::move(const glm::vec3& me, const Contact* target, const std::vector
             steer(side, false);
         return;
     }
-    // Nobody in sight: to where it last saw one.
-    if (!eyes_.contacts().empty()) {
+    // Nobody in sight: to where it last saw one (unless a bomb is still to be found against the
+    // clock: then the map is walked for its beam).
+    const bool findBomb = hud_.bombSeconds >= 0 && hud_.bombSeconds < 100;
+    if (!eyes_.contacts().empty() && !findBomb) {
         const Contact& c = eyes_.contacts().front();
         walkTo(me, c.at, c.distance > 12.0f);
         return;

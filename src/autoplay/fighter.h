@@ -65,6 +65,8 @@ private:
     void chooseWeapon(const Contact* target, float distance);
     bool grenade(const std::vector<Contact>& seen, Angles& want);
     void fire(const Contact* target);
+    bool bombFirst(const Contact* target) const;
+    void defuse(const Contact* target);
     void move(const glm::vec3& me, const Contact* target, const std::vector<Contact>& seen);
     std::optional<glm::vec3> coverFrom(const glm::vec3& me, const std::vector<Contact>& seen);
     void walkTo(const glm::vec3& me, const glm::vec3& to, bool run);
@@ -112,6 +114,10 @@ private:
     double nextError_ = 0.0;
     float turnSpeed_ = 0.0f;
     Angles lastPointed_;
+
+    // a bomb-disposal level: DEFUSE shown (at a ticking bomb), and held
+    bool defuseShown_ = false;
+    bool defusing_ = false;
 
     // movement
     bool hurt_ = false;

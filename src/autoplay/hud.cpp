@@ -33,8 +33,23 @@ bool readPair(const std::string& text, int& first, int& second) {
     return true;
 }
 
+int readClock(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return -1;
+    size_t from = colon;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(text[from - 1]))) --from;
+    int minutes = 0, seconds = 0;
+    if (!readWhole(text, from, colon, minutes) ||
+        !readWhole(text, colon + 1, text.size(), seconds) || seconds >= 60 || minutes > 999)
+        return -1;
+    return minutes * 60 + seconds;
+}
+
 Hud readHud(const Screen& s) {
     Hud h;
+    // The mission line while a bomb ticks: the goal, then its clock.
+    if (const std::string line = s.textStarting("DEFUSE THE BOMB"); !line.empty())
+        h.bombSeconds = readClock(line);
     const std::string level = s.textStarting("LEVEL ");
     if (level.size() > 6) h.level = lastNumber(level);
     h.coins = s.balance();
@@ -65,12 +80,15 @@ Hud readHud(const Screen& s) {
         if (!(img.color.r > img.color.g + 0.3f && img.color.a > 0.02f)) continue;
         const ScreenRect& r = img.rect;
         const glm::vec2 size = r.size();
-        if (size.x >= s.size.x * 0.9f && size.y < s.size.y * 0.4f) {
+        const bool across = size.x >= s.size.x * 0.9f && size.y < s.size.y * 0.4f;
+        const bool along = size.y >= s.size.y * 0.9f && size.x < s.size.x * 0.4f;
+        if (across || along) h.hit = true;
+        if (across) {
             if (r.max.y >= s.size.y - 2.0f)
                 from.y += 1.0f;  // along the top: ahead
             else if (r.min.y <= 2.0f)
                 from.y -= 1.0f;  // the bottom: behind
-        } else if (size.y >= s.size.y * 0.9f && size.x < s.size.x * 0.4f) {
+        } else if (along) {
             if (r.min.x <= 2.0f)
                 from.x -= 1.0f;
             else if (r.max.x >= s.size.x - 2.0f)
