@@ -56,20 +56,40 @@ bool Brawler::play(const Screen& screen) {
         return true;
     }
 
-    // The nearest enemy noticed, else the nearest remembered; how many stand close round it.
+    // The enemy to go for: the one it is on while it stays about as near as any other, else the
+    // nearest noticed (or remembered), a turn towards it counting as distance; and how many stand
+    // close round the character.
     const Contact* target = nullptr;
+    const Contact* stayOn = nullptr;
+    float bestScore = 1e9f;
     int near = 0;
     for (const Contact& c : eyes_.contacts()) {
         const float d = glm::distance(flat(c.at), flat(at));
-        if (c.inSight && d < 3.5f) ++near;
-        if (!target && (c.noticed || !c.inSight)) target = &c;
+        if (c.inSight && d < kCrowded) ++near;
+        if (!(c.noticed || !c.inSight)) continue;
+        const float score =
+            d + std::abs(turnBetween(facing.yaw, anglesOf(flat(c.at - at)).yaw)) / 60.0f;
+        if (c.id == target_) stayOn = &c;
+        if (score < bestScore) {
+            bestScore = score;
+            target = &c;
+        }
     }
+    if (stayOn && glm::distance(flat(stayOn->at), flat(at)) <= bestScore + 1.5f) target = stayOn;
+    target_ = target ? target->id : engine::ObjectId{};
     const float best = target ? glm::distance(flat(target->at), flat(at)) : 1e9f;
+    // Anyone in sight within reach and in front is hit, whoever is being gone for.
+    bool inFront = false;
+    for (const Contact& c : eyes_.contacts())
+        if (c.inSight && glm::distance(flat(c.at), flat(at)) <= kReach &&
+            std::abs(turnBetween(facing.yaw, anglesOf(flat(c.at - at)).yaw)) < 30.0f)
+            inFront = true;
 
-    // In a crowd: a second or so backwards, attacking on the way, then in again.
-    if (near >= 3 && now_ >= nextBack_) {
-        backUntil_ = now_ + 1.0;
-        nextBack_ = now_ + 4.0;
+    // Two or more at its elbows: a few quick steps back (the character backs off faster than
+    // they walk), so they come at it one by one, then it hits again.
+    if (near >= 2 && now_ >= nextBack_) {
+        backUntil_ = now_ + 0.5;
+        nextBack_ = now_ + 1.6;
         ++stats_.coverMoves;
     }
 
@@ -84,7 +104,8 @@ bool Brawler::play(const Screen& screen) {
 
     const bool facingIt = std::abs(turn) < 25.0f;
     const bool inReach = target && target->inSight && best <= kReach;
-    const bool attack = inReach && facingIt && now_ >= sidestepUntil_;
+    const bool back = now_ < backUntil_;
+    const bool attack = ((inReach && facingIt) || inFront) && now_ >= sidestepUntil_ && !back;
     // Click by click, as a player does (three frames down, three up): each attack shows the
     // weapon's reach anew, so a body already in it is a new hit.
     if (!attack) {
@@ -95,8 +116,7 @@ bool Brawler::play(const Screen& screen) {
     }
     hands_->attack(attack && click_ >= 1 && click_ <= 3);
 
-    const bool back = now_ < backUntil_;
-    const bool forward = !back && target && !inReach && std::abs(turn) < 60.0f;
+    const bool forward = !back && target && !inReach && !inFront && std::abs(turn) < 60.0f;
     hands_->move({0.0f, back ? -1.0f : forward ? 1.0f : 0.0f}, forward && best > 8.0f);
 
     // Walked into something: a jump and a turn to go round it.

@@ -16,6 +16,7 @@
 #include "autoplay/eyes.h"
 #include "autoplay/profile.h"
 #include "autoplay/route.h"
+#include "platform/core/handle.h"
 #include "platform/core/random.h"
 
 namespace autoplay {
@@ -39,6 +40,8 @@ public:
 
     // A player's feel for the reach of a swing: a body this near is hit.
     static constexpr float kReach = 1.9f;
+    // Nearer than this, an enemy is at its elbow (a crowd, two of them).
+    static constexpr float kCrowded = 2.5f;
 
 private:
     Surface& surface_;
@@ -48,6 +51,7 @@ private:
     engine::Random random_;
     Eyes eyes_;
     Aim turn_;
+    engine::ObjectId target_;
     double now_ = 0.0;
     int click_ = 0;  // where it is in a click: frames 1 to 3 down, 4, 5 and 0 up
     Route route_;
