@@ -48,7 +48,8 @@ void Aim::observe(Angles now) {
     if (!known_) {
         known_ = true;
         shown_ = pointed_ = restedAt_ = now;
-        moved_ = sent_ = lastStep_ = glm::vec2(0.0f);
+        moved_ = sent_ = lastStep_ = turned_ = glm::vec2(0.0f);
+        madeUp_ = 0.0f;
         handStillBefore_ = false;
         stillFrames_ = idleFrames_ = 0;
         return;
@@ -66,18 +67,26 @@ void Aim::observe(Angles now) {
     // the end of its reach) is made up by the next moves instead of leaving the crosshair short.
     // Sideways only: a shot's kick throws the view up, not aside, and would be taken for a
     // hand that pointed higher.
-    if (pace_ > 0.0f) {
+    if (pace_ > 0.0f && learnedYaw_) {
         const float really = shown_.yaw + step.x / pace_;
-        pointed_.yaw += turnBetween(pointed_.yaw, really) * kTrustView;
+        const float made = turnBetween(pointed_.yaw, really) * kTrustView;
+        pointed_.yaw += made;
+        madeUp_ += std::abs(made);
     }
     lastStep_ = step;
+    turned_ += step;
     handStillBefore_ = handStill;
     sent_ = glm::vec2(0.0f);
     shown_ = now;
     if (stillFrames_ < kRestFrames || idleFrames_ < kRestFrames) return;
     // At rest after a move: the turn seen over the move made is what a unit of the hand is worth.
-    if (std::abs(moved_.x) >= kLearnableUnits) {
-        const float g = turnBetween(restedAt_.yaw, now.yaw) / moved_.x;
+    // Not from a move the view did not follow as it usually does (slowed over an enemy, or not
+    // turning at all while the level stands still): the shortfall says nothing of the hand.
+    const bool followed = madeUp_ <= 0.1f * std::abs(moved_.x * gain_.x) + 0.5f;
+    if (std::abs(moved_.x) >= kLearnableUnits && followed) {
+        // The turn as the view went, not the short way between two headings: a move may turn it
+        // more than half round.
+        const float g = turned_.x / moved_.x;
         if (g > 1e-3f && g < 100.0f) {
             gain_.x = g;
             // Up and down go as sideways until a move shows otherwise.
@@ -86,15 +95,17 @@ void Aim::observe(Angles now) {
         }
     }
     // Up is pitch going down; a rest at the end of the view's reach says nothing of the gain.
-    if (std::abs(moved_.y) >= kLearnableUnits && std::abs(now.pitch) < kPitchReach - 1.0f) {
-        const float g = -(now.pitch - restedAt_.pitch) / moved_.y;
+    if (std::abs(moved_.y) >= kLearnableUnits && std::abs(now.pitch) < kPitchReach - 1.0f &&
+        followed) {
+        const float g = -turned_.y / moved_.y;
         if (g > 1e-3f && g < 100.0f) {
             gain_.y = g;
             learnedPitch_ = true;
         }
     }
     restedAt_ = pointed_ = now;
-    moved_ = glm::vec2(0.0f);
+    moved_ = turned_ = glm::vec2(0.0f);
+    madeUp_ = 0.0f;
 }
 
 glm::vec2 Aim::towards(Angles want, float maxTurn) {

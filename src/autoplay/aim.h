@@ -57,6 +57,7 @@ private:
     // Since the view last came to rest: where it rested, and the hand's moves since.
     Angles restedAt_;
     glm::vec2 moved_{0.0f};
+    glm::vec2 turned_{0.0f};  // the view's turn since it rested, as it went (yaw right, pitch)
     int stillFrames_ = 0;
     int idleFrames_ = 0;
     // The view's pace (the share of the way left it turns a frame; 0 until seen) and what it
@@ -65,6 +66,7 @@ private:
     glm::vec2 sent_{0.0f};
     glm::vec2 lastStep_{0.0f};
     bool handStillBefore_ = false;
+    float madeUp_ = 0.0f;  // degrees of shortfall made up since the view last rested
 };
 
 }  // namespace autoplay
