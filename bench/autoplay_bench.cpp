@@ -8,18 +8,25 @@
 //            are reported beside it, the GPU's drawing waited for outside every timed part (--draw
 //            0 leaves the drawing out). The same on the heaviest of the other maps, "City" (the
 //            most colliders and objects), at 20 and 100.
-//   load     loading "Dry" (or the --scene) with its navigation mesh, from the front menu, until
-//            its first frame.
+//   load     loading each map of the build list (a scene with a navigation mesh), from the front
+//            menu, until its first frame: the first load with no cached mesh (it bakes and keeps
+//            the mesh beside the scene), then loads that read it back. --scene NAME loads one.
 //   menu     a frame of the front menu (its step and its canvases' layout).
+//   kills    60 s of the bot fighting 20 soldiers in "Dry" on a store file, each soldier shot down
+//            replaced by another: every kill pays coins and saves. The worst frame beside the
+//            median, and how many commits the frame waited for.
 //
-//   autoplay_bench [--bench play|load|menu|all] [--n N] [--frames F] [--draw 0|1] [--scene NAME]
-//   prints RESULT lines (--scene: play or load that map alone)
+//   autoplay_bench [--bench play|load|menu|kills|all] [--n N] [--frames F] [--draw 0|1]
+//                  [--scene NAME]   prints RESULT lines (--scene: play or load that map alone)
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,11 +35,13 @@
 #include "autoplay/screen.h"
 #include "autoplay/surface.h"
 #include "game/make_engine.h"
+#include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/player_health.h"
@@ -96,6 +105,19 @@ void play(const std::string& scene, int n, int frames, bool draw) {
                      "autoplay_bench: %s has no navigation mesh, soldier template or player\n",
                      scene.c_str());
         std::exit(1);
+    }
+    // The scene's crowd holds 512 agents: a bigger fight gets a bigger crowd before anyone joins
+    // it, the agents already on the mesh moved over to it.
+    if (engine::SceneNavigation* nav = world.activeScene()->attachment<engine::SceneNavigation>();
+        nav && nav->maxAgents < n + 64) {
+        std::vector<engine::NavMeshAgent*> on;
+        for (engine::ComponentId id : nav->agents)
+            if (auto* a = static_cast<engine::NavMeshAgent*>(world.component(id))) on.push_back(a);
+        engine::Navigation::setMesh(*world.activeScene(), nav->mesh, n + 64);
+        for (engine::NavMeshAgent* a : on) {
+            e.navigation().removeAgent(*a);
+            e.navigation().addAgent(*a);
+        }
     }
     // Rings of soldiers round the player from 10 m out, 1 m apart, each as full as about 1.3 m
     // between soldiers allows (48 on the first), each on the navigation mesh: 2,000 fit on "Dry".
@@ -187,21 +209,127 @@ void play(const std::string& scene, int n, int frames, bool draw) {
     drawing.report("draw", extra);
 }
 
-void load(const std::string& scene, int runs) {
+void kills(int frames) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("autoplay-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    engine::EngineOptions o = options();
+    o.storePath = (dir / "prefs.db").string();
+    {
+        auto made = game::makeEngine(o);
+        engine::Engine& e = *made;
+        e.scenes().readBuildList();
+        e.scenes().loadNow("Dry");
+        e.step(1.0 / 60.0);
+        level::Level1::SpawnCount = 0;  // the bench keeps its own soldiers
+        // and the level is never cleared: the fight goes on for the whole minute.
+        level::InGamelevleGreen::totalEnemies = 1 << 30;
+        engine::World& world = e.world();
+        engine::SceneObject* soldier = world.findPath("template:Soldier");
+        engine::SceneObject* player = world.findWithTag("Player");
+        engine::NavMesh* mesh = engine::Navigation::meshOf(*world.activeScene());
+        if (!soldier || !player || !mesh) {
+            std::fprintf(stderr, "autoplay_bench: Dry has no soldier template, player or mesh\n");
+            std::exit(1);
+        }
+        player->getComponent<engine::PlayerHealth>()->currentHealth = 1 << 30;
+        const glm::vec3 centre = player->transform().position();
+        std::vector<engine::EnemyBehaviour*> soldiers;
+        int placed = 0;
+        auto place = [&] {
+            // On a ring 14 m out, a new bearing each time.
+            for (int tries = 0; tries < 48; ++tries) {
+                const float a = glm::radians(137.5f * float(placed++));
+                const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 14.0f;
+                dtPolyRef ref = 0;
+                glm::vec3 at;
+                if (!mesh->nearest(want, ref, at) ||
+                    glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)
+                    continue;
+                soldiers.push_back(
+                    world.instantiate(*soldier, at).getComponent<engine::EnemyBehaviour>());
+                return;
+            }
+        };
+        for (int i = 0; i < 20; ++i) place();
+        autoplay::Hands hands(e.input());
+        autoplay::Surface surface{e.world(),   e.clock(),   e.input(),
+                                  e.pointer(), e.physics(), e.ads().screen()};
+        autoplay::Fighter fighter(surface, hands, autoplay::Profile{}, 7);
+        const int coinsBefore = e.prefs().getInt("coins");
+        Times t, killFrames;
+        double worst = 0.0;
+        int killed = 0;
+        for (int f = 0; f < 300 + frames; ++f) {
+            const int deathsBefore = engine::EnemyBehaviour::death_counter;
+            const auto t0 = clock_type::now();
+            fighter.play(autoplay::readScreen(surface));
+            e.step(1.0 / 60.0);
+            layOutCanvases(e);
+            const double ms = msSince(t0);
+            if (f >= 300 && engine::EnemyBehaviour::death_counter != deathsBefore)
+                killFrames.ms.push_back(ms);  // a kill paid, and saved, in this frame
+            // The dead make way for new ones, so the fight goes on (the bench's own work, not
+            // timed).
+            for (auto& s : soldiers)
+                if (s && s->isDead()) {
+                    s = nullptr;
+                    ++killed;
+                    place();
+                }
+            soldiers.erase(std::remove(soldiers.begin(), soldiers.end(), nullptr), soldiers.end());
+            if (f >= 300) {
+                t.ms.push_back(ms);
+                worst = std::max(worst, ms);
+            }
+        }
+        const int earned = e.prefs().getInt("coins") - coinsBefore;
+        char extra[200];
+#if __has_include("platform/store/store_writer.h")
+        const engine::PrefStore::Commits c = e.prefs().commits();
+        std::snprintf(extra, sizeof extra,
+                      "scene=Dry kills=%d coins_earned=%d commits=%llu commits_waited_for=%llu "
+                      "worst_ms=%.4f",
+                      killed, earned, static_cast<unsigned long long>(c.total),
+                      static_cast<unsigned long long>(c.waitedFor), worst);
+#else
+        std::snprintf(extra, sizeof extra, "scene=Dry kills=%d coins_earned=%d worst_ms=%.4f",
+                      killed, earned, worst);
+#endif
+        t.report("kills", extra);
+        if (!killFrames.ms.empty()) killFrames.report("kill_frames", "scene=Dry");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void load(int runs, const std::string& only) {
     auto made = game::makeEngine(options());
     engine::Engine& e = *made;
     e.scenes().readBuildList();
-    Times t;
-    for (int r = 0; r < runs; ++r) {
-        e.scenes().loadNow("MainMenu");
+    for (const std::string& name : e.scenes().buildList()) {
+        if (!only.empty() && name != only) continue;
+        e.scenes().loadNow(name);
         e.step(1.0 / 60.0);
-        const auto t0 = clock_type::now();
-        e.scenes().loadNow(scene);
-        e.step(1.0 / 60.0);
-        t.ms.push_back(msSince(t0));
+        if (!engine::Navigation::meshOf(*e.world().activeScene())) continue;  // not a map
+        std::error_code ec;
+        std::filesystem::remove(e.scenes().sceneFile(name) + ".navmesh", ec);
+        Times t;
+        double cold = 0.0;
+        for (int r = 0; r <= runs; ++r) {
+            e.scenes().loadNow("MainMenu");
+            e.step(1.0 / 60.0);
+            const auto t0 = clock_type::now();
+            e.scenes().loadNow(name);
+            e.step(1.0 / 60.0);
+            (r == 0 ? cold : t.ms.emplace_back()) = msSince(t0);
+        }
+        std::string word = name;  // one word in the RESULT line
+        std::replace(word.begin(), word.end(), ' ', '_');
+        char extra[160];
+        std::snprintf(extra, sizeof extra, "scene=%s first_load_baking_ms=%.3f then", word.c_str(),
+                      cold);
+        t.report("load", extra);
     }
-    engine::NavMesh* mesh = engine::Navigation::meshOf(*e.world().activeScene());
-    t.report("load", "scene=" + scene + " navmesh=" + (mesh ? "yes" : "no"));
 }
 
 void menu(int frames) {
@@ -256,8 +384,8 @@ int main(int argc, char** argv) {
                 play("City", count, frameCount(count), draw);
         }
     }
-    if (which == "load" || which == "all")
-        load(scene.empty() ? "Dry" : scene, frames > 0 ? frames : 20);
+    if (which == "load" || which == "all") load(frames > 0 ? frames : 20, scene);
     if (which == "menu" || which == "all") menu(frames > 0 ? frames : 3000);
+    if (which == "kills" || which == "all") kills(frames > 0 ? frames : 3600);
     return 0;
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)s.getString("Shotgun");
         s.setInt("fuzz", 12345);
         s.setString("fuzz text", "kept");
-        saved = s.save() && s.writable();
+        saved = s.flush() && s.writable();
     }
     if (saved) {
         engine::PrefStore again(path);

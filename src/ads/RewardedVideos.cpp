@@ -28,11 +28,12 @@ DEFINE_COMPONENT(RewardedVideos)
 namespace {
 
 // One showing pays once, whichever network and however many listeners report it; the coins are
-// saved in the same breath, so a game killed right after a reward keeps it.
+// on disk before the ad closes (the player waited a whole video for them), so a game killed right
+// after a reward keeps it.
 void pay(uint64_t show) {
     if (!subsystem<engine::AdService>().settleReward(show)) return;
     state::creditCoins(RewardedVideos::kReward);
-    keys::save();
+    keys::saveNow();
     RewardedVideos::announce(RewardedVideos::kReward);
     state::VideoRewards::paid(show);
 }

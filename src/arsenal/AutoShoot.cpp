@@ -1,5 +1,6 @@
 #include "arsenal/AutoShoot.h"
 
+#include "game/common/ui.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "state/keys.h"
@@ -15,19 +16,13 @@ void AutoShoot::describe(engine::Describe<AutoShoot>& d) {
 }
 DEFINE_COMPONENT(AutoShoot)
 
-namespace {
-void show(const engine::ObjectRef& o, bool shown) {
-    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
-}
-}  // namespace
-
 void AutoShoot::applyStoredLayout() {
     const std::string mode = keys::Mode.get();
     if (mode != "Auto" && mode != "Manual") return;
     const bool automatic = mode == "Auto";
-    show(Shoot_btn, !automatic);
-    show(manuaals, !automatic);
-    show(AutoShot, automatic);
+    common::setShown(Shoot_btn, !automatic);
+    common::setShown(manuaals, !automatic);
+    common::setShown(AutoShot, automatic);
 }
 
 void AutoShoot::started() {
@@ -40,16 +35,16 @@ void AutoShoot::started() {
 }
 
 void AutoShoot::Manual() {
-    show(manuaals, true);
-    show(AutoShot, false);
+    common::setShown(manuaals, true);
+    common::setShown(AutoShot, false);
     keys::Mode.set("Auto");
     keys::save();
     applyStoredLayout();
 }
 
 void AutoShoot::AutoMaticShot() {
-    show(manuaals, false);
-    show(AutoShot, true);
+    common::setShown(manuaals, false);
+    common::setShown(AutoShot, true);
     keys::Mode.set("Manual");
     keys::save();
     applyStoredLayout();

@@ -1,8 +1,9 @@
 #include "arsenal/GrenadeDisplay.h"
 
-#include "level/activatorGunner.h"
+#include "game/common/ui.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
+#include "state/shared.h"
 
 namespace arsenal {
 
@@ -12,9 +13,9 @@ void GrenadeDisplay::describe(engine::Describe<GrenadeDisplay>& d) {
 DEFINE_COMPONENT(GrenadeDisplay)
 
 void GrenadeDisplay::lateUpdate() {
-    const bool grenade = level::activatorGunner::Weapon_Name == "Frag Grenade";
-    if (engine::SceneObject* o = icon.get()) o->setActive(grenade);
-    if (engine::SceneObject* o = firearmCounter.get()) o->setActive(!grenade);
+    const bool grenade = state::shared::weaponInHand == "Frag Grenade";
+    common::setShown(icon, grenade);
+    common::setShown(firearmCounter, !grenade);
 }
 
 }  // namespace arsenal

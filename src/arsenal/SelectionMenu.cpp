@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/reflect/describe.h"
 #include "state/keys.h"
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void SelectionMenu::describe(engine::Describe<SelectionMenu>& d) {
     d.field("mainPaneel", &SelectionMenu::mainPaneel)
@@ -179,43 +179,38 @@ void SelectionMenu::Getsniper_click() {
     buy(kMenu[2]);
 }
 
-void SelectionMenu::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs SelectionMenu::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void SelectionMenu::menu() {
     Play_clip();
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void SelectionMenu::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void SelectionMenu::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void SelectionMenu::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void SelectionMenu::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void SelectionMenu::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 // ---------------------------------------------------------------- the six-tile strip

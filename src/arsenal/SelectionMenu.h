@@ -4,6 +4,7 @@
 // can be bought for fixed prices.
 #include <memory>
 
+#include "arsenal/ShopDialogs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -58,7 +59,7 @@ private:
     void name(const char* text);
     void remember(int tile);
     void buy(const MenuWeapon& weapon);
-    void dialogs(bool weapons, bool settings, bool coins, bool selections);
+    ShopDialogs dialogs() const;
 };
 
 // A strip of six weapon tiles that only highlights the chosen one and shows its model, sharing the

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "arsenal/AmmoCount.h"
-#include "level/activatorGunner.h"
+#include "game/common/ui.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
 #include "platform/reflect/describe.h"
+#include "state/shared.h"
 
 namespace arsenal {
 
@@ -26,25 +27,19 @@ void WeaponIconsManager::describe(engine::Describe<WeaponIconsManager>& d) {
 }
 DEFINE_COMPONENT(WeaponIconsManager)
 
-namespace {
-void show(const engine::ObjectRef& o, bool shown) {
-    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
-}
-}  // namespace
-
 void WeaponIconsManager::started() {
-    show(pickUp, false);
+    common::setShown(pickUp, false);
 }
 
 void WeaponIconsManager::lateUpdate() {
-    const std::string& name = level::activatorGunner::Weapon_Name;
+    const std::string& name = state::shared::weaponInHand;
     const std::pair<const engine::ObjectRef*, const char*> icons[] = {
         {&AK47Image, "AK47"},     {&m191, "M1911"},
         {&MP5Image, "MP5"},       {&m4, "M4"},
         {&SniperImage, "Sniper"}, {&ShotgunImage, "Shotgun"},
         {&KatanaImage, "Katana"}, {&Knife, "Knife"}};
-    for (const auto& [icon, weapon] : icons) show(*icon, name == weapon);
-    show(bullet_counterGame, name != "Katana" && name != "Knife");
+    for (const auto& [icon, weapon] : icons) common::setShown(*icon, name == weapon);
+    common::setShown(bullet_counterGame, name != "Katana" && name != "Knife");
 
     engine::Text* counter =
         name == "Frag Grenade" ? grenade_bullet_counter.get() : bullet_counter.get();
@@ -52,7 +47,7 @@ void WeaponIconsManager::lateUpdate() {
         counter->text =
             std::to_string(AmmoCount::amoo_curr) + "/" + std::to_string(AmmoCount::bull_left);
 
-    show(pickUp, engine::FPSPlayer::isHostage_picking);
+    common::setShown(pickUp, engine::FPSPlayer::isHostage_picking);
 }
 
 }  // namespace arsenal

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -13,7 +13,7 @@
 
 namespace arsenal {
 
-using menus::setShown;
+using common::setShown;
 
 void WeaponSelector::describe(engine::Describe<WeaponSelector>& d) {
     d.field("brackwellLink", &WeaponSelector::brackwellLink)
@@ -221,40 +221,35 @@ engine::Task WeaponSelector::delay() {
     setText(not_enough_coins, "");
 }
 
-void WeaponSelector::dialogs(bool weapons, bool settings, bool coins, bool selections) {
-    setShown(Weapons_Dialog, weapons);
-    setShown(setting_Dialog, settings);
-    setShown(coins_Dialog, coins);
-    setShown(Selections_Dialog, selections);
+ShopDialogs WeaponSelector::dialogs() const {
+    return {Weapons_Dialog,    setting_Dialog, coins_Dialog,
+            Selections_Dialog, mainPaneel,     borderMenu};
 }
 
 void WeaponSelector::Settings() {
     Play_clip();
-    dialogs(false, true, false, false);
+    dialogs().only(setting_Dialog);
 }
 
 void WeaponSelector::menu() {
     Play_clip();
     for (const engine::ObjectRef* o : {&army, &building, &assault, &green}) setShown(*o, false);
-    dialogs(false, false, true, false);
-    setShown(borderMenu, true);
+    dialogs().menu();
 }
 
 void WeaponSelector::Select_coins() {
     Play_clip();
-    dialogs(false, false, true, false);
+    dialogs().only(coins_Dialog);
 }
 
 void WeaponSelector::Weapons_window() {
     Play_clip();
-    dialogs(true, false, false, false);
+    dialogs().only(Weapons_Dialog);
 }
 
 void WeaponSelector::Start_Selection() {
     Play_clip();
-    setShown(mainPaneel, true);
-    setShown(borderMenu, false);
-    dialogs(false, false, false, true);
+    dialogs().startSelection();
 }
 
 void WeaponSelector::OpenURl() {
@@ -265,7 +260,7 @@ void WeaponSelector::Brackwell() {
 }
 
 void WeaponSelector::Play_clip() {
-    menus::playClip(audio_source, audioclip);
+    common::playClip(audio_source, audioclip);
 }
 
 }  // namespace arsenal

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "arsenal/ShopDialogs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -70,7 +71,7 @@ private:
     void view(const View& v);
     void buy(const WindowWeapon& weapon, int price, const engine::ObjectRef& button);
     void setEquipped(bool owned);
-    void dialogs(bool weapons, bool settings, bool coins, bool selections);
+    ShopDialogs dialogs() const;
     engine::Task delay();
 };
 

@@ -1,19 +1,19 @@
 #include "arsenal/weaponSelection.h"
 
 #include "arsenal/WeaponCatalogue.h"
-#include "menus/ControlBackground.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_loader.h"
 #include "state/AsynchronousLoad.h"
 #include "state/keys.h"
+#include "state/shared.h"
 
 namespace arsenal {
 
-using menus::animatePanel;
-using menus::setShown;
+using common::animatePanel;
+using common::setShown;
 
 void weaponSelection::describe(engine::Describe<weaponSelection>& d) {
     d.field("currnt_coins", &weaponSelection::currnt_coins)
@@ -182,9 +182,8 @@ void weaponSelection::CloseDialogReward() {
 }
 
 void weaponSelection::StartGameNow() {
-    startSequence(
-        state::AsynchronousLoad(state::LoadVariant::WeaponShop,
-                                {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
+    startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop,
+                                          {state::shared::dryScene ? "Dry" : "snow green"}));
 }
 
 void weaponSelection::GOTo_MENU() {
@@ -198,7 +197,7 @@ void weaponSelection::Lets_play() {
 }
 
 void weaponSelection::Play_clip() {
-    if (keys::Sound.get() == 1) menus::playClip(audio_source, audioclip);
+    if (keys::Sound.get() == 1) common::playClip(audio_source, audioclip);
 }
 
 }  // namespace arsenal

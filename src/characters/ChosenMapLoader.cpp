@@ -1,8 +1,8 @@
 #include "characters/ChosenMapLoader.h"
 
-#include "menus/ControlBackground.h"
 #include "platform/reflect/describe.h"
 #include "state/AsynchronousLoad.h"
+#include "state/shared.h"
 
 namespace characters {
 
@@ -12,9 +12,8 @@ void ChosenMapLoader::describe(engine::Describe<ChosenMapLoader>& d) {
 DEFINE_COMPONENT(ChosenMapLoader)
 
 void ChosenMapLoader::Play() {
-    startSequence(
-        state::AsynchronousLoad(state::LoadVariant::WeaponShop,
-                                {menus::ControlBackground::isDryScene ? "Dry" : "snow green"}));
+    startSequence(state::AsynchronousLoad(state::LoadVariant::WeaponShop,
+                                          {state::shared::dryScene ? "Dry" : "snow green"}));
 }
 
 }  // namespace characters

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/CharacterCarousel.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/animation/animation_player.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -12,7 +12,7 @@
 
 namespace characters {
 
-using menus::setShown;
+using common::setShown;
 
 void ExampleOpenSelector::describe(engine::Describe<ExampleOpenSelector>& d) {
     d.field("m_CharacterSelector", &ExampleOpenSelector::m_CharacterSelector)

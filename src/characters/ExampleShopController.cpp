@@ -1,7 +1,7 @@
 #include "characters/ExampleShopController.h"
 
 #include "characters/CharacterCarousel.h"
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
@@ -10,7 +10,7 @@
 
 namespace characters {
 
-using menus::setShown;
+using common::setShown;
 
 namespace {
 engine::PrefStore& store() {

@@ -1,5 +1,6 @@
 #include "characters/ScreenSwitch.h"
 
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -26,11 +27,8 @@ void ScreenSwitch::Show(int index) {
     }
     current = index;
     // Everything off first, then the one group on: an object in two groups ends up shown.
-    for (const ScreenGroup& g : screens)
-        for (const engine::ObjectRef& o : g.objects)
-            if (engine::SceneObject* s = o.get()) s->setActive(false);
-    for (const engine::ObjectRef& o : screens[static_cast<size_t>(index)].objects)
-        if (engine::SceneObject* s = o.get()) s->setActive(true);
+    for (const ScreenGroup& g : screens) common::setShown(g.objects, false);
+    common::setShown(screens[static_cast<size_t>(index)].objects, true);
 }
 
 void ScreenSwitch::Next() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
@@ -57,7 +58,7 @@ void Bomb::Explode() {
     if (!ticking()) return;
     state_ = State::Exploded;
     engine::Log::info("bomb exploded: " + object().name());
-    if (engine::SceneObject* m = model.get()) m->setActive(false);
+    common::setShown(model, false);
     engine::SceneObject* c = charge.get();
     auto* explosive = c ? c->getComponent<engine::ExplosiveObject>() : nullptr;
     if (!explosive) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
@@ -33,10 +34,6 @@ void BombDisposal::describe(engine::Describe<BombDisposal>& d) {
 DEFINE_COMPONENT(BombDisposal)
 
 namespace {
-
-void show(const engine::ObjectRef& o, bool shown) {
-    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
-}
 
 // The time the timer panel has left, in seconds: it shows whole minutes and seconds and counts
 // the second under way down in its sub-second counter (100 a second, the second taken off when
@@ -208,7 +205,7 @@ void BombDisposal::defuseStep() {
     if (rt.clock().timeScale() <= 0.0f || rt.clock().held()) return;
     engine::SceneObject* player = rt.world().findWithTag("Player");
     Bomb* near = player ? tickingWithinReach(player->transform().position()) : nullptr;
-    show(defuseControl, near != nullptr);
+    common::setShown(defuseControl, near != nullptr);
 
     // A hit on the player spoils the defuse; a heal (a kill's reward) does not.
     auto* health = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
@@ -227,7 +224,8 @@ void BombDisposal::defuseStep() {
     if (near && held_ >= defuseSeconds) {
         held_ = 0.0f;
         near->Defuse();
-        show(defuseControl, tickingWithinReach(player->transform().position()) != nullptr);
+        common::setShown(defuseControl,
+                         tickingWithinReach(player->transform().position()) != nullptr);
     }
     if (engine::Image* ring = progress.get()) ring->setFillAmount(std::min(1.0f, defuseProgress()));
 }
@@ -242,14 +240,14 @@ void BombDisposal::handOver() {
     }
     // None ticks: the clock stops where it stood, and the cleared panel may come.
     giveTime(t, 0.0f);
-    show(defuseControl, false);
+    common::setShown(defuseControl, false);
     if (InGamelevleGreen* c = controller.get()) c->holdClear(false);
 }
 
 void BombDisposal::explode(Bomb& b) {
     failed_ = true;
     held_ = 0.0f;
-    show(defuseControl, false);
+    common::setShown(defuseControl, false);
     if (engine::Image* ring = progress.get()) ring->setFillAmount(0.0f);
     b.Explode();
     startSequence(LoseAfterBlast());

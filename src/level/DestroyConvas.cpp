@@ -1,5 +1,6 @@
 #include "level/DestroyConvas.h"
 
+#include "game/common/ui.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -14,7 +15,7 @@ DEFINE_COMPONENT(DestroyConvas)
 void DestroyConvas::update() {
     const engine::Animator* a = anim.get();
     if (a && a->enabled()) return;
-    if (engine::SceneObject* c = convas.get()) c->setActive(false);
+    common::setShown(convas, false);
     engine::runtime().world().destroy(object(), kDestroyAfter);
 }
 

@@ -1,6 +1,7 @@
 #include "level/InGamelevleGreen.h"
 
-#include "ads/AdRequests.h"
+#include "game/common/ad_requests.h"
+#include "game/common/ui.h"
 #include "level/Level1.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
@@ -54,12 +55,6 @@ namespace {
 void setTimeScale(float s) {
     engine::runtime().clock().setTimeScale(s);
 }
-void show(const engine::ObjectRef& o, bool shown) {
-    if (engine::SceneObject* obj = o.get()) obj->setActive(shown);
-}
-void showAll(const std::vector<engine::ObjectRef>& list, bool shown) {
-    for (const engine::ObjectRef& o : list) show(o, shown);
-}
 }  // namespace
 
 void InGamelevleGreen::showLevelNumber(int level) {
@@ -87,9 +82,9 @@ void InGamelevleGreen::started() {
     }
     isGameStopped = false;
     gameOverAdAsked = false;
-    show(Dialog_Over, false);
-    show(Dialog_Cleared, false);
-    show(LoadingObject, false);
+    common::setShown(Dialog_Over, false);
+    common::setShown(Dialog_Cleared, false);
+    common::setShown(LoadingObject, false);
     setTimeScale(1.0f);
 }
 
@@ -122,11 +117,11 @@ void InGamelevleGreen::update() {
 
 void InGamelevleGreen::gameOver() {
     setTimeScale(0.0f);
-    show(Dialog_Over, true);
-    showAll(Dialog_Oversoff, false);
+    common::setShown(Dialog_Over, true);
+    common::setShown(Dialog_Oversoff, false);
     if (!gameOverAdAsked) {
         isGameStopped = true;
-        ads::askInterstitial();
+        common::askInterstitial();
         gameOverAdAsked = true;
     }
 }
@@ -144,10 +139,10 @@ void InGamelevleGreen::holdClear(bool held) {
 void InGamelevleGreen::DelayGameCleare() {
     clearWaiting_ = clearHeld_ || missionFailed_;
     if (clearWaiting_) return;
-    show(Dialog_Cleared, true);
+    common::setShown(Dialog_Cleared, true);
     isGameStopped = true;
-    showAll(clearedObjects, true);
-    showAll(clearedObjectsoff, false);
+    common::setShown(clearedObjects, true);
+    common::setShown(clearedObjectsoff, false);
     setTimeScale(0.0f);
 }
 
@@ -166,57 +161,57 @@ void InGamelevleGreen::advanceLevel() {
 }
 
 void InGamelevleGreen::Next_LevelMode() {
-    showAll(clearedObjectsoff, false);
-    showAll(clearedObjects, false);
+    common::setShown(clearedObjectsoff, false);
+    common::setShown(clearedObjects, false);
     gameOverAdAsked = false;
     advanceLevel();
     setTimeScale(1.0f);
     EnemyBehaviour::death_counter = 0;
-    show(Dialog_Cleared, false);
+    common::setShown(Dialog_Cleared, false);
     isGameStopped = false;
     PlayClick();
-    ads::askVideoAd();
+    common::askVideoAd();
 }
 
 void InGamelevleGreen::Pause_button() {
     isGameStopped = true;
     setTimeScale(0.0f);
     gameOverAdAsked = false;
-    showAll(PauseObjects, true);
+    common::setShown(PauseObjects, true);
     PlayClick();
-    ads::askVideoAd();
+    common::askVideoAd();
 }
 
 void InGamelevleGreen::Resume_Pause() {
     isGameStopped = false;
     setTimeScale(1.0f);
-    showAll(clearedObjectsoff, false);
-    showAll(PauseObjects, false);
+    common::setShown(clearedObjectsoff, false);
+    common::setShown(PauseObjects, false);
     gameOverAdAsked = false;
     PlayClick();
 }
 
 void InGamelevleGreen::Restrat_levelMode() {
-    show(LoadingObject, true);
+    common::setShown(LoadingObject, true);
     const std::string scene = engine::subsystem<engine::SceneLoader>().activeSceneName();
     engine::Log::info("current scene name: " + scene);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar,
                                           progressTextl));
     isGameStopped = false;
     gameOverAdAsked = false;
-    show(Dialog_Over, false);
-    show(Dialog_Cleared, false);
+    common::setShown(Dialog_Over, false);
+    common::setShown(Dialog_Cleared, false);
     EnemyBehaviour::death_counter = 0;
     setTimeScale(1.0f);
     PlayClick();
-    ads::askInterstitial();
+    common::askInterstitial();
 }
 
 void InGamelevleGreen::Menu() {
-    show(LoadingObject, true);
+    common::setShown(LoadingObject, true);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController,
                                           {"selection charcter"}, ProgressBar, progressTextl));
-    ads::askInterstitial();
+    common::askInterstitial();
 }
 
 // A fight left running while the player looks away would go on without them, and coming back

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/ui.h"
 #include "level/ControllerHostage.h"
 #include "level/InGamelevleGreen.h"
 #include "platform/core/runtime.h"
@@ -111,7 +112,7 @@ void MissionHud::showHealth() {
 void MissionHud::yieldToPanels() {
     const bool covered = this->covered();
     // The panel's own title and summary take the lines' place.
-    if (engine::SceneObject* l = lines.get()) l->setActive(!covered);
+    common::setShown(lines, !covered);
     for (const engine::ObjectRef& b : banners)
         if (engine::SceneObject* o = b.get()) {
             // Put away, not hidden for good: the banner's own clock holds while a panel is up, and
@@ -122,8 +123,7 @@ void MissionHud::yieldToPanels() {
             }
         }
     if (!covered) {
-        for (const engine::ObjectRef& b : hiddenBanners_)
-            if (engine::SceneObject* o = b.get()) o->setActive(true);
+        for (const engine::ObjectRef& b : hiddenBanners_) common::setShown(b, true);
         hiddenBanners_.clear();
     }
     if (covered == dimmed_) return;

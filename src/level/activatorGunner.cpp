@@ -5,8 +5,6 @@
 
 namespace level {
 
-std::string activatorGunner::Weapon_Name;
-
 void activatorGunner::describe(engine::Describe<activatorGunner>& d) {
     d.shared("Weapon_Name", &activatorGunner::Weapon_Name);
 }

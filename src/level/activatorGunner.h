@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "state/shared.h"
 
 namespace level {
 
@@ -12,7 +13,7 @@ class activatorGunner : public engine::Component {
 public:
     // The scene-object name of the weapon shown in the player's hands; empty until one is shown,
     // and kept while none is.
-    static std::string Weapon_Name;
+    static inline std::string& Weapon_Name = state::shared::weaponInHand;
 
 protected:
     void update() override;

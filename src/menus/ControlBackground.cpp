@@ -1,6 +1,6 @@
 #include "menus/ControlBackground.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -12,7 +12,9 @@
 
 namespace menus {
 
-bool ControlBackground::isDryScene = false;
+using common::animatePanel;
+using common::playClip;
+using common::setShown;
 
 void ControlBackground::describe(engine::Describe<ControlBackground>& d) {
     d.field("score_text", &ControlBackground::score_text)
@@ -157,7 +159,7 @@ void ControlBackground::QuitNo() {
 void ControlBackground::QuitYes() {
     // Saved before asking to quit: a phone build hands control back to the launcher here and may
     // never run the engine's own save on the way out.
-    keys::save();
+    keys::saveNow();
     engine::subsystem<engine::Application>().quit();
 }
 

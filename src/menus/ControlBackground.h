@@ -15,6 +15,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "state/BalanceText.h"
+#include "state/shared.h"
 
 namespace menus {
 
@@ -23,7 +24,7 @@ class ControlBackground : public engine::Component {
 public:
     // The map family chosen last: true for "Dry", false for "snow green". Cleared whenever a front
     // menu is created; outlives every scene.
-    static bool isDryScene;
+    static inline bool& isDryScene = state::shared::dryScene;
 
     engine::Ref<engine::Text> score_text;
     std::vector<engine::ObjectRef> menuAnims;

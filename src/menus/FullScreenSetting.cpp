@@ -1,12 +1,14 @@
 #include "menus/FullScreenSetting.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "state/keys.h"
 
 namespace menus {
+
+using common::setShown;
 
 void FullScreenSetting::describe(engine::Describe<FullScreenSetting>& d) {
     d.field("Switch", &FullScreenSetting::Switch)

@@ -1,12 +1,15 @@
 #include "menus/GameMenu.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_loader.h"
 
 namespace menus {
+
+using common::playClip;
+using common::setShown;
 
 bool GameMenu::isSettingClicked = false;
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/look_settings.h"
@@ -15,6 +15,8 @@
 #include "state/keys.h"
 
 namespace menus {
+
+using common::setShown;
 
 void GameSettings::describe(engine::Describe<GameSettings>& d) {
     d.field("General_dialog", &GameSettings::General_dialog)

@@ -1,12 +1,14 @@
 #include "menus/HelpTutorial.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/tween/tween.h"
 #include "state/keys.h"
 
 namespace menus {
+
+using common::setShown;
 
 void HelpTutorial::describe(engine::Describe<HelpTutorial>& d) {
     d.field("waypoints", &HelpTutorial::waypoints)

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 
 namespace menus {
+
+using common::animatePanel;
+using common::playClip;
 
 void MAINSelection::describe(engine::Describe<MAINSelection>& d) {
     d.field("mainSelectionAnim", &MAINSelection::mainSelectionAnim)

@@ -1,11 +1,14 @@
 #include "menus/MissionSelect.h"
 
-#include "menus/menu_helpers.h"
+#include "game/common/ui.h"
 #include "platform/core/runtime.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_loader.h"
 
 namespace menus {
+
+using common::animatePanel;
+using common::playClip;
 
 bool MissionSelect::isHosatge = false;
 bool MissionSelect::isLevelMode = false;

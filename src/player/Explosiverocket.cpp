@@ -139,7 +139,7 @@ engine::Task Explosiverocket::Detonate() {
         hit.explosion = true;
         hit.point = at;
         switch (target->layer()) {
-            case 0: {
+            case engine::layer::kDefault: {
                 // The first of these that the object has takes the blast.
                 engine::DamageReceiver* r = target->getComponent<engine::BreakableObject>();
                 if (!r) r = target->getComponent<engine::FallingApple>();
@@ -149,14 +149,14 @@ engine::Task Explosiverocket::Detonate() {
                 destroyAfter = true;
                 break;
             }
-            case 11: {
+            case engine::layer::kPlayer: {
                 engine::Hit toPlayer = hit;
                 toPlayer.attacker = nullptr;  // the player's routine gets no attacker for a blast
                 if (auto* p = target->getComponent<engine::FPSPlayer>()) p->takeDamage(toPlayer);
                 destroyAfter = true;
                 break;
             }
-            case 13: {
+            case engine::layer::kEnemies: {
                 // The enemy itself (the first-person layer's own, or an enemy of the enemy AI on
                 // the same layer), then, on its own, a body part on the same object.
                 engine::DamageReceiver* enemy = target->getComponent<engine::EnemyDamageReceiver>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/ui.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -68,8 +69,7 @@ float clipLength(const engine::Ref<engine::AnimationPlayer>& anim, const std::st
 }  // namespace
 
 void MeleeCharacterController::created() {
-    for (const engine::ObjectRef& volume : attackingObjects)
-        if (engine::SceneObject* o = volume.get()) o->setActive(false);
+    for (const engine::ObjectRef& volume : attackingObjects) common::setShown(volume, false);
     isWater = false;
     anim = engine::Ref<engine::AnimationPlayer>(
         object().getComponentInChildren<engine::AnimationPlayer>(true));
@@ -106,8 +106,7 @@ const std::string& MeleeCharacterController::randomAttack() {
 }
 
 void MeleeCharacterController::startAttackFromButton() {
-    for (const engine::ObjectRef& volume : attackingObjects)
-        if (engine::SceneObject* o = volume.get()) o->setActive(true);
+    for (const engine::ObjectRef& volume : attackingObjects) common::setShown(volume, true);
     _characterState = CharacterState::Attacking;
     const std::string& clip = randomAttack();
     crossFade(clip);
@@ -222,8 +221,7 @@ void MeleeCharacterController::hittedPlyer() {
 engine::Task MeleeCharacterController::DelayOnAnim(float ddddd) {
     co_await engine::seconds(ddddd);
     isWater = false;
-    for (const engine::ObjectRef& volume : attackingObjects)
-        if (engine::SceneObject* o = volume.get()) o->setActive(false);
+    for (const engine::ObjectRef& volume : attackingObjects) common::setShown(volume, false);
 }
 
 engine::Task MeleeCharacterController::hittedToWalk(float ddddd) {

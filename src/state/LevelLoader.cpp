@@ -1,6 +1,7 @@
 #include "state/LevelLoader.h"
 
-#include "ads/AdRequests.h"
+#include "game/common/ad_requests.h"
+#include "game/common/ui.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 #include "state/AsynchronousLoad.h"
@@ -16,15 +17,15 @@ void LevelLoader::describe(engine::Describe<LevelLoader>& d) {
 DEFINE_COMPONENT(LevelLoader)
 
 void LevelLoader::started() {
-    if (engine::SceneObject* screen = Loading_Gameobject.get()) screen->setActive(false);
+    common::setShown(Loading_Gameobject, false);
 }
 
 void LevelLoader::laod_scen(int levelName) {
     if (engine::Image* bar = sliderBar.get()) bar->object().setActive(true);
-    if (engine::SceneObject* screen = Loading_Gameobject.get()) screen->setActive(true);
+    common::setShown(Loading_Gameobject, true);
     startSequence(
         AsynchronousLoad(LoadVariant::LevelLoader, {"", levelName}, sliderBar, loadingText));
-    ads::askInterstitial();
+    common::askInterstitial();
 }
 
 }  // namespace state

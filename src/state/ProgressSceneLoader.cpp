@@ -1,5 +1,6 @@
 #include "state/ProgressSceneLoader.h"
 
+#include "game/common/ui.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
@@ -23,7 +24,7 @@ void show(engine::Slider* slider, engine::Text* text, float progress) {
 }  // namespace
 
 void ProgressSceneLoader::LoadScene(const std::string& sceneName) {
-    if (engine::SceneObject* screen = laodingBK.get()) screen->setActive(true);
+    common::setShown(laodingBK, true);
     show(slider.get(), progressText.get(), 0.0f);
     startSequence(load(sceneName));
 }

@@ -47,6 +47,10 @@ void save() {
     store().save();
 }
 
+void saveNow() {
+    store().flush();
+}
+
 std::string unlockKey(std::string_view characterName) {
     return std::string(characterName) + "_unlock";
 }

@@ -31,8 +31,12 @@ struct StringKey {
     bool exists() const;
 };
 
-// Makes every write so far durable.
+// Makes every write so far durable: committed off the frame within the store's bound (a kill in
+// between loses at most that much play).
 void save();
+// The same, on disk before it returns: for what the player must never lose (a paid reward, the
+// last save before quitting). The frame waits for the disk.
+void saveNow();
 
 // --- progress and level
 inline constexpr IntKey coins{"coins", 0};

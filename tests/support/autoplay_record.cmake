@@ -1,10 +1,11 @@
 # A seeded autoplay session recorded as a scenario (game --record), then replayed headless on a
 # store of its own: the replay must pass the recording's closing expectations and leave a store
-# the same, byte for byte, as the session did.
+# holding the same keys, types and values as the session's (not the same bytes: the store's
+# writer groups saves into commits by the wall clock, and a replay runs at its own pace).
 set(a "${STORE}.session")
 set(b "${STORE}.replay")
 foreach(f IN ITEMS "${a}" "${b}")
-  file(REMOVE "${f}" "${f}-wal" "${f}-shm")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm" "${f}.lock")
 endforeach()
 file(REMOVE "${SCN}")
 execute_process(COMMAND ${GAME} --autoplay --headless --levels ${LEVELS} --seed ${SEED} --store "${a}" --record "${SCN}"
@@ -14,9 +15,10 @@ if(NOT rc EQUAL 0)
 endif()
 execute_process(COMMAND ${GAME} --scenario "${SCN}" --store "${b}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE replay ERROR_VARIABLE err)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${a}" "${b}" RESULT_VARIABLE differ)
+execute_process(COMMAND ${DUMP} "${a}" RESULT_VARIABLE dumpedA OUTPUT_VARIABLE heldA ERROR_VARIABLE whyA)
+execute_process(COMMAND ${DUMP} "${b}" RESULT_VARIABLE dumpedB OUTPUT_VARIABLE heldB ERROR_VARIABLE whyB)
 foreach(f IN ITEMS "${a}" "${b}")
-  file(REMOVE "${f}" "${f}-wal" "${f}-shm")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm" "${f}.lock")
 endforeach()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the replay of ${SCN} did not end where the session did (exit ${rc}):\n${replay}${err}")
@@ -24,7 +26,10 @@ endif()
 if(NOT replay MATCHES "[1-9][0-9]* passed, 0 failed")
   message(FATAL_ERROR "the replay checked nothing:\n${replay}")
 endif()
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "the replay of ${SCN} left a store other than the session's")
+if(NOT dumpedA EQUAL 0 OR NOT dumpedB EQUAL 0)
+  message(FATAL_ERROR "a store cannot be read: ${whyA}${whyB}")
+endif()
+if(NOT heldA STREQUAL heldB OR heldA STREQUAL "")
+  message(FATAL_ERROR "the replay of ${SCN} left a store other than the session's:\n--- session\n${heldA}--- replay\n${heldB}")
 endif()
 message(STATUS "${out}${replay}")

@@ -2,10 +2,10 @@
 # the closing line present, at least one level cleared, the coins each level and the run earned
 # equal to 30 a kill (plus 500 a rewarded video watched to the end, for the run), no error in the
 # log and exit code 0.
-file(REMOVE "${STORE}" "${STORE}-wal" "${STORE}-shm")
+file(REMOVE "${STORE}" "${STORE}-wal" "${STORE}-shm" "${STORE}.lock")
 execute_process(COMMAND ${GAME} --autoplay --headless --levels ${LEVELS} --seed ${SEED} --store "${STORE}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(REMOVE "${STORE}" "${STORE}-wal" "${STORE}-shm")
+file(REMOVE "${STORE}" "${STORE}-wal" "${STORE}-shm" "${STORE}.lock")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}${err}")
 endif()

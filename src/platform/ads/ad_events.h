@@ -30,6 +30,12 @@ struct AdReward {
 
 enum class Delivery { WhileOwnerLives, EvenIfOwnerIsGone };
 
+// Whether an ad event goes to a handler: while its owner lives, or whatever became of the owner.
+// The one rule for every event of both networks.
+inline bool reaches(ComponentId owner, Delivery delivery) {
+    return delivery == Delivery::EvenIfOwnerIsGone || resolveComponent(owner) != nullptr;
+}
+
 template <class Args>
 class AdEvent {
 public:
@@ -44,8 +50,7 @@ public:
         // Copied: a handler may subscribe or drop the handle that raises.
         const auto handlers = handlers_;
         for (const Entry& e : handlers)
-            if (e.delivery == Delivery::EvenIfOwnerIsGone || resolveComponent(e.owner))
-                e.handler(sender, args);
+            if (reaches(e.owner, e.delivery)) e.handler(sender, args);
     }
     size_t size() const { return handlers_.size(); }
 

@@ -8,6 +8,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/random.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/json_reader.h"
 
@@ -66,7 +67,7 @@ void AdService::readFile(const std::string& path, AdSettings& settings, HouseAds
 
 uint64_t AdService::seedFor(int network) const {
     const uint64_t base = settings_.seed ? settings_.seed : engineSeed_;
-    return base * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(network) + 1;
+    return Random::stream(base, static_cast<uint64_t>(network));
 }
 
 void AdService::configure(const AdSettings& settings) {

@@ -100,26 +100,26 @@ void VideoAdNetwork::tap(uint64_t show, bool skip) {
     worker_.post([this, show, skip] { workerTap(show, skip); });
 }
 
-void VideoAdNetwork::ready(const std::string& placement) {
-    ready_.insert(placement);
+void VideoAdNetwork::tell(Callback VideoAdListener::*callback, const std::string& what) {
     dropGoneListeners();
+    // Copied: a callback may add or remove listeners.
     const auto listeners = listeners_;
     for (const Listener& l : listeners)
-        if (resolveComponent(l.owner) && l.callbacks.onReady) l.callbacks.onReady(placement);
+        if (reaches(l.owner, Delivery::WhileOwnerLives) && l.callbacks.*callback)
+            (l.callbacks.*callback)(what);
+}
+
+void VideoAdNetwork::ready(const std::string& placement) {
+    ready_.insert(placement);
+    tell(&VideoAdListener::onReady, placement);
 }
 
 void VideoAdNetwork::started(const std::string& placement) {
-    dropGoneListeners();
-    const auto listeners = listeners_;
-    for (const Listener& l : listeners)
-        if (resolveComponent(l.owner) && l.callbacks.onStart) l.callbacks.onStart(placement);
+    tell(&VideoAdListener::onStart, placement);
 }
 
 void VideoAdNetwork::error(const std::string& message) {
-    dropGoneListeners();
-    const auto listeners = listeners_;
-    for (const Listener& l : listeners)
-        if (resolveComponent(l.owner) && l.callbacks.onError) l.callbacks.onError(message);
+    tell(&VideoAdListener::onError, message);
 }
 
 void VideoAdNetwork::finished(const VideoFinish& finish) {

@@ -84,6 +84,9 @@ private:
 
     std::string resolve(const std::string& placement) const;
     void dropGoneListeners();
+    // One of the listeners' text callbacks (ready, start, error), to those whose owner lives.
+    using Callback = std::function<void(const std::string&)>;
+    void tell(Callback VideoAdListener::*callback, const std::string& what);
     // Main side, run from the queue.
     void ready(const std::string& placement);
     void started(const std::string& placement);

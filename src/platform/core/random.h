@@ -7,7 +7,13 @@ namespace engine {
 
 class Random {
 public:
-    explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { setSeed(seed); }
+    // The golden-ratio step of SplitMix64: spreads nearby seeds far apart.
+    static constexpr uint64_t kSeedMix = 0x9E3779B97F4A7C15ull;
+    // The seed of stream `n` drawn from one seed: the ad networks, the bot's hands, each their own
+    // numbers from the run's one seed.
+    static constexpr uint64_t stream(uint64_t seed, uint64_t n) { return seed * kSeedMix + n + 1; }
+
+    explicit Random(uint64_t seed = kSeedMix) { setSeed(seed); }
     void setSeed(uint64_t seed);
     uint64_t seed() const { return seed_; }
 

@@ -104,7 +104,7 @@ void Engine::endOfFrame() {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    prefs_->save();
+    prefs_->flush();
 }
 
 }  // namespace engine

@@ -70,7 +70,7 @@ public:
 
     // One frame of `unscaledDelta` real seconds.
     void step(double unscaledDelta);
-    // Normal end of the game: saves the store.
+    // Normal end of the game: saves the store and waits until it is on disk.
     void shutdown();
 
 private:

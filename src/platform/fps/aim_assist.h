@@ -21,7 +21,7 @@ class AimAssist : public Component {
     COMPONENT(AimAssist)
 public:
     Ref<PlayerWeapons> weapons;
-    Layers enemyLayers = Layers::of({13});
+    Layers enemyLayers = Layers::of({layer::kEnemies});
     float strength = 0.4f;  // the share of the look's speed left over an enemy's middle
     float reach = 1.2f;     // metres from an enemy's middle where the slowing ends
 

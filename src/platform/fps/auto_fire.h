@@ -13,7 +13,7 @@ class PlayerWeapons;
 class AutoFire : public Component {
     COMPONENT(AutoFire)
 public:
-    Layers enemyLayers = Layers::of({13});
+    Layers enemyLayers = Layers::of({layer::kEnemies});
 
     bool onTarget(const PlayerWeapons& weapons) const;
 };

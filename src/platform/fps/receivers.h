@@ -12,6 +12,7 @@
 #include "platform/combat/damage.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics_types.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ public:
 class Mine : public Component, public DamageReceiver {
     COMPONENT(Mine)
 public:
-    std::vector<int> triggerLayers{11, 13};
+    std::vector<int> triggerLayers{layer::kPlayer, layer::kEnemies};
 
     void ApplyDamage(float damage);
     void takeDamage(const Hit& hit) override { ApplyDamage(hit.amount); }

@@ -175,7 +175,8 @@ bool WeaponBehavior::strike(const glm::vec3& origin, const glm::vec3& dir, float
         if (auto* body = o->getComponent<RigidBody>(); body && !body->isKinematic())
             body->addForce(dir * force, ForceMode::Impulse);
     // Marks on walls and props; bodies (the player's layer, the enemies') show the hit marker.
-    if (fx && !melee && hit.object->layer() != 11 && hit.object->layer() != 13)
+    if (fx && !melee && hit.object->layer() != layer::kPlayer &&
+        hit.object->layer() != layer::kEnemies)
         fx->ImpactMark(hit.point, hit.normal, hit.object);
     return hurt;
 }

@@ -48,7 +48,7 @@ public:
     float force = 3.0f;           // push on a physics body hit, and on a killed enemy's body
     float reloadTime = 1.6f;
     float noiseRadius = 40.0f;  // enemies within this hear a shot (a blade's swing, a throw)
-    Layers hitMask = Layers::of({0, 13});
+    Layers hitMask = Layers::of({layer::kDefault, layer::kEnemies});
     // Aiming through sights (the sniper): field of view and the look's sensitivity factor.
     bool canZoom = false;
     float zoomFov = 18.0f;

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+
+#include "platform/core/number_text.h"
 
 namespace engine {
 
@@ -19,6 +26,46 @@ constexpr unsigned short kWalkable =
     1;  // polygon flag: the default filter skips polygons with none
 constexpr int kMaxPathPolygons = 2048;
 constexpr int kMaxCorners = 256;
+
+// A length as the float it came from would print: 0.2, not 0.20000000298023224.
+std::string metres(double m) {
+    const float f = static_cast<float>(m);
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f) break;
+    }
+    return shortestNumberText(std::strtod(text, nullptr)) + " m";  // 10, not 1e+01
+}
+
+// Recast lays the geometry on a grid of cells in ints and its spans in 13 bits of cellHeight:
+// geometry it cannot lay on such a grid (no extent across, a point at 3e38, a floor scaled 4e12)
+// is refused here, where Recast would crash inside or ask for more memory than there is. Sizes are
+// worked out in double, so no product wraps round to pass the check.
+void checkGrid(const std::vector<glm::vec3>& triangles, const NavBakeSettings& s) {
+    glm::dvec3 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
+    for (const glm::vec3& v : triangles) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            throw NavMeshError("the static geometry has a point that is not a finite number");
+        lo = glm::min(lo, glm::dvec3(v));
+        hi = glm::max(hi, glm::dvec3(v));
+    }
+    const glm::dvec3 size = hi - lo;
+    const double across = size.x / s.cellSize, deep = size.z / s.cellSize;
+    if (!(across >= 1.0) || !(deep >= 1.0))
+        throw NavMeshError("the static geometry is " + metres(size.x) + " by " + metres(size.z) +
+                           " across: not one cell of " + metres(s.cellSize) + " fits in it");
+    constexpr double kMaxCells = 4096.0 * 4096.0;
+    if (across * deep > kMaxCells)
+        throw NavMeshError("the static geometry is " + metres(size.x) + " by " + metres(size.z) +
+                           " across: too large for cells of " + metres(s.cellSize) +
+                           " (at most 4096 x 4096 of them)");
+    constexpr double kMaxSpans = 8191.0;  // RC_SPAN_MAX_HEIGHT
+    if (size.y / s.cellHeight > kMaxSpans)
+        throw NavMeshError("the static geometry is " + metres(size.y) +
+                           " high: too high for cells of " + metres(s.cellHeight) +
+                           " (at most 8191 of them)");
+}
 
 }  // namespace
 
@@ -37,21 +84,43 @@ std::shared_ptr<NavMesh> NavMesh::pack(dtNavMeshCreateParams& params,
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         throw NavMeshError("Detour could not pack the polygons");
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    std::shared_ptr<NavMesh> nav = take(std::move(tile), agent);
+    if (!nav) throw NavMeshError("Detour could not take the navigation mesh");
+    return nav;
+}
+
+std::shared_ptr<NavMesh> NavMesh::fromTile(std::vector<unsigned char> tile,
+                                           const NavBakeSettings& agent) {
+    return take(std::move(tile), agent);
+}
+
+std::shared_ptr<NavMesh> NavMesh::take(std::vector<unsigned char> tile,
+                                       const NavBakeSettings& agent) {
+    // Detour checks the tile's magic and version and frees its copy with the mesh.
+    if (tile.size() < sizeof(dtMeshHeader)) return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, tile.data(), tile.size());
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->agent_ = agent;
-    nav->polygons_ = params.polyCount;
     nav->mesh_ = dtAllocNavMesh();
-    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!nav->mesh_ ||
+        dtStatusFailed(nav->mesh_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
-        throw NavMeshError("Detour could not take the navigation mesh");
+        return nullptr;
     }
+    const dtMeshTile* first = static_cast<const dtNavMesh*>(nav->mesh_)->getTile(0);
+    nav->polygons_ = first && first->header ? first->header->polyCount : 0;
+    if (nav->polygons_ == 0) return nullptr;
     nav->query_ = dtAllocNavMeshQuery();
-    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 4096)))
-        throw NavMeshError("Detour could not make a query for the navigation mesh");
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 4096))) return nullptr;
     nav->filter_ = std::make_unique<dtQueryFilter>();
     nav->filter_->setIncludeFlags(0xffff);
     nav->filter_->setExcludeFlags(0);
     nav->path_.resize(kMaxPathPolygons);
+    nav->tile_ = std::move(tile);
     return nav;
 }
 
@@ -78,11 +147,9 @@ std::shared_ptr<NavMesh> NavMesh::bake(const std::vector<glm::vec3>& triangles,
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch * 1.0f;
+    checkGrid(triangles, s);
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long>(cfg.width) * cfg.height > 4096L * 4096L)
-        throw NavMeshError("the walkable area is too large for cells of " + std::to_string(cfg.cs) +
-                           " m");
 
     rcContext ctx(false);
     struct Parts {

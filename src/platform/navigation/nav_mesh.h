@@ -45,6 +45,9 @@ public:
                                                  const std::vector<std::vector<int>>& polygons,
                                                  float cellSize, float cellHeight,
                                                  const NavBakeSettings& agent = {});
+    // A mesh from a Detour tile as tile() gave it (a cache); null when Detour does not take it.
+    static std::shared_ptr<NavMesh> fromTile(std::vector<unsigned char> tile,
+                                             const NavBakeSettings& agent);
 
     // The point of the mesh nearest to `p` within `extents` (half sizes of the search box).
     bool nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,
@@ -55,6 +58,8 @@ public:
                       std::vector<glm::vec3>& corners) const;
 
     int polygonCount() const { return polygons_; }
+    // The mesh as the Detour tile it was packed into.
+    const std::vector<unsigned char>& tile() const { return tile_; }
     dtNavMesh& detour() const { return *mesh_; }
     dtNavMeshQuery& query() const { return *query_; }
     const dtQueryFilter& filter() const { return *filter_; }
@@ -65,12 +70,16 @@ private:
     // Hands filled-in polygon parameters and the agent's size to Detour.
     static std::shared_ptr<NavMesh> pack(dtNavMeshCreateParams& params,
                                          const NavBakeSettings& agent);
+    // Hands Detour a tile (its own copy); null when it does not take it.
+    static std::shared_ptr<NavMesh> take(std::vector<unsigned char> tile,
+                                         const NavBakeSettings& agent);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
     int polygons_ = 0;
     NavBakeSettings agent_;
+    std::vector<unsigned char> tile_;
     // Scratch for path queries: one query at a time.
     mutable std::vector<dtPolyRef> path_;
 };

@@ -44,6 +44,16 @@ private:
     bool arrived_ = false;
     glm::vec3 destination_{0.0f};
     glm::vec3 written_{0.0f};  // the position the crowd last gave the object
+    // What the crowd was last told of this agent: its parameters are pushed only when one of
+    // these changes, not every frame.
+    struct Pushed {
+        float radius = -1.0f, height = 0.0f, acceleration = 0.0f, speed = 0.0f;
+        int avoidanceQuality = -1;
+        bool walking = false;
+        bool steers = false;  // avoiding and keeping apart from others: only while it walks
+        bool operator==(const Pushed&) const = default;
+    } pushed_;
+    bool walking() const { return hasDestination_ && !arrived_; }
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/navigation/nav_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_body.h"
@@ -23,21 +24,50 @@ namespace engine {
 
 namespace {
 constexpr float kMaxAgentRadius = 2.0f;
+// The crowd's proximity grid has cells of three times this (3 m): characters are about 0.4 m
+// across, and cells sized for the largest radius allowed (6 m) put a dense crowd's dozens in each
+// cell, which every agent's neighbour search then walks.
+constexpr float kCrowdGridRadius = 1.0f;
+// Neighbours are looked for within this many radii: a walking agent far enough ahead to steer
+// round the next few; a standing one only as far as someone could touch it, which is all the
+// crowd's collision pass needs, so a dense crowd standing in a fight hands each its nearest
+// rather than the first 32 of a big square.
+constexpr float kWalkingQueryRadii = 12.0f;
+constexpr float kStandingQueryRadii = 3.0f;
 
-dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+}  // namespace
+
+NavMeshAgent::Pushed Navigation::wantedOf(const NavMeshAgent& a) {
+    NavMeshAgent::Pushed w;
+    w.radius = std::clamp(a.radius, 0.0f, kMaxAgentRadius);
+    w.height = a.height;
+    w.acceleration = a.acceleration;
+    w.speed = a.speed;
+    w.avoidanceQuality = std::clamp(a.avoidanceQuality, 0, 3);
+    // Steering round others costs most of the crowd's update (velocity samples against each
+    // neighbour): an agent that stands has nowhere to steer, and the crowd's collision pass still
+    // keeps it from overlapping those who walk into it.
+    w.walking = a.walking();
+    w.steers = a.avoidOthers && w.walking;
+    return w;
+}
+
+dtCrowdAgentParams Navigation::paramsOf(const NavMeshAgent::Pushed& w) {
     dtCrowdAgentParams p{};
-    p.radius = std::min(a.radius, kMaxAgentRadius);
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = a.speed;
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.radius = w.radius;
+    p.height = w.height;
+    p.maxAcceleration = w.acceleration;
+    p.maxSpeed = w.speed;
+    p.collisionQueryRange = p.radius * (w.walking ? kWalkingQueryRadii : kStandingQueryRadii);
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
+    if (w.steers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(w.avoidanceQuality);
     p.separationWeight = 2.0f;
     return p;
 }
+
+namespace {
 
 float horizontalDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -47,7 +77,7 @@ float horizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 SceneNavigation::SceneNavigation(std::shared_ptr<NavMesh> m, int max)
     : mesh(std::move(m)), maxAgents(max) {
     crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(maxAgents, kMaxAgentRadius, &mesh->detour()))
+    if (!crowd || !crowd->init(maxAgents, kCrowdGridRadius, &mesh->detour()))
         throw NavMeshError("Detour could not make a crowd of " + std::to_string(maxAgents) +
                            " agents");
     // Four qualities of steering round others, from cheap to careful (velocity samples in rings
@@ -96,7 +126,8 @@ void Navigation::addAgent(NavMeshAgent& agent) {
                      "' is not on the navigation mesh");
         return;
     }
-    const dtCrowdAgentParams params = paramsOf(agent);
+    agent.pushed_ = wantedOf(agent);
+    const dtCrowdAgentParams params = paramsOf(agent.pushed_);
     const int index = nav->crowd->addAgent(&onMesh.x, &params);
     if (index < 0) {
         Log::warning("the navigation agent on '" + agent.object().path() +
@@ -154,15 +185,19 @@ void Navigation::update(float dt) {
         // Agents that code moved since the last frame are put back on the mesh where it put them.
         for (size_t i = 0; i < nav->agents.size(); ++i) {
             if (!nav->agents[i]) continue;
-            auto* agent = dynamic_cast<NavMeshAgent*>(world_.component(nav->agents[i]));
+            // Only agents are listed, so a live id is one: no cast to check.
+            auto* agent = static_cast<NavMeshAgent*>(world_.component(nav->agents[i]));
             if (!agent) {
                 nav->crowd->removeAgent(static_cast<int>(i));
                 nav->agents[i] = {};
                 --nav->agentCount;
                 continue;
             }
-            const dtCrowdAgentParams params = paramsOf(*agent);
-            nav->crowd->updateAgentParameters(static_cast<int>(i), &params);
+            if (const NavMeshAgent::Pushed wanted = wantedOf(*agent); !(wanted == agent->pushed_)) {
+                agent->pushed_ = wanted;
+                const dtCrowdAgentParams params = paramsOf(wanted);
+                nav->crowd->updateAgentParameters(static_cast<int>(i), &params);
+            }
             if (glm::length(agent->transform().position() - agent->written_) > 1e-3f) {
                 removeAgent(*agent);
                 addAgent(*agent);
@@ -286,7 +321,20 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
     World& world = ctx.world();
     bool hasAgents = false;
     auto findAgents = [&](SceneObject& o) {
-        hasAgents = hasAgents || o.getComponent<NavMeshAgent>() != nullptr;
+        const NavMeshAgent* agent = o.getComponent<NavMeshAgent>();
+        if (!agent) return;
+        hasAgents = true;
+        // Where a character may stand is found in rings a radius apart: a negative one never ends.
+        const std::pair<const char*, float> sizes[] = {{"radius", agent->radius},
+                                                       {"height", agent->height}};
+        for (const auto& [name, value] : sizes)
+            if (!(value >= 0.0f && value <= 1000.0f)) {
+                ctx.object = &o;
+                ctx.objectPath = o.path();
+                ctx.component = "NavMeshAgent";
+                ctx.field = name;
+                ctx.fail("a size from 0 to 1000 m", value);
+            }
     };
     visit(world, scene.roots(), findAgents);
     visit(world, scene.templates(), findAgents);
@@ -304,6 +352,20 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
                 "cellSize of 0.05 or more, cellHeight of 0.01 or more and maxAgents from 1 to 4096",
                 settings["navigation"]);
         }
+        // Recast turns these into whole cells; a negative size has no meaning there, and a huge one
+        // no cell count.
+        const std::pair<const char*, float> sizes[] = {{"agentRadius", nav.agentRadius},
+                                                       {"agentHeight", nav.agentHeight},
+                                                       {"agentMaxClimb", nav.agentMaxClimb}};
+        for (const auto& [name, value] : sizes)
+            if (!(value >= 0.0f && value <= 1000.0f)) {
+                ctx.field = std::string("settings.navigation.") + name;
+                ctx.fail("a size from 0 to 1000 m", settings["navigation"][name]);
+            }
+        if (!(nav.agentMaxSlope >= 0.0f && nav.agentMaxSlope <= 90.0f)) {
+            ctx.field = "settings.navigation.agentMaxSlope";
+            ctx.fail("an angle from 0 to 90 degrees", settings["navigation"]["agentMaxSlope"]);
+        }
     }
     const NavBakeSettings& bake = nav;
     const int maxAgents = nav.maxAgents;
@@ -320,7 +382,9 @@ void bakeNavigation(Scene& scene, const nlohmann::json& settings, LoadContext& c
                 col->appendTriangles(triangles);
     });
     try {
-        Navigation::setMesh(scene, NavMesh::bake(triangles, bake), maxAgents);
+        // Baked once: the tile is kept beside the scene's file (nav_cache.h).
+        const std::string cache = ctx.onDisk ? ctx.file() + ".navmesh" : std::string();
+        Navigation::setMesh(scene, loadOrBakeNavMesh(triangles, bake, cache), maxAgents);
     } catch (const NavMeshError& e) {
         Log::warning("scene '" + scene.name() + "' has no navigation mesh: " + e.what());
     }

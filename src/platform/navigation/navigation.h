@@ -7,8 +7,10 @@
 
 #include "platform/core/handle.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
 
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
@@ -47,6 +49,8 @@ public:
 
 private:
     SceneNavigation* sceneOf(const NavMeshAgent& agent) const;
+    static NavMeshAgent::Pushed wantedOf(const NavMeshAgent& agent);
+    static dtCrowdAgentParams paramsOf(const NavMeshAgent::Pushed& wanted);
     World& world_;
 };
 

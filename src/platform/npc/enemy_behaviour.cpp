@@ -32,6 +32,11 @@ constexpr float kChestHeight = 1.2f;    // where shots and sight lines aim
 constexpr float kTurnRate = 540.0f;     // degrees per second when turning to a target
 constexpr float kPi = 3.14159265f;
 constexpr float kCrouch = 0.55f;  // height behind cover, as a share of standing
+// A ranged attacker that gets no nearer than this in a second, with its target in sight and range,
+// is held up by others in its way: it stands and fires for a while rather than push.
+constexpr float kHeadway = 0.5f;
+constexpr double kHeldUpSeconds = 1.0;
+constexpr double kHoldSeconds = 2.0;
 
 double now() {
     return runtime().clock().time();
@@ -52,16 +57,6 @@ NpcWorld* npcs() {
 const SceneObject* rootOf(const SceneObject* o) {
     while (o && o->parent()) o = o->parent();
     return o;
-}
-
-PlayerHealth* healthOf(SceneObject& o) {
-    return o.getComponent<PlayerHealth>();
-}
-
-bool isDeadTarget(SceneObject& o) {
-    if (auto* npc = o.getComponent<EnemyBehaviour>()) return npc->isDead();
-    if (PlayerHealth* h = healthOf(o)) return h->currentHealth <= 0;
-    return false;
 }
 
 }  // namespace
@@ -160,8 +155,22 @@ void EnemyBehaviour::started() {
 
 void EnemyBehaviour::SetBehaviour(int kind) {
     behaviour = static_cast<BehaviourKind>(std::clamp(kind, 0, 4));
-    target_ = ObjectRef();
+    setTarget(nullptr);
     sees_ = false;
+    if (registered_)
+        if (NpcWorld* w = npcs()) w->regroup();  // it has changed sides
+}
+
+void EnemyBehaviour::setTarget(SceneObject* who) {
+    target_ = who;
+    targetNpc_ = who ? who->getComponent<EnemyBehaviour>() : nullptr;
+    targetHealth_ = who && !targetNpc_ ? who->getComponent<PlayerHealth>() : nullptr;
+}
+
+bool EnemyBehaviour::targetDead() const {
+    if (const EnemyBehaviour* npc = targetNpc_.get()) return npc->isDead();
+    if (const PlayerHealth* h = targetHealth_.get()) return h->currentHealth <= 0;
+    return false;
 }
 
 glm::vec3 EnemyBehaviour::eye() const {
@@ -325,7 +334,7 @@ void EnemyBehaviour::die(std::optional<TargetType>, Transform* attacker) {
     // 2. the package's own death behaviour
     state_ = NpcState::Dead;
     sees_ = false;
-    target_ = ObjectRef();
+    setTarget(nullptr);
     if (NavMeshAgent* a = agent_.get()) a->setEnabled(false);
     for (Collider* c : object().getComponentsInChildren<Collider>(true)) c->setEnabled(false);
     if (SceneObject* bar = healthBar.get()) bar->setActive(false);
@@ -400,7 +409,6 @@ SceneObject* EnemyBehaviour::bestTarget(bool& seen) {
     SceneObject* best = nullptr;
     float bestDistance = sightRange;
     auto consider = [&](SceneObject& who) {
-        if (isDeadTarget(who)) return;
         const float d = glm::distance(at, who.transform().position());
         if (d > bestDistance) return;
         if (!canSee(who, d)) return;
@@ -409,14 +417,25 @@ SceneObject* EnemyBehaviour::bestTarget(bool& seen) {
         seen = true;
     };
     if (!friendly())
-        if (SceneObject* p = w->player()) consider(*p);
-    for (EnemyBehaviour* other : w->members()) {
-        if (other == this || other->dead_) continue;
-        const bool foe = friendly() ? other->hostile()
-                                    : (other->friendly() ||
-                                       (behaviour == BehaviourKind::Passive && other->hostile()));
-        if (foe) consider(other->object());
-    }
+        if (SceneObject* p = w->player()) {
+            const PlayerHealth* h = w->playerHealth();
+            if (!h || h->currentHealth > 0) consider(*p);
+        }
+    // Only the other side is looked at: a crowd of soldiers has only the player (and its friends)
+    // to choose from, not each other.
+    auto considerAll = [&](const std::vector<EnemyBehaviour*>& foes) {
+        for (EnemyBehaviour* other : foes)
+            if (other != this && !other->dead_) consider(other->object());
+    };
+    if (friendly())
+        considerAll(w->hostiles());
+    else if (behaviour == BehaviourKind::Passive)
+        for (EnemyBehaviour* other : w->members()) {  // either side, in the order they came
+            if (other != this && !other->dead_ && (other->friendly() || other->hostile()))
+                consider(other->object());
+        }
+    else
+        considerAll(w->friendlies());
     return best;
 }
 
@@ -426,7 +445,7 @@ void EnemyBehaviour::perceive() {
     if (who && seen) {
         // A new sighting (a new target, or one lost for a while) waits out the reaction delay.
         if (who != target_.get() || now() - lastSeenTime_ > kReacquire) firstSeenTime_ = now();
-        target_ = who;
+        if (who != target_.get()) setTarget(who);
         sees_ = true;
         lastKnown_ = who->transform().position();
         lastSeenTime_ = now();
@@ -435,8 +454,8 @@ void EnemyBehaviour::perceive() {
     }
     sees_ = false;
     windup_ = -1.0f;
-    if (SceneObject* t = target_.get(); t && isDeadTarget(*t)) {
-        target_ = ObjectRef();
+    if (target_.get() && targetDead()) {
+        setTarget(nullptr);
         hasMemory_ = false;
     }
     if (hasMemory_ && now() - lastSeenTime_ > memorySeconds) hasMemory_ = false;
@@ -535,7 +554,7 @@ void EnemyBehaviour::mindHostile() {
             return;
         }
         if (behaviour == BehaviourKind::Aggressive) {
-            if (d > engageDistance)
+            if (d > engageDistance && !(d <= attackRange && holdsGround(at)))
                 moveTo(there, runSpeed);
             else
                 stop();
@@ -579,7 +598,8 @@ void EnemyBehaviour::mindHostile() {
 void EnemyBehaviour::searchOrGiveUp() {
     if (!hasMemory_ && hunter && behaviour != BehaviourKind::Passive && !friendly())
         if (NpcWorld* w = npcs())
-            if (SceneObject* p = w->player(); p && !isDeadTarget(*p)) {
+            if (SceneObject* p = w->player();
+                p && !(w->playerHealth() && w->playerHealth()->currentHealth <= 0)) {
                 // Hunters are told roughly where the player is and come looking.
                 Random& r = runtime().random();
                 lastKnown_ = p->transform().position() +
@@ -656,6 +676,24 @@ void EnemyBehaviour::stop() {
     if (a && a->hasDestination()) a->resetPath();
 }
 
+bool EnemyBehaviour::holdsGround(const glm::vec3& at) {
+    // A crowd closing in on one player mostly stands in its own way: each steering round the rest
+    // costs the most of any character's frame, and gets it nowhere.
+    const double t = now();
+    if (t < holdUntil_) return true;
+    const NavMeshAgent* a = agent_.get();
+    if (!a || !a->hasDestination() || headwaySince_ < 0.0 ||
+        flatDistance(at, headwayFrom_) >= kHeadway) {
+        headwayFrom_ = at;
+        headwaySince_ = t;
+        return false;
+    }
+    if (t - headwaySince_ < kHeldUpSeconds) return false;
+    holdUntil_ = t + kHoldSeconds;
+    headwaySince_ = -1.0;
+    return true;
+}
+
 bool EnemyBehaviour::arrived(float within) const {
     const NavMeshAgent* a = agent_.get();
     if (!a || !a->hasDestination()) return true;
@@ -727,7 +765,7 @@ void EnemyBehaviour::attackIfReady(float dt) {
         return;
     }
     SceneObject* t = target_.get();
-    if (!t || !sees_ || isDeadTarget(*t)) {
+    if (!t || !sees_ || targetDead()) {
         windup_ = -1.0f;
         return;
     }

@@ -40,6 +40,7 @@ namespace engine {
 class AnimationPlayer;
 class NavMeshAgent;
 class PlayerDamage;
+class PlayerHealth;
 struct Noise;
 
 enum class BehaviourKind { Passive = 0, Cautious = 1, Companion = 2, Aggressive = 3, Pet = 4 };
@@ -157,6 +158,9 @@ private:
     bool canSee(const SceneObject& who, float distance) const;
     SceneObject* bestTarget(bool& sees);
     void rememberTarget(SceneObject& who);
+    // The target and, looked up once when it is chosen, what tells whether it is dead.
+    void setTarget(SceneObject* who);
+    bool targetDead() const;
     // minds
     void mindPassive();
     void mindHostile();
@@ -165,6 +169,7 @@ private:
     // movement
     void moveTo(const glm::vec3& point, float speed);
     void stop();
+    bool holdsGround(const glm::vec3& at);
     bool arrived(float within) const;
     glm::vec3 pointOnMesh(const glm::vec3& near, bool& ok) const;
     bool findCover(const glm::vec3& threat, glm::vec3& out) const;
@@ -191,6 +196,8 @@ private:
     glm::vec3 home_{0.0f};
 
     ObjectRef target_;
+    Ref<EnemyBehaviour> targetNpc_;
+    Ref<PlayerHealth> targetHealth_;
     bool sees_ = false;
     bool hasMemory_ = false;
     glm::vec3 lastKnown_{0.0f};
@@ -207,6 +214,9 @@ private:
     glm::vec3 firePoint_{0.0f};
     bool hasCover_ = false;
     double nextWander_ = 0.0;
+    glm::vec3 headwayFrom_{0.0f};  // where it stood when it last made headway towards its target
+    double headwaySince_ = -1.0;
+    double holdUntil_ = 0.0;
 
     float cooldown_ = 0.0f;
     float windup_ = -1.0f;  // melee: seconds until the strike lands; < 0 when not striking

@@ -42,4 +42,16 @@ constexpr LayerMask kAllLayers = 0xffffffffu;
 constexpr LayerMask kDefaultRaycastLayers = ~(1u << 2);
 constexpr int kLayerCount = 32;
 
+// The layers the game's scenes use, named once (scene files write the numbers; docs/enemy-ai.md
+// has the table).
+namespace layer {
+constexpr int kDefault = 0;        // props, barrels, anything breakable
+constexpr int kIgnoreRaycast = 2;  // left out of ray casts unless asked for
+constexpr int kLevel = 8;          // the level's scenery: ground, walls, cover (the mesh's source)
+constexpr int kPlayer = 11;        // the first-person player
+constexpr int kEnemies = 13;       // hostile and passive characters, the first-person enemies
+constexpr int kFriends = 14;       // the player's companions and pets
+constexpr int kHostages = 15;
+}  // namespace layer
+
 }  // namespace engine

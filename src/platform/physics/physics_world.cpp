@@ -17,6 +17,7 @@
 #include "platform/physics/exact_casts.h"
 #include "platform/physics/exact_contacts.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/static_broadphase.h"
 #include "platform/reflect/describe.h"
 #include "platform/scene/scene_builder.h"
 
@@ -51,7 +52,10 @@ struct PhysicsWorld::Entry {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, the one in use last
     std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
     std::unique_ptr<btCollisionObject> co;
-    glm::vec3 offset{0.0f};  // a character's capsule middle from the object's origin
+    // The shape's middle from the object's origin, in the object's own axes: a character's capsule,
+    // or the one collider of a body that physics does not move, kept here rather than in a
+    // compound shape (the exact casts and box updates know no compounds).
+    glm::vec3 offset{0.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
@@ -64,6 +68,20 @@ using Entry = PhysicsWorld::Entry;
 
 Entry* entryOf(const btCollisionObject* co) {
     return static_cast<Entry*>(co->getUserPointer());
+}
+
+// Where the body of an object standing at `p`, turned by `q`, is: a character's capsule stays
+// upright whatever the object's turn.
+btTransform poseOf(const Entry& e, const glm::vec3& p, const glm::quat& q) {
+    btTransform t;
+    t.setIdentity();
+    if (e.kind == Entry::Kind::Character) {
+        t.setOrigin(bt(p + e.offset));
+    } else {
+        t.setOrigin(bt(p + q * e.offset));
+        t.setRotation(bt(q));
+    }
+    return t;
 }
 
 // Which bodies may touch: layers by the scene's matrix, and only pairs where something moves or
@@ -89,7 +107,7 @@ struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     ExactContacts exactContacts{dispatcher, config};
-    btDbvtBroadphase broadphase;
+    StaticBatchBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -116,8 +134,8 @@ btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
 }
 
 void PhysicsWorld::markDirty(const SceneObject& object) {
-    if (std::find(dirty_.begin(), dirty_.end(), object.id()) == dirty_.end())
-        dirty_.push_back(object.id());
+    // A scene of N colliders marks N objects: a search of the list for each was N x N.
+    if (dirtySet_.insert(object.id()).second) dirty_.push_back(object.id());
 }
 
 PhysicsWorld::Entry* PhysicsWorld::entryFor(const SceneObject& object) {
@@ -142,6 +160,26 @@ void PhysicsWorld::remove(size_t index) {
     // Keep the order of the rest: it is the order Bullet sees, and replays must match.
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
     for (size_t i = index; i < entries_.size(); ++i) byObject_[entries_[i]->object] = i;
+}
+
+void PhysicsWorld::removeMany(std::vector<size_t>& indices) {
+    if (indices.empty()) return;
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (size_t i : indices) {
+        takeOut(*entries_[i]);
+        byObject_.erase(entries_[i]->object);
+        entries_[i].reset();
+    }
+    // Keep the order of the rest: it is the order Bullet sees, and replays must match.
+    size_t kept = indices.front();
+    for (size_t i = indices.front(); i < entries_.size(); ++i)
+        if (entries_[i]) {
+            entries_[kept] = std::move(entries_[i]);
+            byObject_[entries_[kept]->object] = kept;
+            ++kept;
+        }
+    entries_.resize(kept);
 }
 
 void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
@@ -203,6 +241,10 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         }
         if (parts.size() == 1 && parts.front().second == glm::vec3(0.0f)) {
             shape = parts.front().first;
+        } else if (parts.size() == 1 && e.kind != Entry::Kind::Dynamic) {
+            // A moving body keeps its compound: its mass sits at the object's origin.
+            shape = parts.front().first;
+            e.offset = parts.front().second;
         } else {
             auto compound = std::make_unique<btCompoundShape>();
             for (auto& [part, at] : parts) {
@@ -218,14 +260,7 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
         return;  // nothing left to collide with: the caller drops the entry
     }
 
-    btTransform t;
-    t.setIdentity();
-    if (e.kind == Entry::Kind::Character) {
-        t.setOrigin(bt(e.position + e.offset));
-    } else {
-        t.setOrigin(bt(e.position));
-        t.setRotation(bt(e.rotation));
-    }
+    const btTransform t = poseOf(e, e.position, e.rotation);
     if (e.kind == Entry::Kind::Dynamic || e.kind == Entry::Kind::Kinematic) {
         const float mass = e.kind == Entry::Kind::Dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
         btVector3 inertia(0, 0, 0);
@@ -280,7 +315,9 @@ void PhysicsWorld::rebuild(Entry& e, SceneObject& object) {
             rb->pendingForce_ = glm::vec3(0.0f);
         }
     } else {
+        bullet_->broadphase.nextIsStatic = e.kind == Entry::Kind::Static;
         bullet_->world.addCollisionObject(e.co.get());
+        bullet_->broadphase.nextIsStatic = false;
     }
 }
 
@@ -296,10 +333,16 @@ void PhysicsWorld::flushDirty() {
     // components off first, so it is here too.
     std::vector<ObjectId> dirty;
     dirty.swap(dirty_);
+    dirtySet_.clear();
+    if (dirty.empty()) return;
+    // Static bodies made here join the broadphase together, in one build of its tree; bodies that
+    // go leave together, in one pass over the list.
+    bullet_->broadphase.beginStatic();
+    std::vector<size_t> gone;
     for (ObjectId id : dirty) {
         SceneObject* object = world_.object(id);
         if (!object) {
-            if (auto it = byObject_.find(id); it != byObject_.end()) remove(it->second);
+            if (auto it = byObject_.find(id); it != byObject_.end()) gone.push_back(it->second);
             continue;
         }
         Entry* e = entryFor(*object);
@@ -311,8 +354,10 @@ void PhysicsWorld::flushDirty() {
             byObject_[id] = entries_.size() - 1;
         }
         rebuild(*e, *object);
-        if (!e->co) remove(byObject_[id]);
+        if (!e->co) gone.push_back(byObject_[id]);
     }
+    bullet_->broadphase.endStatic();
+    removeMany(gone);
 }
 
 void PhysicsWorld::step(float dt, const Scene* scene) {
@@ -357,14 +402,7 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
         }
         e.position = p;
         e.rotation = q;
-        btTransform t;
-        t.setIdentity();
-        if (e.kind == Entry::Kind::Character) {
-            t.setOrigin(bt(p + e.offset));
-        } else {
-            t.setOrigin(bt(p));
-            t.setRotation(bt(q));
-        }
+        const btTransform t = poseOf(e, p, q);
         e.co->setWorldTransform(t);
         if (auto* body = btRigidBody::upcast(e.co.get())) {
             body->setInterpolationWorldTransform(t);
@@ -532,6 +570,7 @@ public:
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
         m_lambda_max = dir.dot(to - from);
+        length_ = m_lambda_max;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -547,6 +586,8 @@ public:
             btCollisionWorld::LocalRayResult local(co, nullptr, bt(hit.normal), hit.fraction);
             result_.addSingleResult(local, true);
         }
+        // The broadphase leaves out what lies beyond the closest hit so far.
+        m_lambda_max = result_.m_closestHitFraction * length_;
         return true;
     }
 
@@ -554,6 +595,7 @@ private:
     btVector3 from_, to_;
     btTransform fromPose_, toPose_;
     btCollisionWorld::RayResultCallback& result_;
+    btScalar length_ = 0.0f;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
@@ -624,8 +666,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
 
 CapsuleMoveResult PhysicsWorld::moveCharacter(CharacterBody& body, const glm::vec3& displacement) {
     SceneObject& object = body.object();
-    if (!dirty_.empty() && std::find(dirty_.begin(), dirty_.end(), object.id()) != dirty_.end())
-        flushDirty();
+    if (!dirtySet_.empty() && dirtySet_.count(object.id())) flushDirty();
     // Where its entry was last time, unless bodies made or removed since moved it.
     Entry* e = body.entryHint_ < entries_.size() && entries_[body.entryHint_]->object == object.id()
                    ? entries_[body.entryHint_].get()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,6 +79,8 @@ private:
     void rebuild(Entry& entry, SceneObject& object);
     void takeOut(Entry& entry);  // out of the Bullet world; the entry stays
     void remove(size_t index);
+    // Takes out the entries at these indices (each once) and closes the gaps in one pass.
+    void removeMany(std::vector<size_t>& indices);
     void dispatchEvents();
     Entry* entryFor(const SceneObject& object);
     Entry* entryForSerial(uint64_t serial) const;
@@ -87,7 +90,8 @@ private:
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<Entry>> entries_;              // in the order bodies were made
     std::unordered_map<SlotId, size_t, SlotIdHash> byObject_;  // object -> index in entries_
-    std::vector<ObjectId> dirty_;
+    std::vector<ObjectId> dirty_;                              // in the order they changed
+    std::unordered_set<SlotId, SlotIdHash> dirtySet_;          // the same, to ask of in one step
     uint64_t nextSerial_ = 1;
     const Scene* settingsScene_ = nullptr;
     PhysicsSettings settings_;

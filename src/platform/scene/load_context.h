@@ -43,6 +43,9 @@ public:
     // The path of the prefab root that the object being read belongs to ("" outside prefabs):
     // "./" paths start there.
     std::string prefabRoot;
+    // The scene was read from its file (not from text given in code): what is worked out from it
+    // may be kept beside that file.
+    bool onDisk = false;
 
     std::string where() const;
     [[noreturn]] void fail(const std::string& expected, const nlohmann::json& got) const;

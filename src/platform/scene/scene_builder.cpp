@@ -214,6 +214,7 @@ void SceneBuilder::read() {
     doc_ = std::move(parsed.value);
     scene_ = &world_.createScene(sceneName_, buildIndex_);
     ctx_ = std::make_unique<LoadContext>(world_, *scene_, file_);
+    ctx_->onDisk = !haveText_;
     for (const JsonPath& p : parsed.repeatedKeys)
         Log::warning(locate(p) + ": key '" + p.back() + "' is given twice; the last one counts");
     if (!doc_.is_object()) ctx_->fail("a scene: an object with \"objects\"", doc_);

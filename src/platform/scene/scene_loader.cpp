@@ -23,22 +23,31 @@ void SceneLoader::readBuildList() {
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         throw SceneFileError(file + ": expected {\"scenes\": [\"Name\", ...]}");
     buildList_.clear();
-    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
-        const auto& entry = doc["scenes"][i];
+    buildIndex_.clear();
+    const auto& scenes = doc["scenes"];
+    // Looked up by name through a hash: a list of 100,000 names once took seconds to check.
+    std::vector<std::string> list;
+    std::unordered_map<std::string, int> index;
+    list.reserve(scenes.size());
+    index.reserve(scenes.size());
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const auto& entry = scenes[i];
         if (!entry.is_string() || !isSceneName(entry.get<std::string>()))
             throw SceneFileError(file + ": scenes[" + std::to_string(i) +
                                  "]: expected a scene name, got " + describeJson(entry));
-        const std::string name = entry.get<std::string>();
-        if (buildIndexOf(name))
+        const std::string& name = entry.get_ref<const std::string&>();
+        if (!index.emplace(name, static_cast<int>(i)).second)
             throw SceneFileError(file + ": scene '" + name + "' is listed twice");
-        buildList_.push_back(name);
+        list.push_back(name);
     }
+    buildList_ = std::move(list);
+    buildIndex_ = std::move(index);
 }
 
 std::optional<int> SceneLoader::buildIndexOf(const std::string& name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i] == name) return static_cast<int>(i);
-    return std::nullopt;
+    auto it = buildIndex_.find(name);
+    if (it == buildIndex_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> SceneLoader::nameOf(int buildIndex) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -81,6 +82,7 @@ private:
     World& world_;
     std::string scenesDir_;
     std::vector<std::string> buildList_;
+    std::unordered_map<std::string, int> buildIndex_;  // name -> its place in buildList_
     std::optional<std::string> pendingLoad_;
     std::deque<std::shared_ptr<AsyncOperation>> asyncLoads_;
     uint64_t switches_ = 0;

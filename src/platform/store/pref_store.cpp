@@ -1,18 +1,24 @@
 #include "platform/store/pref_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/log.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include "platform/core/number_text.h"
+#include "platform/store/store_writer.h"
 
 namespace engine {
 namespace {
@@ -37,6 +43,20 @@ std::string timestamp() {
 
 PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;  // memory only, quietly
+    if (!lock()) {
+        // Two games writing one store lose each other's updates (each keeps its own values and the
+        // last save wins): the second one reads what was saved and keeps its changes to itself.
+        if (open(Mode::Read) != OpenResult::Ok) {
+            close();
+            values_.clear();
+        }
+        close();
+        writable_ = false;
+        warnOnce("preference store '" + path_ +
+                 "' is in use by another instance of the game: this one plays on a copy in "
+                 "memory and saves nothing");
+        return;
+    }
     OpenResult result = open(Mode::Write);
     if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
         setAside(
@@ -62,12 +82,36 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
 }
 
 PrefStore::~PrefStore() {
+    // What was handed over lands first; writes no save took stay unsaved, as after a crash.
+    if (writer_) {
+        writer_->flush();
+        reportWriterFailure();
+    }
     close();
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }
 
 void PrefStore::close() {
+    writer_.reset();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+bool PrefStore::lock() {
+    // An advisory lock on a file of its own beside the store: SQLite's locks on the store itself
+    // let any number of connections in, and flock() is held per open file, so a second store
+    // object in the same process is kept out too. Where no lock file can be made (a read-only
+    // folder, a missing one) nothing can be written either, and the open that follows says so.
+    const std::string lockPath = path_ + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    lockFd_ = fd;
+    return true;
 }
 
 void PrefStore::warnOnce(const std::string& text) {
@@ -169,33 +213,75 @@ PrefStore::OpenResult PrefStore::open(Mode mode) {
         }
         return fail();
     }
-    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-        if (!key) continue;
-        switch (sqlite3_column_int(read, 1)) {
-            case kInt:
-                values_[key] = static_cast<int>(sqlite3_column_int64(read, 2));
-                break;
-            case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(read, 2));
-                break;
-            case kString: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 2));
-                values_[key] = std::string(text ? text : "");
-                break;
-            }
-            default:
-                Log::warning(std::string("preference store: key '") + key +
-                             "' has an unknown type; ignored");
-        }
-    }
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) readRow(read);
     sqlite3_finalize(read);
     if (rc != SQLITE_DONE) {
         values_.clear();
         return fail();
     }
     writable_ = !readOnly;
+    if (writable_) writer_ = std::make_unique<StoreWriter>(db_);
     return OpenResult::Ok;
+}
+
+void PrefStore::readRow(sqlite3_stmt* row) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (!keyText) return;
+    const std::string key = keyText;
+    const int storage = sqlite3_column_type(row, 2);
+    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    auto outOfRange = [&](const std::string& held, const std::string& readAs, const char* range) {
+        Log::warning("preference store: key '" + key + "' holds " + held + ", outside " + range +
+                     "; read as " + readAs);
+    };
+    switch (sqlite3_column_int(row, 1)) {
+        case kInt: {
+            // Sums on coins and levels are done in 32 bits: a wider value saturates rather than
+            // coming back as whatever its low bits make (3000000000 read as -1294967296).
+            constexpr int64_t lo = std::numeric_limits<int>::min();
+            constexpr int64_t hi = std::numeric_limits<int>::max();
+            const char* range = "the integers a key holds (-2147483648 to 2147483647)";
+            if (storage == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_column_int64(row, 2);
+                const int64_t kept = std::clamp(v, lo, hi);
+                if (kept != v) outOfRange(std::to_string(v), std::to_string(kept), range);
+                values_[key] = static_cast<int>(kept);
+            } else if (storage == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(row, 2);
+                const int kept = v >= static_cast<double>(hi)   ? static_cast<int>(hi)
+                                 : v <= static_cast<double>(lo) ? static_cast<int>(lo)
+                                                                : static_cast<int>(std::trunc(v));
+                if (static_cast<double>(kept) != v)
+                    outOfRange(shortestNumberText(v), std::to_string(kept), range);
+                values_[key] = kept;
+            } else {
+                Log::warning("preference store: key '" + key +
+                             "' is an integer key but holds no number; ignored");
+            }
+            break;
+        }
+        case kFloat: {
+            if (!number) {
+                Log::warning("preference store: key '" + key +
+                             "' is a float key but holds no number; ignored");
+                break;
+            }
+            const double v = sqlite3_column_double(row, 2);
+            constexpr double top = std::numeric_limits<float>::max();
+            const double kept = std::clamp(v, -top, top);
+            if (kept != v)
+                outOfRange(shortestNumberText(v), shortestNumberText(kept), "the range of a float");
+            values_[key] = static_cast<float>(kept);
+            break;
+        }
+        case kString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            values_[key] = std::string(text ? text : "");
+            break;
+        }
+        default:
+            Log::warning("preference store: key '" + key + "' has an unknown type; ignored");
+    }
 }
 
 PrefStore::Identity PrefStore::identify() {
@@ -310,57 +396,43 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }
 
+void PrefStore::reportWriterFailure() {
+    if (!writer_) return;
+    if (std::optional<std::string> why = writer_->takeFailure())
+        warnOnce("preference store '" + path_ + "' could not be saved (" + *why +
+                 "); changes are kept for this run");
+}
+
 bool PrefStore::save() {
+    reportWriterFailure();
     if (dirty_.empty()) return true;
-    if (!db_ || !writable_) {
+    if (!writer_) {
         if (!path_.empty())
             warnOnce("preference store '" + path_ +
                      "' cannot be written; changes last for this run only");
         if (path_.empty()) dirty_.clear();
         return path_.empty();
     }
-    auto exec = [&](const char* sql) {
-        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    };
-    if (!exec("BEGIN IMMEDIATE")) {
-        warnOnce("preference store '" + path_ + "' could not be saved: " + sqlite3_errmsg(db_));
-        return false;
-    }
-    sqlite3_stmt* put = nullptr;
-    bool ok =
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
-                           -1, &put, nullptr) == SQLITE_OK;
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-        const Value& v = values_.at(*it);
-        sqlite3_bind_text(put, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(put, 2, static_cast<int>(v.index()));
-        if (const int* i = std::get_if<int>(&v))
-            sqlite3_bind_int64(put, 3, *i);
-        else if (const float* f = std::get_if<float>(&v))
-            sqlite3_bind_double(put, 3, *f);
-        else {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_text(put, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        ok = sqlite3_step(put) == SQLITE_DONE;
-        sqlite3_reset(put);
-    }
-    sqlite3_finalize(put);
-    if (ok) ok = exec("COMMIT");
-    if (!ok) {
-        const std::string reason = sqlite3_errmsg(db_);
-        exec("ROLLBACK");
-        warnOnce("preference store '" + path_ + "' could not be saved (" + reason +
-                 "); changes are kept for this run");
-        return false;
-    }
+    // What the store holds now, for the keys written since the last save: a later write does not
+    // reach this batch, whenever it is committed.
+    StoreBatch batch;
+    for (const std::string& key : dirty_) batch.emplace(key, values_.at(key));
     dirty_.clear();
-#ifdef __EMSCRIPTEN__
-    // A page's files live in memory: this copies the store's folder to the browser's storage in
-    // one transaction (web_saves.js), so the save lands there whole or not at all.
-    EM_ASM(if (Module['persistSaves']) Module['persistSaves'](););
-#endif
+    writer_->hand(std::move(batch));
     return true;
+}
+
+bool PrefStore::flush() {
+    const bool handed = save();
+    if (!writer_) return handed;
+    const bool landed = writer_->flush();
+    reportWriterFailure();
+    return landed;
+}
+
+PrefStore::Commits PrefStore::commits() const {
+    if (!writer_) return {};
+    return {writer_->commits(), writer_->commitsWaitedFor()};
 }
 
 }  // namespace engine

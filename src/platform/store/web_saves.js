@@ -1,7 +1,8 @@
 // Saves in a web page: the folder of the preference store lives in IndexedDB through emscripten's
-// IDBFS. It is read back before the game starts, and every completed save copies the folder to
-// IndexedDB in one transaction (Module.persistSaves, called by the store after each commit), so a
-// save lands there whole or not at all; a closed tab or a reload keeps the last one that landed.
+// IDBFS. It is read back before the game starts, and every batch the store's writer commits
+// (between frames, on a timer of the page's) copies the folder to IndexedDB in one transaction
+// (Module.persistSaves), so a batch lands there whole or not at all; a closed tab or a reload
+// keeps the last one that landed.
 (function () {
   var dir = '/saves';
   var syncing = false;

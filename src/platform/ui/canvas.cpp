@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-glm::vec2 gScreen{1280.0f, 720.0f};
+glm::vec2 gScreen = kReferenceResolution;
 SafeInsets gInsets;
 }  // namespace
 
@@ -151,7 +151,7 @@ void Canvas::fieldsApplied() {
     if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) {
         Log::warning("Canvas on '" + object().path() +
                      "' needs a referenceResolution above 0 by 0; using 1280 x 720");
-        referenceResolution = {1280.0f, 720.0f};
+        referenceResolution = kReferenceResolution;
     }
     if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {
         Log::warning("Canvas on '" + object().path() +

@@ -30,6 +30,10 @@
 
 namespace engine {
 
+// The screen the game's UI is laid out for (a phone held sideways, 16:9), scaled to the real one;
+// also the headless screen and the window's first size.
+inline constexpr glm::vec2 kReferenceResolution{1280.0f, 720.0f};
+
 class SceneObject;
 
 // One drawable or hittable UI element, in draw order (later ones on top).
@@ -44,7 +48,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class Canvas : public Component {
     COMPONENT(Canvas)
 public:
-    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    glm::vec2 referenceResolution = kReferenceResolution;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 1.0f;  // 0: match the width, 1: the height
     int sortOrder = 0;                // higher canvases draw on top
@@ -77,7 +81,7 @@ class Scene;
 // costs a few canvases.
 std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly);
 
-// The size of the screen UI lays out on, in pixels: the window's, or 1280 x 720 headless.
+// The size of the screen UI lays out on, in pixels: the window's, or the reference headless.
 glm::vec2 screenSize();
 void setScreenSize(glm::vec2 size);
 

@@ -42,7 +42,7 @@ void UIPanel::apply(PanelMotion motion, float visible) {
     const Canvas* canvas = nullptr;
     for (; o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
     const glm::vec2 screen =
-        canvas ? canvas->canvasRect(screenSize()).size() : glm::vec2(1280, 720);
+        canvas ? canvas->canvasRect(screenSize()).size() : kReferenceResolution;
     const float away = 1.0f - visible;
     rt->animationOffset = {0, 0};
     rt->animationAlpha = 1.0f;

@@ -94,7 +94,7 @@ EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
 
 // Saves when the tab closes or the page is left while still showing.
 const char* onBeforeUnload(int, const void*, void*) {
-    if (Runtime::exists()) subsystem<PrefStore>().save();
+    if (Runtime::exists()) subsystem<PrefStore>().flush();
     return nullptr;
 }
 #endif
@@ -298,7 +298,8 @@ EMSCRIPTEN_KEEPALIVE void game_set_pref_int(const char* key, int value) {
     engine::subsystem<engine::PrefStore>().setInt(key, value);
 }
 
-// Sets and saves one value; 1 when the save landed.
+// Sets and saves one value; 1 when the store took the save (the page hears onSavesPersisted once
+// its batch reached IndexedDB).
 EMSCRIPTEN_KEEPALIVE int game_save_pref_int(const char* key, int value) {
     engine::PrefStore& prefs = engine::subsystem<engine::PrefStore>();
     prefs.setInt(key, value);

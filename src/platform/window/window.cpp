@@ -261,7 +261,8 @@ void Window::goAway(Away why) {
     if (!first) return;
     // The scene hears first (a level in play pauses), so what it changes is saved with the rest.
     subsystem<Application>().setSuspended(true);
-    subsystem<PrefStore>().save();
+    // A phone may end a game in the background without a word: on disk before it pauses.
+    subsystem<PrefStore>().flush();
     Log::info(why == Hidden    ? "in the background: saved and paused"
               : why == Upright ? "turned upright: saved and paused"
                                : "out of focus: saved and paused");

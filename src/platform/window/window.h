@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/render_scale.h"
+#include "platform/ui/canvas.h"
 
 struct SDL_Window;
 
@@ -25,8 +26,8 @@ class SceneTarget;
 class UiRenderer;
 
 struct WindowOptions {
-    int width = 1280;  // a phone held sideways
-    int height = 720;
+    int width = int(kReferenceResolution.x);  // a phone held sideways
+    int height = int(kReferenceResolution.y);
     bool offscreen =
         false;  // draw without showing anything (screenshots on machines without a display)
     std::string title = "Mission Strike";

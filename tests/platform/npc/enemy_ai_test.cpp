@@ -150,3 +150,53 @@ TEST_F(Fight, AKillCountsOncePaysOnceAndTheBodyFallsAndStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Who hears a noise: everyone within its radius times their hearing, wherever in the arena they
+// stand, measured where they stand at the moment of the noise (also after a step across the edge
+// of its reach since the frame's first noise, up to the 2 m a run covers in a frame); the deaf,
+// the dead and the one who made it never.
+struct Listener {
+    const char* name;
+    glm::vec3 at;
+    float hearing;
+    bool hears;
+};
+
+class Hearing : public test::NpcArena {};
+
+TEST_F(Hearing, ANoiseReachesExactlyThoseWithinItsRadiusTimesTheirHearing) {
+    const Listener listeners[] = {
+        {"Near", {3, 0, -5}, 1.0f, true},        {"JustIn", {-9.9f, 0, 0}, 1.0f, true},
+        {"JustOut", {10.1f, 0, 0}, 1.0f, false}, {"Far", {-25, 0, -25}, 1.0f, false},
+        {"Deaf", {2, 0, 2}, 0.0f, false},        {"Keen", {0, 0, -19}, 2.0f, true},
+        {"HalfDeaf", {-6, 0, -6}, 0.5f, false},  {"Dead", {4, 0, 4}, 1.0f, false},
+        {"Maker", {1, 0, -1}, 1.0f, false},      {"WalksIn", {-10.5f, 0, -3}, 1.0f, true},
+        {"WalksOut", {0, 0, 9.5f}, 1.0f, false},
+    };
+    std::vector<Placement> placed;
+    for (const Listener& l : listeners)
+        placed.push_back({"soldier",
+                          l.name,
+                          l.at,
+                          0.0f,
+                          {{"sightRange", 0},
+                           {"closeAwareness", 0},
+                           {"hunter", false},
+                           {"hearing", l.hearing},
+                           {"health", 1000}}});
+    build(placed, {-20, 0, 20});
+    t.frames(1);
+    npc("Dead").ApplyDamage(5000);
+    // A noise elsewhere first: whatever the hearing keeps of where everyone stands is made now.
+    engine::makeNoise({{25, 0, 25}, 1.0f, nullptr, false});
+    // Then, in the same frame, one steps into the reach of the noise to come and one out of it.
+    t.at("WalksIn").transform().setPosition({-9.2f, 0, -3});
+    t.at("WalksOut").transform().setPosition({0, 0, 10.8f});
+    engine::makeNoise({{0, 0, 0}, 10.0f, &t.at("Maker"), false});
+    for (const Listener& l : listeners)
+        EXPECT_EQ(npc(l.name).remembers(), l.hears) << l.name << " at the noise's reach";
+}
+
+}  // namespace

@@ -232,6 +232,99 @@ TEST(Physics, RayCastsReportTheFirstHitAndHonourTheLayerMask) {
     EXPECT_EQ(hit.object->name(), "Back");
 }
 
+// A collider off its object's origin (a soldier's capsule stands on its feet) is where its
+// object puts it, turned with it, on every kind of body, and after the object is moved.
+struct OffsetCase {
+    const char* name;
+    const char* body;  // components beside the collider
+    float yaw;         // the object's turn, degrees
+    const char* collider;
+    float x;               // where the ray along +X from (0, 1.5, 0) meets it, before a move of 2 m
+    float within = 1e-3f;  // a compound goes through Bullet's general ray test, with its margin
+};
+
+class OffsetCollider : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetCollider, IsHitWhereItsObjectPutsIt) {
+    const OffsetCase& c = GetParam();
+    PhysicsEngine t;
+    t.live(std::string(R"({"settings": {"physics": {"gravity": [0, 0, 0]}}, "objects": [
+      {"name": "Body", "position": [5, 0, 0], "rotation": [0, )") +
+           std::to_string(c.yaw) + R"(, 0], "components": [)" + c.collider + c.body + "]}]}");
+    auto& physics = t->physics();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 1.5f, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Body");
+    EXPECT_NEAR(hit.point.x, c.x, c.within);
+    EXPECT_FALSE(physics.raycast({0, 0.2f, 0}, {1, 0, 0}, 100.0f, hit))
+        << "nothing where the collider would be without its offset";
+    t.at("Body").transform().setPosition({7, 0, 0});
+    t.frames(2);
+    ASSERT_TRUE(physics.raycast({0, 1.5f, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_NEAR(hit.point.x, c.x + 2.0f, c.within) << "moved with its object";
+}
+
+constexpr const char* kCapsuleOnItsFeet =
+    R"({"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.45, 0]})";
+constexpr const char* kBoxAside = R"({"type": "BoxCollider", "center": [0, 1.5, 1]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, OffsetCollider,
+    ::testing::Values(
+        OffsetCase{"static_capsule", "", 0.0f, kCapsuleOnItsFeet, 4.6f},
+        OffsetCase{"kinematic_capsule", R"(, {"type": "RigidBody", "isKinematic": true})", 0.0f,
+                   kCapsuleOnItsFeet, 4.6f},
+        OffsetCase{"dynamic_capsule", R"(, {"type": "RigidBody", "useGravity": false})", 0.0f,
+                   kCapsuleOnItsFeet, 4.6f, 5e-3f},
+        // Turned a quarter about y, the box's offset along its own z points along world +x.
+        OffsetCase{"static_box_turned", "", 90.0f, kBoxAside, 5.5f},
+        OffsetCase{"kinematic_box_turned", R"(, {"type": "RigidBody", "isKinematic": true})", 90.0f,
+                   kBoxAside, 5.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Static bodies that join the world together go into the broadphase in one build of its tree,
+// which must answer as one filled body by body does: stacked in one place or spread out, with
+// some taken away again and one moved.
+TEST(Physics, StaticBodiesAddedTogetherAreFoundByEveryQueryAndLeaveCleanly) {
+    PhysicsEngine t;
+    std::string objects;
+    for (int i = 0; i < 300; ++i)  // a stack of identical boxes, the tree's worst case
+        objects += std::string(objects.empty() ? "" : ",") + R"({"name": "Stack)" +
+                   std::to_string(i) +
+                   R"(", "position": [0, 0, 0], "components": [{"type": "BoxCollider"}]})";
+    for (int i = 0; i < 300; ++i)  // and a row along x, 2 m apart, from x = 10
+        objects += R"(,{"name": "Row)" + std::to_string(i) + R"(", "position": [)" +
+                   std::to_string(10 + 2 * i) +
+                   R"(, 0, 5], "components": [{"type": "BoxCollider"}]})";
+    t.live(R"({"settings": {"physics": {"gravity": [0, 0, 0]}}, "objects": [)" + objects + "]}");
+    auto& physics = t->physics();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({-5, 0, 0}, {1, 0, 0}, 100.0f, hit));
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-4f);
+    EXPECT_EQ(physics.bodyCount(), 600u);
+    EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 0.1f).size(), 300u) << "every box of the stack";
+    for (int i : {0, 150, 299}) {
+        SCOPED_TRACE("row box " + std::to_string(i));
+        const float x = 10.0f + 2.0f * static_cast<float>(i);
+        ASSERT_TRUE(physics.raycast({x, 5, 5}, {0, -1, 0}, 10.0f, hit));
+        EXPECT_EQ(hit.object->name(), "Row" + std::to_string(i));
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    }
+
+    for (int i = 0; i < 300; i += 2) t->world().destroy(t.at("Row" + std::to_string(i)));
+    t->world().destroy(t.at("Stack7"));
+    t.at("Row1").transform().setPosition({0, 0, -20});
+    t.frames(2);
+    EXPECT_EQ(physics.bodyCount(), 449u);
+    EXPECT_FALSE(physics.raycast({10, 5, 5}, {0, -1, 0}, 10.0f, hit)) << "a destroyed one is gone";
+    EXPECT_FALSE(physics.raycast({12, 5, 5}, {0, -1, 0}, 10.0f, hit)) << "Row1 has moved away";
+    ASSERT_TRUE(physics.raycast({16, 5, 5}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Row3");
+    ASSERT_TRUE(physics.raycast({0, 5, -20}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.object->name(), "Row1") << "and is found where it went";
+    EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 0.1f).size(), 299u);
+}
+
 TEST(Physics, ASphereOverlapLeavesTriggerVolumesAndOtherLayersOut) {
     PhysicsEngine t;
     t.live(R"({"objects": [

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/pref_store.h"
@@ -49,7 +52,7 @@ TEST_F(StoreFile, TypedReadsDefaultsAndTypeMismatch) {
     EXPECT_EQ(s.getString("coins", "x"), "x");
     s.setString("coins", "many");
     EXPECT_EQ(s.getInt("coins"), 0) << "a key holds one value of one type at a time";
-    EXPECT_TRUE(s.save());
+    EXPECT_TRUE(s.flush());
 
     PrefStore reopened(path());
     EXPECT_EQ(reopened.getString("coins"), "many");
@@ -68,7 +71,7 @@ TEST_F(StoreFile, UnsavedWritesAreNotInTheFile) {
     EXPECT_EQ(reopened.getInt("coins"), 10);
 }
 
-TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
+TEST_F(StoreFile, AKillDuringFlushesKeepsExactlyTheLastCompletedOne) {
     std::mt19937 rng(1234);
     int before = 0;  // what the store held when the round began
     for (int round = 0; round < 12; ++round) {
@@ -85,7 +88,7 @@ TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
                 s.setInt("b", i);
                 s.setString("c", std::to_string(i));
                 s.setFloat("d", static_cast<float>(i));
-                if (!s.save()) _exit(3);
+                if (!s.flush()) _exit(3);
                 (void)!write(report[1], &i, sizeof i);
                 s.setInt("a", -i);  // never saved: must not survive the kill
                 s.setInt("b", -i);
@@ -120,6 +123,99 @@ TEST_F(StoreFile, AKillDuringSavesKeepsExactlyTheLastCompletedSave) {
     }
 }
 
+// What another store object on the same file would read: it takes no lock and writes nothing.
+int savedInt(const std::string& path, const char* key) {
+    return PrefStore(path).getInt(key, -1);
+}
+
+TEST_F(StoreFile, ASaveLandsByItselfWithoutTheCallerWaitingForTheDisk) {
+    PrefStore s(path());
+    s.setInt("coins", 30);
+    s.setString("Mode", "Auto");
+    ASSERT_TRUE(s.save());
+    EXPECT_FALSE(s.hasUnsavedChanges()) << "the save took every write so far";
+    s.setInt("coins", 60);  // after the save: not part of it
+    int seen = -1;
+    for (int i = 0; i < 500 && seen != 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seen = savedInt(path(), "coins");
+    }
+    EXPECT_EQ(seen, 30) << "the writer commits a save without a flush or a further save";
+    EXPECT_EQ(s.commits().waitedFor, 0u) << "and nobody waited for it";
+    EXPECT_EQ(s.commits().total, 1u) << "the two writes went in one commit";
+    EXPECT_EQ(s.getInt("coins"), 60) << "reads see the later write at once";
+}
+
+TEST_F(StoreFile, OneGameAtATimeOwnsTheStoreASecondPlaysOnACopyInMemory) {
+    PrefStore first(path());
+    first.setInt("coins", 500);
+    ASSERT_TRUE(first.flush());
+    {
+        PrefStore second(path());
+        EXPECT_FALSE(second.owner());
+        EXPECT_EQ(second.getInt("coins"), 500) << "it reads the saved progress";
+        EXPECT_TRUE(engine::Log::contains(
+            "preference store '" + path() +
+            "' is in use by another instance of the game: this one plays on a copy in memory "
+            "and saves nothing"));
+        second.setInt("coins", 9);
+        EXPECT_FALSE(second.flush()) << "and saves nothing";
+        EXPECT_EQ(second.getInt("coins"), 9) << "its own changes last for its run";
+    }
+    first.setInt("gems", 1);
+    EXPECT_TRUE(first.flush());
+    EXPECT_EQ(first.getInt("coins"), 500);
+    EXPECT_TRUE(first.owner());
+    EXPECT_EQ(savedInt(path(), "coins"), 500) << "the copy's change never reached the file";
+    EXPECT_EQ(savedInt(path(), "gems"), 1) << "the owner's saves still do";
+}
+
+TEST_F(StoreFile, TheStoreIsFreeAgainOnceItsOwnerIsGone) {
+    {
+        PrefStore first(path());
+        first.setInt("coins", 5);
+        first.save();  // handed over; the owner's end commits it
+    }
+    PrefStore next(path());
+    EXPECT_TRUE(next.owner());
+    EXPECT_EQ(next.getInt("coins"), 5);
+    next.setInt("coins", 6);
+    EXPECT_TRUE(next.flush());
+}
+
+TEST_F(StoreFile, AStoreHeldByAnotherProcessIsReadButNotWritten) {
+    {
+        PrefStore s(path());
+        s.setInt("coins", 70);
+        s.save();
+    }
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::setEcho(false);
+        PrefStore held(path());
+        char c = held.owner() ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(go[0], &c, 1);  // holds the store until the parent is done
+        _exit(0);
+    }
+    char owned = 0;
+    ASSERT_EQ(read(ready[0], &owned, 1), 1);
+    EXPECT_EQ(owned, 'y');
+    {
+        PrefStore s(path());
+        EXPECT_FALSE(s.owner()) << "another game has it";
+        EXPECT_EQ(s.getInt("coins"), 70);
+    }
+    (void)!write(go[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(PrefStore(path()).owner()) << "its lock went with it";
+}
+
 struct Damage {
     const char* name;
     std::string bytes;
@@ -138,7 +234,7 @@ TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsOnAnEmptyStore) {
     EXPECT_TRUE(engine::Log::contains("preference store '" + path() + "' is damaged; kept it as '" +
                                       s.setAsidePath() + "' and started with an empty store"));
     s.setInt("coins", 5);
-    EXPECT_TRUE(s.save()) << "the fresh store works";
+    EXPECT_TRUE(s.flush()) << "the fresh store works";
     EXPECT_EQ(PrefStore(path()).getInt("coins"), 5);
 }
 
@@ -270,5 +366,65 @@ TEST_F(StoreFile, AReadOnlyFolderKeepsTheSavedProgressReadableAndSaysSavingIsOff
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(fileBytes(path()), before) << "nothing was written";
 }
+
+// Values only another program or a tampered file can leave under our keys.
+struct StoredNumber {
+    const char* name;
+    const char* sql;  // the value column's SQL, under type 0 (int) or 1 (float)
+    int type;
+    bool present;         // it reads as a value (else as absent, the reader's default)
+    double reads;         // what getInt or getFloat gives
+    const char* warning;  // part of the warning (empty: none)
+};
+
+class StoredNumbers : public StoreFile, public ::testing::WithParamInterface<StoredNumber> {};
+
+TEST_P(StoredNumbers, ReadAsTheNearestValueAKeyHoldsNeverAsTheirLowBits) {
+    const StoredNumber& c = GetParam();
+    makeDatabase(path(), std::string("PRAGMA application_id = ") +
+                             std::to_string(PrefStore::kApplicationId) +
+                             "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                             "NOT NULL, value); INSERT INTO prefs VALUES ('coins', " +
+                             std::to_string(c.type) + ", " + c.sql + ");");
+    PrefStore s(path());
+    EXPECT_TRUE(s.setAsidePath().empty()) << "the store is ours and sound; only the value is odd";
+    EXPECT_EQ(s.hasKey("coins"), c.present);
+    if (c.type == 0)
+        EXPECT_EQ(s.getInt("coins", -7), c.present ? static_cast<int>(c.reads) : -7);
+    else
+        EXPECT_EQ(s.getFloat("coins", -7.0f), c.present ? static_cast<float>(c.reads) : -7.0f);
+    bool warned = false;
+    for (const auto& line : engine::Log::lines())
+        warned = warned || (line.level == engine::LogLevel::Warning &&
+                            line.text.find("key 'coins'") != std::string::npos &&
+                            line.text.find(c.warning) != std::string::npos);
+    EXPECT_EQ(warned, *c.warning != '\0') << "a warning that names the key and what it held";
+}
+
+constexpr double kIntTop = std::numeric_limits<int>::max();
+constexpr double kIntBottom = std::numeric_limits<int>::min();
+constexpr double kFloatTop = std::numeric_limits<float>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredNumbers,
+    ::testing::Values(
+        StoredNumber{"in_range", "2147483647", 0, true, kIntTop, ""},
+        StoredNumber{"three_billion", "3000000000", 0, true, kIntTop,
+                     "holds 3000000000, outside the integers a key holds"},
+        StoredNumber{"int64_max", "9223372036854775807", 0, true, kIntTop,
+                     "holds 9223372036854775807"},
+        StoredNumber{"minus_three_billion", "-3000000000", 0, true, kIntBottom,
+                     "read as -2147483648"},
+        StoredNumber{"a_real_1e300_under_an_int_key", "1e300", 0, true, kIntTop, "holds 1e+300"},
+        StoredNumber{"a_fraction_under_an_int_key", "2.5", 0, true, 2, "read as 2"},
+        StoredNumber{"text_under_an_int_key", "'lots'", 0, false, 0, "holds no number"},
+        StoredNumber{"null_under_an_int_key", "NULL", 0, false, 0, "holds no number"},
+        StoredNumber{"a_real_1e300_under_a_float_key", "1e300", 1, true, kFloatTop,
+                     "outside the range of a float"},
+        StoredNumber{"minus_1e300_under_a_float_key", "-1e300", 1, true, -kFloatTop,
+                     "outside the range of a float"},
+        StoredNumber{"an_int_under_a_float_key", "4", 1, true, 4.0, ""},
+        StoredNumber{"a_blob_under_a_float_key", "x'00ff'", 1, false, 0, "holds no number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "ads/AdRequests.h"
+#include "game/common/ad_requests.h"
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 
-namespace ads {
+namespace common {
 namespace {
 void ask(const char* handler) {
     if (engine::SceneObject* adds = engine::runtime().world().find("adds"))
@@ -18,4 +18,4 @@ void askVideoAd() {
     ask("KorvJust");
 }
 
-}  // namespace ads
+}  // namespace common
