@@ -26,7 +26,11 @@ click 470 330   # PLAY
 click 345 395   # DESERT
 wait "$pid"
 DRIVE
-GAME=$game SCN=$scn xvfb-run -a -s "-screen 0 1280x720x24" bash "$scn.drive"
+# Under the sanitizers the window's session is not checked for leaks: the X, D-Bus and GL
+# libraries behind a real window keep allocations until exit, some from libraries already unloaded
+# by then (which no suppression can name). The headless replay below is checked as every run is.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  GAME=$game SCN=$scn xvfb-run -a -s "-screen 0 1280x720x24" bash "$scn.drive"
 rm -f "$scn.drive"
 lines=$(grep -c -E '^(mouse|pointer move|hold|release|finger)' "$scn" || true)
 if [ "$lines" -lt 4 ]; then
