@@ -1,13 +1,13 @@
 // The frame budget at scale, headless on whatever core it is pinned to (taskset -c 1):
 //   play N   a whole frame of the bot playing "Dry" among N soldiers: the bot's reading and its
-//            hands (autoplay's fighter), then the engine's step (logic, physics, navigation, enemy
-//            perception and attacks), then the layout of every canvas the renderer would draw
-//            (the HUD). Soldiers and player are too tough to die, so N stays N. Each frame is then
-//            drawn offscreen at 1280 x 720 (untimed in the frame's figure): the draw calls, the
-//            triangles and the 3D renderer's own CPU time per frame are reported beside it, the
-//            GPU's drawing waited for outside every timed part (--draw 0 leaves the drawing out).
-//            The same on the heaviest of the other maps, "City" (the most colliders and objects),
-//            at 20 and 100.
+//            hands (autoplay's fighter, reading the screen), then the engine's step (logic,
+//            physics, navigation, enemy perception and attacks), then the layout of every canvas
+//            the renderer would draw (the HUD). Soldiers and player are too tough to die, so N
+//            stays N. Each frame is then drawn offscreen at 1280 x 720 (untimed in the frame's
+//            figure): the draw calls, the triangles and the 3D renderer's own CPU time per frame
+//            are reported beside it, the GPU's drawing waited for outside every timed part (--draw
+//            0 leaves the drawing out). The same on the heaviest of the other maps, "City" (the
+//            most colliders and objects), at 20 and 100.
 //   load     loading each map of the build list (a scene with a navigation mesh), from the front
 //            menu, until its first frame: the first load with no cached mesh (it bakes and keeps
 //            the mesh beside the scene), then loads that read it back. --scene NAME loads one.
@@ -32,6 +32,8 @@
 
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
+#include "autoplay/screen.h"
+#include "autoplay/surface.h"
 #include "game/make_engine.h"
 #include "level/InGamelevleGreen.h"
 #include "level/Level1.h"
@@ -156,11 +158,13 @@ void play(const std::string& scene, int n, int frames, bool draw) {
         }
     }
     autoplay::Hands hands(e.input());
-    autoplay::Fighter fighter(e, hands, 7);
+    autoplay::Surface surface{e.world(),   e.clock(),   e.input(),
+                              e.pointer(), e.physics(), e.ads().screen()};
+    autoplay::Fighter fighter(surface, hands, autoplay::Profile{}, 7);
     const double dt = 1.0 / 60.0;
     size_t elements = 0;
     auto frame = [&] {
-        fighter.play();
+        fighter.play(autoplay::readScreen(surface));
         e.step(dt);
         elements = layOutCanvases(e);
     };
@@ -249,7 +253,9 @@ void kills(int frames) {
         };
         for (int i = 0; i < 20; ++i) place();
         autoplay::Hands hands(e.input());
-        autoplay::Fighter fighter(e, hands, 7);
+        autoplay::Surface surface{e.world(),   e.clock(),   e.input(),
+                                  e.pointer(), e.physics(), e.ads().screen()};
+        autoplay::Fighter fighter(surface, hands, autoplay::Profile{}, 7);
         const int coinsBefore = e.prefs().getInt("coins");
         Times t, killFrames;
         double worst = 0.0;
@@ -257,7 +263,7 @@ void kills(int frames) {
         for (int f = 0; f < 300 + frames; ++f) {
             const int deathsBefore = engine::EnemyBehaviour::death_counter;
             const auto t0 = clock_type::now();
-            fighter.play();
+            fighter.play(autoplay::readScreen(surface));
             e.step(1.0 / 60.0);
             layOutCanvases(e);
             const double ms = msSince(t0);

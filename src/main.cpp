@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,11 +18,15 @@
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/player_health.h"
 #include "platform/reflect/load_context.h"
+#include "platform/scenario/recorder.h"
 #include "platform/scenario/scenario.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
+#include "state/keys.h"
 
 namespace {
 
@@ -47,12 +52,21 @@ const char* kUsage =
     "stderr\n"
     "  --shots DIR         with --autoplay: a PNG of each menu screen, each level's start, first\n"
     "                      kill, clear and game over (offscreen when there is no display)\n"
+    "  --autoplay-profile P  with --autoplay: who plays: expert (the default), human (a person's\n"
+    "                      reaction and aim, keys and mouse) or touch (the same on the touch\n"
+    "                      controls)\n"
+    "  --autoplay-mode M   with --autoplay: play only this mission mode: level, hostage, bomb or\n"
+    "                      zombies\n"
+    "  --autoplay-records FILE  with --autoplay: one JSON line per level and one for the run\n"
     "  --screenshot FILE   draw the scene after --frames frames (default 60) into a PNG file; "
     "offscreen\n"
     "                      when there is no display\n"
     "  --size WxH          the window's (or the headless screen's) size in pixels (default "
     "1280x720)\n"
     "  --scenario FILE     play a scenario file and report its expectations\n"
+    "  --record FILE       write the session (in a window, headless or in autoplay) as a scenario\n"
+    "                      file: its seed, every input frame by frame, and where it ended;\n"
+    "                      --scenario FILE replays it\n"
     "  --scenario-help     the commands and expectations a scenario file can hold\n"
     "  --assets DIR        folder that holds scenes/ (default: assets next to the working "
     "directory)\n"
@@ -82,6 +96,26 @@ struct Options {
     std::optional<long> levels;
     std::optional<std::string> shots;
     bool trace = false;
+    std::optional<std::string> profile;
+    std::optional<std::string> mode;
+    std::optional<std::string> records;
+    std::optional<std::string> record;
+};
+
+// What the bot's report counts, from the game itself (the bot decides from the screen alone).
+class GameReferee : public autoplay::Referee {
+public:
+    explicit GameReferee(engine::Engine& game) : game_(game) {}
+    int kills() const override { return engine::EnemyBehaviour::death_counter; }
+    int playerHealth() const override {
+        engine::SceneObject* player = game_.npcs().player();
+        const auto* h = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
+        return h ? h->currentHealth : 0;
+    }
+    int savedCoins() const override { return keys::coins.get(); }
+
+private:
+    engine::Engine& game_;
 };
 
 // Without a display, and told nothing else, the game shows what it is by playing this many levels.
@@ -136,11 +170,13 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
 // read as garbage from the first frame on).
 struct WindowedRun {
     using clock = std::chrono::steady_clock;
-    WindowedRun(engine::Engine& g, const Options& options, autoplay::Autoplay* b)
-        : game(g), o(options), bot(b) {}
+    WindowedRun(engine::Engine& g, const Options& options, autoplay::Autoplay* b,
+                engine::SessionRecorder* rec)
+        : game(g), o(options), bot(b), recorder(rec) {}
     engine::Engine& game;
     const Options o;
     autoplay::Autoplay* const bot;
+    engine::SessionRecorder* const recorder;
     engine::Window window;
     long frames = -1;
     clock::time_point last;
@@ -153,8 +189,8 @@ struct WindowedRun {
 // Runs the game in a window (or offscreen for a screenshot). Empty when no window could be opened,
 // so the caller can run headless instead.
 std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offscreen,
-                               autoplay::Autoplay* bot) {
-    auto run = std::make_shared<WindowedRun>(game, o, bot);
+                               autoplay::Autoplay* bot, engine::SessionRecorder* recorder) {
+    auto run = std::make_shared<WindowedRun>(game, o, bot, recorder);
     engine::WindowOptions wo;
     wo.offscreen = offscreen;
     if (o.size) {
@@ -194,6 +230,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             r.last = now;
             // The bot's hands come after the window's events, as a second person at the controls.
             if (r.bot) r.bot->beforeFrame();
+            if (r.recorder) r.recorder->beforeStep(dt);
             game.step(dt);
             r.window.render(game.runtime(), static_cast<float>(dt * 1000.0));
             r.renderTotal += r.window.renderMs();
@@ -215,6 +252,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
         [run] {
             WindowedRun& r = *run;
             if (r.bot) r.bot->finish();
+            if (r.recorder && !r.recorder->finish()) r.code = 2;
             r.game.shutdown();
             r.game.setAudioOutput(nullptr);
             if (r.rendered > 0)
@@ -229,7 +267,8 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
 
 // The bot plays headless on a fixed frame time, as fast as the machine goes, until its levels are
 // played, --frames run out or the game quits. Pictures are drawn offscreen.
-int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay& bot) {
+int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay& bot,
+                     engine::SessionRecorder* recorder) {
     std::unique_ptr<engine::Window> pictures;
     int code = 0;
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
@@ -255,10 +294,12 @@ int autoplayHeadless(engine::Engine& game, const Options& o, autoplay::Autoplay&
             }
         }
         if (bot.finished() || stopAsked) break;
+        if (recorder) recorder->beforeStep(o.frameTime);
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
     }
     bot.finish();
+    if (recorder && !recorder->finish()) code = 2;
     game.shutdown();
     engine::Log::info("game ended in scene '" + game.scenes().activeSceneName() + "' after " +
                       std::to_string(game.clock().frameCount()) + " frames");
@@ -293,7 +334,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--scene" || arg == "--scene-file" || arg == "--store" ||
                    arg == "--seed" || arg == "--frames" || arg == "--frame-time" ||
                    arg == "--scenario" || arg == "--assets" || arg == "--screenshot" ||
-                   arg == "--size" || arg == "--levels" || arg == "--shots") {
+                   arg == "--size" || arg == "--levels" || arg == "--shots" ||
+                   arg == "--autoplay-profile" || arg == "--autoplay-mode" ||
+                   arg == "--autoplay-records" || arg == "--record") {
             auto v = value();
             if (!v) return fail(arg + " needs a value");
             if (arg == "--scene") {
@@ -313,6 +356,20 @@ int main(int argc, char** argv) {
                 o.screenshot = *v;
             else if (arg == "--shots")
                 o.shots = *v;
+            else if (arg == "--autoplay-profile") {
+                if (!autoplay::profileNamed(*v))
+                    return fail("--autoplay-profile takes " +
+                                std::string(autoplay::profileNames()) + ", not '" + *v + "'");
+                o.profile = *v;
+            } else if (arg == "--autoplay-mode") {
+                if (!autoplay::modeNamed(*v))
+                    return fail("--autoplay-mode takes level, hostage, bomb or zombies, not '" +
+                                *v + "'");
+                o.mode = *v;
+            } else if (arg == "--autoplay-records")
+                o.records = *v;
+            else if (arg == "--record")
+                o.record = *v;
             else if (arg == "--levels") {
                 long n = 0;
                 if (!parseNumber(*v, n) || n < 0 || n > 1000000)
@@ -347,10 +404,13 @@ int main(int argc, char** argv) {
 
     if (o.scene && o.sceneFile)
         return fail("--scene and --scene-file both name the start; give one");
-    if ((o.levels || o.shots || o.trace) && !o.autoplay)
-        return fail(std::string(o.levels  ? "--levels"
-                                : o.shots ? "--shots"
-                                          : "--trace") +
+    if ((o.levels || o.shots || o.trace || o.profile || o.mode || o.records) && !o.autoplay)
+        return fail(std::string(o.levels    ? "--levels"
+                                : o.shots   ? "--shots"
+                                : o.trace   ? "--trace"
+                                : o.profile ? "--autoplay-profile"
+                                : o.mode    ? "--autoplay-mode"
+                                            : "--autoplay-records") +
                     " goes with --autoplay");
     if (o.autoplay && (o.scenario || o.scene || o.sceneFile || o.screenshot))
         return fail(
@@ -370,6 +430,8 @@ int main(int argc, char** argv) {
     // A scenario is a test run and the bot spends coins and changes settings: neither writes into
     // the player's saved progress unless given a store to use.
     o.store = store.value_or(o.scenario || o.autoplay ? std::string() : defaultStorePath());
+    if (o.scenario && o.record)
+        return fail("--record does not combine with --scenario; a scenario is a recording already");
     if (o.scenario && o.screenshot)
         return fail(
             "--screenshot does not combine with --scenario; a scenario takes its "
@@ -416,30 +478,57 @@ int main(int argc, char** argv) {
     }
 
     const auto& list = game.scenes().buildList();
-    const std::string start = o.scene.value_or(list.empty() ? std::string() : list.front());
-    if (start.empty() && !o.sceneFile) return fail("the build list is empty");
+    const std::string startScene = o.scene.value_or(list.empty() ? std::string() : list.front());
+    if (startScene.empty() && !o.sceneFile) return fail("the build list is empty");
+    if (o.screenshot || o.frames || o.headless || !display || o.record) {
+        // Runs at a fixed frame time come out the same every time, ad events included (set
+        // before the first scene asks for an ad, as a scenario sets it).
+        engine::AdSettings ads = game.ads().settings();
+        ads.lockstep = true;
+        game.ads().configure(ads);
+    }
+    // The session as a scenario: the saved values it starts from, the scene, then what it is fed
+    // from the first frame on.
+    std::unique_ptr<engine::SessionRecorder> recorder;
+    if (o.record) {
+        engine::RecordStart start;
+        start.seed = o.seed;
+        start.ads = game.ads().settings();
+        if (o.sceneFile)
+            start.sceneFile = *o.sceneFile;
+        else
+            start.scene = startScene;
+        recorder = std::make_unique<engine::SessionRecorder>(
+            game, *o.record, start,
+            std::vector<std::string>{keys::coins.name, keys::currlevel1.name});
+        if (!recorder->ok()) return fail("--record cannot write '" + *o.record + "'");
+    }
+
     try {
         // A scene file (a test fixture, a scene being made) runs outside the build list.
         if (o.sceneFile)
             game.scenes().loadFile(*o.sceneFile);
         else
-            game.scenes().loadNow(start);
+            game.scenes().loadNow(startScene);
     } catch (const engine::SceneFileError& e) {
         std::cerr << "game: " << e.what() << "\n";
         return 2;
     }
 
-    if (o.screenshot || o.frames || o.headless || !display) {
-        // Runs at a fixed frame time come out the same every time, ad events included.
-        engine::AdSettings ads = game.ads().settings();
-        ads.lockstep = true;
-        game.ads().configure(ads);
-    }
     std::unique_ptr<autoplay::Autoplay> bot;
+    GameReferee referee(game);
+    std::ofstream records;
     if (o.autoplay) {
         autoplay::AutoplayOptions ao;
         ao.seed = o.seed;
         if (o.trace) ao.trace = &std::cerr;
+        if (o.profile) ao.profile = *autoplay::profileNamed(*o.profile);
+        if (o.mode) ao.onlyMode = autoplay::modeNamed(*o.mode);
+        if (o.records) {
+            records.open(*o.records, std::ios::trunc);
+            if (!records) return fail("--autoplay-records cannot write '" + *o.records + "'");
+            ao.records = &records;
+        }
         // A demo in a window plays on until closed; headless, a few levels.
         ao.levels =
             static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
@@ -450,15 +539,19 @@ int main(int argc, char** argv) {
                 return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
             ao.shotsDir = *o.shots;
         }
-        bot = std::make_unique<autoplay::Autoplay>(game, ao, std::cout);
+        bot = std::make_unique<autoplay::Autoplay>(
+            autoplay::Surface{game.world(), game.clock(), game.input(), game.pointer(),
+                              game.physics(), game.ads().screen()},
+            &referee, ao, std::cout);
     }
     if (o.screenshot || (!o.headless && display)) {
-        if (std::optional<int> code = runWindowed(game, o, !display, bot.get())) return *code;
+        if (std::optional<int> code = runWindowed(game, o, !display, bot.get(), recorder.get()))
+            return *code;
         std::cerr << "game: no window could be opened; running headless\n";
     }
     std::signal(SIGINT, askToStop);
     std::signal(SIGTERM, askToStop);
-    if (bot) return autoplayHeadless(game, o, *bot);
+    if (bot) return autoplayHeadless(game, o, *bot, recorder.get());
 
     // Headless: frames run on a fixed time step, paced to real time unless a frame limit is given.
     using clock = std::chrono::steady_clock;
@@ -466,12 +559,17 @@ int main(int argc, char** argv) {
     const auto period =
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.frameTime));
     for (long frame = 0; (!o.frames || frame < *o.frames) && !stopAsked; ++frame) {
+        if (recorder) recorder->beforeStep(o.frameTime);
         game.step(o.frameTime);
         if (game.application().quitRequested()) break;
         if (!o.frames) {
             next += period;
             std::this_thread::sleep_until(next);
         }
+    }
+    if (recorder && !recorder->finish()) {
+        game.shutdown();
+        return 2;
     }
     game.shutdown();
     engine::Log::info("game ended in scene '" + game.scenes().activeSceneName() + "' after " +

@@ -7,15 +7,13 @@
 #include <ostream>
 
 #include "platform/ads/ad_screen.h"
+#include "platform/core/clock.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
-#include "platform/fps/fps_player.h"
-#include "platform/npc/enemy_behaviour.h"
-#include "platform/npc/npc_world.h"
-#include "platform/npc/player_health.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
-#include "state/keys.h"
 
 namespace autoplay {
 
@@ -29,8 +27,10 @@ constexpr uint64_t kAfterTap = 12;
 constexpr uint64_t kUnanswered = 180;
 // Frames it looks at an end-of-level panel before it taps (a player reads it).
 constexpr uint64_t kReadPanel = 40;
-// In play the panels are looked for every few frames: a glance, not a stare.
-constexpr uint64_t kPanelGlance = 6;
+// Frames it tries to leave a level through the pause menu before it says it cannot.
+constexpr uint64_t kGiveUpTries = 600;
+// Seconds before its death that count for what killed it.
+constexpr double kLastMoments = 2.0;
 
 std::string slug(const std::string& text) {
     std::string out;
@@ -53,38 +53,43 @@ const char* modeOfScene(const std::string& scene, Mode planned) {
     return modeLabel(planned);
 }
 
-engine::ObjectId sceneMark(engine::World& world) {
+const void* sceneMark(engine::World& world) {
     engine::Scene* scene = world.activeScene();
-    if (!scene || scene->roots().empty()) return {};
-    return scene->roots().front();
+    if (!scene || scene->roots().empty()) return nullptr;
+    return world.object(scene->roots().front());
 }
 
-// The tagged player, through the enemies' own cached look-up: a walk of the whole scene for the
-// tag every frame was the bot's largest cost among 500 enemies.
-bool isPlayScene(engine::Engine& engine) {
-    engine::SceneObject* player = engine.npcs().player();
-    return player && player->getComponent<engine::PlayerHealth>();
-}
-
-int playerHealth(engine::Engine& engine) {
-    engine::SceneObject* player = engine.npcs().player();
-    const auto* h = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
-    return h ? h->currentHealth : 0;
+// A level is on the screen: its number and its pause button.
+bool isPlayScreen(const Screen& s) {
+    return !s.textStarting("LEVEL ").empty() && s.textStarting("LEVEL ").size() > 6 &&
+           (s.find("II") || s.shows("GAME OVER") || s.shows("LEVEL CLEARED") || s.shows("PAUSED"));
 }
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options, std::ostream& report)
-    : engine_(engine),
+Autoplay::Autoplay(Surface surface, const Referee* referee, AutoplayOptions options,
+                   std::ostream& report)
+    : surface_(surface),
+      referee_(referee),
       options_(std::move(options)),
       out_(report),
-      hands_(engine.input()),
-      fighter_(engine, hands_, options_.seed * 0x9E3779B97F4A7C15ull + 17),
-      brawler_(engine, hands_, meleeStats_, options_.seed * 0x9E3779B97F4A7C15ull + 29) {
-    visit_ = visitAt(0);
+      hands_(surface.input),
+      fighter_(surface_, hands_, options_.profile, options_.seed * 0x9E3779B97F4A7C15ull + 17),
+      brawler_(surface_, hands_, meleeStats_, options_.profile,
+               options_.seed * 0x9E3779B97F4A7C15ull + 29) {
+    visit_ =
+        options_.onlyMode ? visitOf(*options_.onlyMode, std::max(options_.levels, 1)) : visitAt(0);
 }
 
 Autoplay::~Autoplay() = default;
+
+int Autoplay::kills() const {
+    return referee_ ? referee_->kills() : 0;
+}
+
+int Autoplay::health() const {
+    return referee_ ? referee_->playerHealth() : 0;
+}
 
 std::optional<std::string> Autoplay::takeShot() {
     std::optional<std::string> s;
@@ -109,18 +114,25 @@ void Autoplay::tap(const Control& c) {
     lastTap_ = frame_;
 }
 
+void Autoplay::stop(const std::string& why) {
+    engine::Log::error("autoplay: " + why);
+    stuck_ = true;
+    finished_ = true;
+}
+
 void Autoplay::beforeFrame() {
     if (finished_) return;
     ++frame_;
     summary_.frames = frame_;
-    ledger();
+    summary_.seconds += double(surface_.clock.unscaledDeltaTime());
 
-    const engine::ObjectId mark = sceneMark(engine_.world());
-    if (!(mark == sceneMark_)) {
+    const void* mark = sceneMark(surface_.world);
+    if (mark != sceneMark_) {
         // A new scene: what was under way in the last one is over.
         if (inLevel_) closeLevel("unfinished");
         sceneMark_ = mark;
-        sceneName_ = engine_.scenes().activeSceneName();
+        engine::Scene* scene = surface_.world.activeScene();
+        sceneName_ = scene ? scene->name() : std::string();
         pilot_.newScene();
         fighter_.reset();
         brawler_.reset();
@@ -130,36 +142,64 @@ void Autoplay::beforeFrame() {
         signature_.clear();
         retries_ = 0;
     }
+    const Screen s = readScreen(surface_);
+    ledger(s);
     // Once a game second, what the bot sees: the scene, the controls a tap reaches, the texts.
     if (options_.trace && frame_ % 60 == 0) {
-        const Screen t = readScreen(engine_);
         std::ostream& o = *options_.trace;
         o << "autoplay: frame " << frame_ << " in '" << sceneName_ << "'"
-          << (engine_.ads().screen().fullScreen ? " under a full-screen ad" : "") << ":";
-        for (const Control& c : t.controls)
+          << (surface_.ads.fullScreen ? " under a full-screen ad" : "") << ":";
+        for (const Control& c : s.controls)
             o << " [" << (c.label.empty() ? c.name : c.label) << "]";
-        for (const ShownText& x : t.texts) o << " \"" << x.text << "\"";
+        for (const ShownText& x : s.texts) o << " \"" << x.text << "\"";
         o << "\n";
+        if (inLevel_) {
+            // What the eyes make of the level: each enemy seen or remembered.
+            const Eyes& eyes = s.find("ATTACK") ? brawler_.eyes() : fighter_.eyes();
+            o << "autoplay: frame " << frame_ << " sees " << eyes.contacts().size() << " enemies:";
+            for (const Contact& c : eyes.contacts())
+                o << " " << std::lround(c.distance) << " m"
+                  << (c.noticed   ? " (fought)"
+                      : c.inSight ? " (noticed soon)"
+                                  : " (remembered)");
+            const Hud hud = readHud(s);
+            o << "; health " << std::lround(hud.health * 100.0f) << "%, rounds " << hud.magazine
+              << "/" << hud.spare << "; view " << std::lround(eyes.view().angles.yaw) << ","
+              << std::lround(eyes.view().angles.pitch) << " hand "
+              << std::lround(fighter_.aim().pointed().yaw) << ","
+              << std::lround(fighter_.aim().pointed().pitch) << " learned "
+              << fighter_.aim().gain().x << "\n";
+        }
     }
     if (adOnScreen()) return;
-    if (isPlayScene(engine_))
-        playFrame();
+    if (isPlayScreen(s))
+        playFrame(s);
     else
-        menuFrame();
+        menuFrame(s);
 }
 
-void Autoplay::ledger() {
-    const int coins = keys::coins.get();
+void Autoplay::ledger(const Screen& s) {
+    // The run's coins as the referee counts them; without one, the balance the screen shows.
+    const int coins = referee_ ? referee_->savedCoins() : s.balance();
+    if (coins < 0) return;
     if (coinsKnown_) {
         if (coins > coins_) summary_.coinsEarned += coins - coins_;
         if (coins < coins_) summary_.coinsSpent += coins_ - coins;
     }
     coins_ = coins;
     coinsKnown_ = true;
+    if (inLevel_ && referee_) {
+        const int hp = referee_->playerHealth();
+        if (hp < lastHealth_) level_.damage += lastHealth_ - hp;
+        lastHealth_ = hp;
+    }
 }
 
 bool Autoplay::adOnScreen() {
-    const auto& ad = engine_.ads().screen().fullScreen;
+    const bool banner = !surface_.ads.banners.empty();
+    if (banner && !bannerShown_) ++summary_.banners;
+    bannerShown_ = banner;
+    const auto& ad = surface_.ads.fullScreen;
     if (!ad) {
         if (adShow_ != 0 && adRewarded_ && adCompleted_) ++summary_.videos;
         adShow_ = 0;
@@ -168,7 +208,9 @@ bool Autoplay::adOnScreen() {
     if (ad->show != adShow_) {
         adShow_ = ad->show;
         adTappedAt_ = 0;
+        ++summary_.fullScreenAds;
         fighter_.rest();
+        brawler_.rest();
         const char* kind = ad->format == engine::AdFormat::Rewarded ? "rewarded-video"
                            : ad->format == engine::AdFormat::Video  ? "video-ad"
                                                                     : "interstitial";
@@ -182,7 +224,7 @@ bool Autoplay::adOnScreen() {
     if (ad->closable) {
         hands_.tap(layout.close.center());
         adTappedAt_ = frame_;
-    } else if (!adRewarded_ && ad->skippable(engine_.clock().unscaledTime())) {
+    } else if (!adRewarded_ && ad->skippable(surface_.clock.unscaledTime())) {
         hands_.tap(layout.skip.center());
         adTappedAt_ = frame_;
     }
@@ -194,7 +236,10 @@ bool Autoplay::settled(const Screen& s) {
     if (sig != signature_) {
         signature_ = std::move(sig);
         sameSince_ = frame_;
+        stillFor_ = 0.0;
         answered_ = true;
+    } else {
+        stillFor_ += double(surface_.clock.unscaledDeltaTime());
     }
     // A tap the screen has not answered yet (a scene still loading behind it) is not tapped
     // again at once: a second tap would queue a second load.
@@ -202,18 +247,26 @@ bool Autoplay::settled(const Screen& s) {
     return frame_ - sameSince_ >= kSettleFrames && frame_ - lastTap_ >= kAfterTap;
 }
 
-void Autoplay::menuFrame() {
+void Autoplay::menuFrame(const Screen& s) {
     fighter_.rest();
-    const Screen s = readScreen(engine_);
+    if (++menuFrames_ > options_.menusAtMostFrames) {
+        stop("no level begun in " + std::to_string(options_.menusAtMostFrames) +
+             " frames of menus (last on '" + sceneName_ + "')");
+        return;
+    }
     if (!settled(s)) return;
     if (sceneName_ == "MainMenu" && pilot_.visitOver()) {
         // Back on the front menu: on to the next mission mode of the plan.
-        visit_ = visitAt(++visitIndex_);
+        ++visitIndex_;
+        visit_ =
+            options_.onlyMode ? visitOf(*options_.onlyMode, visit_.levels) : visitAt(visitIndex_);
         pilot_.visitBegins();
         playedInVisit_ = 0;
         restartsInVisit_ = 0;
     }
-    const MenuChoice choice = pilot_.choose(s, visit_, coins_);
+    // A player remembers the balance from the last screen that showed it.
+    if (const int shown = s.balance(); shown >= 0) shownCoins_ = shown;
+    const MenuChoice choice = pilot_.choose(s, visit_, shownCoins_);
     if (shotsTaken_.insert(sceneName_ + "/" + choice.screen).second && choice.screen != "loading")
         shot(choice.screen);
     if (choice.tap) {
@@ -221,33 +274,34 @@ void Autoplay::menuFrame() {
         tap(*choice.tap);
         return;
     }
-    // Nothing to tap: a panel still on its way, or a screen the bot cannot read.
-    const double still = double(frame_ - sameSince_) * double(engine_.clock().unscaledDeltaTime());
-    if (still < options_.stuckAfter) return;
+    // Nothing to tap: a panel still on its way, or a screen the bot cannot read. Real time and
+    // frames both count: on a tiny frame time real time hardly moves.
+    if (stillFor_ < options_.stuckAfter && frame_ - sameSince_ < options_.stuckAfterFrames) return;
     if (retries_++ < 2) {
         // Perhaps a tap went astray: start the screen's steps again.
         pilot_.newScene();
         sameSince_ = frame_;
+        stillFor_ = 0.0;
         return;
     }
-    engine::Log::error("autoplay: stuck on '" + sceneName_ + "' (" + choice.screen +
-                       "): nothing to tap for " + std::to_string(int(options_.stuckAfter)) +
-                       " seconds");
-    stuck_ = true;
-    finished_ = true;
+    stop("stuck on '" + sceneName_ + "' (" + choice.screen + "): nothing to tap for " +
+         std::to_string(int(options_.stuckAfter)) + " seconds");
 }
 
 void Autoplay::openLevel(const Screen& s) {
     inLevel_ = true;
+    menuFrames_ = 0;
     level_ = LevelRecord{};
     level_.mode = modeOfScene(sceneName_, visit_.mode);
     level_.map = visit_.map;
     level_.scene = sceneName_;
-    const std::string number = s.textStarting("LEVEL ");
-    level_.level = number.size() > 6 ? std::atoi(number.c_str() + 6) : 0;
+    level_.level = lastNumber(s.textStarting("LEVEL "));
     lastLevelNumber_ = level_.level;
-    levelStart_ = engine_.clock().time();
+    levelStart_ = surface_.clock.time();
+    levelFrames_ = 0;
     coinsAtStart_ = coins_;
+    killsAtStart_ = 0;
+    lastHealth_ = health();
     firstKillShot_ = false;
     givingUp_ = false;
     fighter_.reset();
@@ -256,15 +310,33 @@ void Autoplay::openLevel(const Screen& s) {
     shot("level-" + std::to_string(level_.level) + "-start");
 }
 
-void Autoplay::closeLevel(const char* result) {
+std::string Autoplay::causeOfLoss(const Screen& s) const {
+    for (const ShownText& t : s.texts)
+        if (t.text.find("TIME") != std::string::npos) return "the clock ran out";
+    // What the bot saw in its last moments.
+    const double now = surface_.clock.time();
+    const bool melee = meleeLast_;
+    const Eyes& eyes = melee ? brawler_.eyes() : fighter_.eyes();
+    int seen = 0;
+    for (const Contact& c : eyes.contacts())
+        if (now - c.lastSeen <= kLastMoments) ++seen;
+    if (melee) return seen >= 3 ? "overrun hand to hand" : "lost hand to hand";
+    if (seen == 0) return "hit by enemies it never saw";
+    if (seen >= 3) return "outnumbered (3 or more in sight)";
+    return "lost a firefight";
+}
+
+void Autoplay::closeLevel(const char* result, const std::string& cause) {
     if (!inLevel_) return;
     inLevel_ = false;
     fighter_.rest();
-    level_.kills = engine::EnemyBehaviour::death_counter;
+    brawler_.rest();
+    level_.kills = kills();
     level_.coins = coins_ - coinsAtStart_;
-    level_.health = playerHealth(engine_);
-    level_.seconds = engine_.clock().time() - levelStart_;
+    level_.health = health();
+    level_.seconds = surface_.clock.time() - levelStart_;
     level_.result = result;
+    level_.cause = cause;
     summary_.kills += level_.kills;
     const std::string r = result;
     if (r == "cleared")
@@ -277,35 +349,30 @@ void Autoplay::closeLevel(const char* result) {
         ++summary_.unfinished;
     records_.push_back(level_);
     out_ << formatLevel(level_) << std::endl;
+    if (options_.records) *options_.records << levelJson(level_) << std::endl;
     if (r != "unfinished") {
         ++playedInVisit_;
         if (options_.levels > 0 && int(records_.size()) >= options_.levels) finished_ = true;
     }
 }
 
-void Autoplay::playFrame() {
-    // The panels: looked for every few frames, and every frame once one is up.
-    Panel seen = panel_;
-    if (panel_ != Panel::None || frame_ % kPanelGlance == 0 || !inLevel_) {
-        const Screen texts = readScreen(engine_);
-        seen = texts.shows("GAME OVER")       ? Panel::GameOver
-               : texts.shows("LEVEL CLEARED") ? Panel::Cleared
-               : texts.shows("PAUSED")        ? Panel::Paused
-                                              : Panel::None;
-        if (seen == Panel::None && !inLevel_ && engine_.clock().timeScale() > 0.0f &&
-            !texts.textStarting("LEVEL ").empty() && !texts.shows("LOADING")) {
-            const std::string number = texts.textStarting("LEVEL ");
-            // A level starts when the scene does, and again after NEXT LEVEL (its number moves on).
-            if (lastLevelNumber_ < 0 || std::atoi(number.c_str() + 6) != lastLevelNumber_)
-                openLevel(texts);
-        }
+void Autoplay::playFrame(const Screen& s) {
+    const Panel seen = s.shows("GAME OVER")       ? Panel::GameOver
+                       : s.shows("LEVEL CLEARED") ? Panel::Cleared
+                       : s.shows("PAUSED")        ? Panel::Paused
+                                                  : Panel::None;
+    if (seen == Panel::None && !inLevel_ && surface_.clock.timeScale() > 0.0f &&
+        !s.shows("LOADING")) {
+        // A level starts when the scene does, and again after NEXT LEVEL (its number moves on).
+        if (lastLevelNumber_ < 0 || lastNumber(s.textStarting("LEVEL ")) != lastLevelNumber_)
+            openLevel(s);
     }
     if (seen != panel_) {
         panel_ = seen;
         panelSince_ = frame_;
         if (seen == Panel::GameOver && inLevel_) {
             shot("level-" + std::to_string(level_.level) + "-game-over");
-            closeLevel("lost");
+            closeLevel("lost", causeOfLoss(s));
         } else if (seen == Panel::Cleared && inLevel_) {
             shot("level-" + std::to_string(level_.level) + "-cleared");
             closeLevel("cleared");
@@ -313,44 +380,57 @@ void Autoplay::playFrame() {
     }
     if (finished_) return;
     if (panel_ != Panel::None) {
-        endOfLevel(panel_);
+        endOfLevel(panel_, s);
         return;
     }
     if (!inLevel_) return;
-    if (!firstKillShot_ && engine::EnemyBehaviour::death_counter > 0) {
+    ++levelFrames_;
+    if (!firstKillShot_ && kills() > 0) {
         firstKillShot_ = true;
         shot("level-" + std::to_string(level_.level) + "-first-kill");
     }
-    if (givingUp_ || engine_.clock().time() - levelStart_ > options_.giveUpAfter) {
-        giveUp();
+    if (givingUp_ || surface_.clock.time() - levelStart_ > options_.giveUpAfter ||
+        levelFrames_ > options_.giveUpAfterFrames) {
+        giveUp(s);
         return;
     }
-    if (!fighter_.play() && !brawler_.play()) fighter_.rest();
+    if (fighter_.play(s))
+        meleeLast_ = false;
+    else if (brawler_.play(s))
+        meleeLast_ = true;
+    else
+        fighter_.rest();
 }
 
-void Autoplay::giveUp() {
+void Autoplay::giveUp(const Screen& s) {
     // Out through the pause menu: free the captured pointer (Escape), tap pause, then MENU.
     if (!givingUp_) {
         givingUp_ = true;
+        givingUpSince_ = frame_;
         fighter_.rest();
+        brawler_.rest();
         closeLevel("given up");
         pilot_.visitDone();
         return;
     }
+    if (frame_ - givingUpSince_ > kGiveUpTries) {
+        stop("could not leave '" + sceneName_ + "' through the pause menu in " +
+             std::to_string(kGiveUpTries) + " frames");
+        return;
+    }
     if (frame_ - lastTap_ < kAfterTap) return;
-    if (engine_.input().cursorLocked()) {
+    if (surface_.input.cursorLocked()) {
         hands_.press(engine::Key::Escape);
         lastTap_ = frame_;
         return;
     }
-    const Screen s = readScreen(engine_);
     if (const Control* pause = s.find("II")) tap(*pause);
 }
 
-void Autoplay::endOfLevel(Panel panel) {
+void Autoplay::endOfLevel(Panel panel, const Screen& s) {
     fighter_.rest();
+    brawler_.rest();
     if (frame_ - panelSince_ < kReadPanel || frame_ - lastTap_ < kAfterTap) return;
-    const Screen s = readScreen(engine_);
     const Control* choice = nullptr;
     if (panel == Panel::Cleared) {
         if (playedInVisit_ < visit_.levels) {
@@ -360,7 +440,7 @@ void Autoplay::endOfLevel(Panel panel) {
             pilot_.visitDone();
         }
     } else if (panel == Panel::GameOver) {
-        if (restartsInVisit_ < 1 && !pilot_.visitOver()) {
+        if (restartsInVisit_ < 1 && !pilot_.visitOver() && !options_.onlyMode) {
             choice = s.find("RESTART");
             ++restartsInVisit_;
         } else {
@@ -380,6 +460,7 @@ void Autoplay::finish() {
     hands_.letGo();
     summary_.purchases = pilot_.purchases();
     out_ << formatSummary(summary_) << std::endl;
+    if (options_.records) *options_.records << summaryJson(summary_) << std::endl;
 }
 
 }  // namespace autoplay

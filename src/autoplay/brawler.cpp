@@ -3,97 +3,109 @@
 #include <algorithm>
 #include <cmath>
 
-#include "autoplay/aim.h"
 #include "autoplay/fighter.h"
 #include "autoplay/hands.h"
+#include "autoplay/screen.h"
+#include "autoplay/surface.h"
+#include "platform/core/clock.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
-#include "platform/npc/enemy_behaviour.h"
-#include "platform/npc/npc_world.h"
-#include "platform/npc/player_health.h"
-#include "player/FollowCameras.h"
-#include "player/MeleeCharacterController.h"
 
 namespace autoplay {
 
-using engine::Key;
 using engine::SceneObject;
 
-namespace {
+Brawler::Brawler(Surface& surface, Hands& hands, FightStats& stats, Profile profile, uint64_t seed)
+    : surface_(surface),
+      hands_(makePlayHands(profile.controls, hands)),
+      stats_(stats),
+      profile_(std::move(profile)),
+      random_(seed),
+      eyes_([this] { return profile_.reaction(random_); }),
+      turn_(hands_->lookGuess()) {}
 
-SceneObject* meleeCharacter(engine::Engine& engine) {
-    SceneObject* o = engine.npcs().player();
-    return o && o->getComponent<player::MeleeCharacterController>() ? o : nullptr;
-}
-
-}  // namespace
-
-Brawler::Brawler(engine::Engine& engine, Hands& hands, FightStats& stats, uint64_t seed)
-    : engine_(engine), hands_(hands), stats_(stats), random_(seed) {}
+Brawler::~Brawler() = default;
 
 void Brawler::rest() {
-    hands_.letGo();
-    attacking_ = false;
+    hands_->letGo();
     walking_ = false;
+    click_ = 0;
 }
 
 void Brawler::reset() {
     rest();
+    eyes_.forget();
+    turn_.forget();
     route_.forget();
     backUntil_ = nextBack_ = sidestepUntil_ = 0.0;
 }
 
-bool Brawler::play() {
-    engine::World& world = engine_.world();
-    SceneObject* me = meleeCharacter(engine_);
+bool Brawler::play(const Screen& screen) {
+    // A melee level: its ATTACK control is on the screen.
+    if (!screen.find("ATTACK")) return false;
+    hands_->see(screen);
+    const engine::Clock& clock = surface_.clock;
+    now_ = clock.time();
+    eyes_.look(surface_, now_);
+    SceneObject* me = eyes_.self(surface_);
     if (!me) return false;
-    const engine::Clock& clock = engine_.clock();
-    const auto* health = me->getComponent<engine::PlayerHealth>();
-    if (clock.timeScale() <= 0.0f || clock.held() || (health && health->currentHealth <= 0)) {
+    const glm::vec3 at = me->transform().position();
+    const Angles facing = anglesOf(me->transform().forward());
+    turn_.observe({facing.yaw, 0.0f});
+    if (clock.timeScale() <= 0.0f || clock.held() || !hands_->ready()) {
         rest();
         return true;
     }
-    now_ = clock.time();
-    // The follow camera turns the character by Mouse X times its speed.
-    const player::MyCamera* camera = nullptr;
-    if (SceneObject* c = world.find("Main Camera")) camera = c->getComponent<player::MyCamera>();
-    const float degreesPerUnit = camera && camera->rotateSpeed > 0.0f ? camera->rotateSpeed : 0.0f;
 
-    const glm::vec3 at = me->transform().position();
-    const float yaw = anglesOf(me->transform().forward()).yaw;
-    engine::EnemyBehaviour* target = nullptr;
-    float best = 1e9f;
+    // The enemy to go for: the one it is on while it stays about as near as any other, else the
+    // nearest noticed (or remembered), a turn towards it counting as distance; and how many stand
+    // close round the character.
+    const Contact* target = nullptr;
+    const Contact* stayOn = nullptr;
+    float bestScore = 1e9f;
     int near = 0;
-    for (engine::EnemyBehaviour* npc : engine_.npcs().members()) {
-        if (!npc->alive() || !npc->hostile() || !npc->object().activeInHierarchy()) continue;
-        const float d = glm::distance(flat(npc->transform().position()), flat(at));
-        if (d < 3.5f) ++near;
-        if (d < best) {
-            best = d;
-            target = npc;
+    for (const Contact& c : eyes_.contacts()) {
+        const float d = glm::distance(flat(c.at), flat(at));
+        if (c.inSight && d < kCrowded) ++near;
+        if (!(c.noticed || !c.inSight)) continue;
+        const float score =
+            d + std::abs(turnBetween(facing.yaw, anglesOf(flat(c.at - at)).yaw)) / 60.0f;
+        if (c.id == target_) stayOn = &c;
+        if (score < bestScore) {
+            bestScore = score;
+            target = &c;
         }
     }
+    if (stayOn && glm::distance(flat(stayOn->at), flat(at)) <= bestScore + 1.5f) target = stayOn;
+    target_ = target ? target->id : engine::ObjectId{};
+    const float best = target ? glm::distance(flat(target->at), flat(at)) : 1e9f;
+    // Anyone in sight within reach and in front is hit, whoever is being gone for.
+    bool inFront = false;
+    for (const Contact& c : eyes_.contacts())
+        if (c.inSight && glm::distance(flat(c.at), flat(at)) <= kReach &&
+            std::abs(turnBetween(facing.yaw, anglesOf(flat(c.at - at)).yaw)) < 30.0f)
+            inFront = true;
 
-    // When hurt in a crowd: a second or so backwards, attacking on the way, then in again.
-    const float hp = health ? float(health->currentHealth) : 100.0f;
-    if (hp < hurtBelow && near >= 2 && now_ >= nextBack_) {
-        backUntil_ = now_ + 1.0;
-        nextBack_ = now_ + 4.0;
+    // Two or more at its elbows: a few quick steps back (the character backs off faster than
+    // they walk), so they come at it one by one, then it hits again.
+    if (near >= 2 && now_ >= nextBack_) {
+        backUntil_ = now_ + 0.5;
+        nextBack_ = now_ + 1.6;
         ++stats_.coverMoves;
     }
 
-    glm::vec3 goal = target ? target->transform().position() : at;
-    glm::vec3 next = goal;
-    if (target && best > reach * 2.0f) route_.next(engine_.world(), now_, at, goal, next);
-    float turn = target ? turnBetween(yaw, anglesOf(flat(next - at)).yaw) : 0.0f;
+    glm::vec3 next = target ? target->at : at;
+    if (target && best > kReach * 2.0f) route_.next(surface_.world, now_, at, target->at, next);
+    // Nobody known: turn round, looking.
+    float turn = target ? turnBetween(facing.yaw, anglesOf(flat(next - at)).yaw) : 45.0f;
     if (now_ < sidestepUntil_) turn = sidestepTurn_;
-    const float maxTurn = maxTurnPerSecond * clock.unscaledDeltaTime();
-    const float step = std::clamp(turn, -maxTurn, maxTurn);
-    if (degreesPerUnit > 0.0f) hands_.look({step / degreesPerUnit, 0.0f});
+    const float maxTurn = profile_.maxTurnPerSecond * clock.unscaledDeltaTime();
+    const glm::vec2 asked = turn_.towards({facing.yaw + turn, 0.0f}, maxTurn);
+    turn_.delivered(asked, hands_->look(asked));
 
-    const bool facing = std::abs(turn) < 25.0f;
-    const bool inReach = target && best <= reach;
-    const bool attack = inReach && facing && now_ >= sidestepUntil_;
+    const bool facingIt = std::abs(turn) < 25.0f;
+    const bool inReach = target && target->inSight && best <= kReach;
+    const bool back = now_ < backUntil_;
+    const bool attack = ((inReach && facingIt) || inFront) && now_ >= sidestepUntil_ && !back;
     // Click by click, as a player does (three frames down, three up): each attack shows the
     // weapon's reach anew, so a body already in it is a new hit.
     if (!attack) {
@@ -102,19 +114,15 @@ bool Brawler::play() {
         if (click_ == 0) ++stats_.shotsPressed;
         click_ = (click_ + 1) % 6;
     }
-    attacking_ = attack;
-    hands_.mouse(1, attack && click_ >= 1 && click_ <= 3);
+    hands_->attack(attack && click_ >= 1 && click_ <= 3);
 
-    const bool back = now_ < backUntil_;
-    const bool forward = !back && target && !inReach && std::abs(turn) < 60.0f;
-    hands_.hold(Key::S, back);
-    hands_.hold(Key::W, forward);
-    hands_.hold(Key::LeftShift, forward && best > 8.0f);
+    const bool forward = !back && target && !inReach && !inFront && std::abs(turn) < 60.0f;
+    hands_->move({0.0f, back ? -1.0f : forward ? 1.0f : 0.0f}, forward && best > 8.0f);
 
     // Walked into something: a jump and a turn to go round it.
     if (now_ - placeCheckedAt_ >= 0.75) {
         if (walking_ && glm::distance(flat(at), flat(lastPlace_)) < 0.25f) {
-            hands_.press(Key::Space);
+            hands_->jump();
             sidestepTurn_ = random_.value() < 0.5f ? -90.0f : 90.0f;
             sidestepUntil_ = now_ + 0.4;
             route_.clear();

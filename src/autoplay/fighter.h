@@ -1,35 +1,34 @@
 #pragma once
-// The bot in a level, as a first-person player: it looks for enemies (where they stand, and
-// whether a ray from its eye reaches them past the props), turns the view onto one with the mouse,
-// fires (holding the button for automatic weapons, pressing for the others), reloads when it has a
-// moment, picks the weapon that suits the distance with the number keys, throws a grenade (G, aim,
-// G) at a group, and moves with W A S D: closing in on enemies it cannot see, keeping its
-// distance from those it can, and backing off behind cover when it is hurt. It never writes a
-// field: everything goes through its hands.
-#include <map>
+// The bot in a level, as a first-person player: it looks for enemies with its eyes (eyes.h), turns
+// the view onto one it has noticed with its hand, fires when the crosshair is on it (holding the
+// trigger of an automatic weapon, pressing for the others), reloads when it has a moment, picks the
+// weapon that suits the distance, throws a grenade at a group, and moves: keeping its distance
+// from those it sees, going to where it last saw one, turning to the side a hit came from, looking
+// round and walking the map when it knows of nobody, and backing off behind cover when it is hurt.
+// What it knows of the weapons is what a player learns by playing them (their rough reach, which
+// fire while held, that a grenade arcs); which ones it owns it finds out by picking them.
+#include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "autoplay/aim.h"
+#include "autoplay/controls.h"
+#include "autoplay/eyes.h"
+#include "autoplay/hud.h"
+#include "autoplay/profile.h"
 #include "autoplay/route.h"
 #include "platform/core/handle.h"
 #include "platform/core/random.h"
 
-namespace engine {
-class Engine;
-class EnemyBehaviour;
-class FPSPlayer;
-class MouseLook;
-class PlayerWeapons;
-class SceneObject;
-class WeaponBehavior;
-}  // namespace engine
-
 namespace autoplay {
 
 class Hands;
+struct Screen;
+struct Surface;
 
 struct FightStats {
     int shotsPressed = 0;  // presses of the fire button
@@ -41,77 +40,89 @@ struct FightStats {
 
 class Fighter {
 public:
-    Fighter(engine::Engine& engine, Hands& hands, uint64_t seed);
+    Fighter(Surface& surface, Hands& hands, Profile profile, uint64_t seed);
+    ~Fighter();
 
-    // One frame of play, before the frame runs: reads what happened in the last one and feeds
-    // this one's keys and mouse. False when there is no first-person player to play.
-    bool play();
+    // One frame of play, before the frame runs: reads what the screen shows and feeds this frame's
+    // input. False when the screen shows no first-person level.
+    bool play(const Screen& screen);
     // Lets go of everything (a panel came up, the level is over, the clock stopped).
     void rest();
     // A new level or a new scene: forget targets, cover and plans.
     void reset();
 
     const FightStats& stats() const { return stats_; }
-    // The enemy being fought (for tests and the log).
-    const engine::SceneObject* target() const;
+    const Eyes& eyes() const { return eyes_; }
+    const Aim& aim() const { return aim_; }
+    // The enemy being fought (none when it has noticed nobody), and where it walks to.
+    engine::ObjectId target() const { return target_; }
+    std::optional<glm::vec3> goal() const { return goal_; }
 
-    // Tuning, as a player's skill.
-    float maxTurnPerSecond = 320.0f;  // how fast the hand swings the view
-    float hurtBelow = 45.0f;          // hit points at which it backs off to cover
-    float healedAbove = 75.0f;
+    float hurtBelow = 0.45f;  // the health bar's fill at which it backs off to cover
+    float healedAbove = 0.75f;
 
 private:
-    struct Seen {
-        double lastSeen = -1e9;
-        double lastChecked = -1e9;
-        bool visible = false;
-    };
-    struct Threat {
-        engine::EnemyBehaviour* npc;
-        glm::vec3 at;  // where to aim: the middle of its body
-        float distance;
-        bool visible;
-    };
+    void chooseWeapon(const Contact* target, float distance);
+    bool grenade(const std::vector<Contact>& seen, Angles& want);
+    void fire(const Contact* target);
+    bool bombFirst(const Contact* target) const;
+    void defuse(const Contact* target);
+    void move(const glm::vec3& me, const Contact* target, const std::vector<Contact>& seen);
+    std::optional<glm::vec3> coverFrom(const glm::vec3& me, const std::vector<Contact>& seen);
+    void walkTo(const glm::vec3& me, const glm::vec3& to, bool run);
+    void steer(const glm::vec3& direction, bool run);
+    Angles withAimError(Angles want);
+    // The weapon the HUD shows in hand, of those above (-1: none of them).
+    int slotInHand() const;
+    // The same, the grenade counted (as the ninth place).
+    int shownSlot() const;
 
-    void look(const std::vector<Threat>& threats);
-    std::vector<Threat> threats(const glm::vec3& eye, engine::SceneObject& player);
-    bool lineOfSight(const glm::vec3& eye, const glm::vec3& to, const engine::SceneObject& npc,
-                     const engine::SceneObject& player) const;
-    void chooseWeapon(engine::PlayerWeapons& weapons, const Threat* target);
-    bool grenade(engine::PlayerWeapons& weapons, const std::vector<Threat>& threats,
-                 const glm::vec3& eye, Angles& want);
-    void fire(engine::WeaponBehavior* w, const Threat* target, const glm::vec3& eye,
-              const glm::vec3& forward);
-    void move(const engine::SceneObject& player, const std::vector<Threat>& threats,
-              const Threat* target, float yaw);
-    std::optional<glm::vec3> coverFrom(const glm::vec3& me, const std::vector<Threat>& threats);
-    void steer(const glm::vec3& direction, float yaw, bool run);
-
-    engine::Engine& engine_;
-    Hands& hands_;
+    Surface& surface_;
+    Hands& fingers_;
+    std::unique_ptr<PlayHands> hands_;
+    Profile profile_;
     engine::Random random_;
+    Eyes eyes_;
     Aim aim_;
+    Hud hud_;
     FightStats stats_;
 
-    std::map<uint32_t, Seen> seen_;  // by the enemy's object index (handles are checked on use)
     engine::ObjectId target_;
-    double targetSince_ = 0.0;
     double now_ = 0.0;
-    uint64_t frame_ = 0;
+    float yaw_ = 0.0f;  // where the view faces, for walking
 
-    // weapons
+    // weapons: what it has learned of each slot (owned or not), the magazine it has seen full
+    enum class Owned { Unknown, Yes, No };
+    std::array<Owned, 9> owned_{};
+    std::array<int, 9> fullMagazine_{};
+    std::string weaponShown_;
     double nextWeaponThought_ = 0.0;
+    int askedSlot_ = -1;
+    double askedAt_ = 0.0;
+    int swaps_ = 0;
+    int swapFrom_ = -1;  // the place SWAP was last tapped from, until the HUD answers
+    double swapAt_ = 0.0;
     double lastShot_ = -1e9;
-    bool triggerDown_ = false;
     // grenades: 0 idle, 1 taken out, waiting to aim and throw, 2 thrown, switching back
     int grenadeStep_ = 0;
     double grenadeAt_ = 0.0;
     double nextGrenade_ = 0.0;
     glm::vec3 grenadeTarget_{0.0f};
+    // the hand's aim error, and how fast it has been turning
+    glm::vec2 error_{0.0f};
+    glm::vec2 errorGoal_{0.0f};
+    double nextError_ = 0.0;
+    float turnSpeed_ = 0.0f;
+    Angles lastPointed_;
+
+    // a bomb-disposal level: DEFUSE shown (at a ticking bomb), and held
+    bool defuseShown_ = false;
+    bool defusing_ = false;
 
     // movement
     bool hurt_ = false;
     std::optional<glm::vec3> cover_;
+    std::optional<glm::vec3> goal_;
     double nextCoverThought_ = 0.0;
     Route route_;
     float strafe_ = 1.0f;
@@ -121,6 +132,11 @@ private:
     double unstickUntil_ = 0.0;
     glm::vec3 unstick_{0.0f};
     bool wantedToMove_ = false;
+    // looking round and walking the map when it knows of nobody
+    std::optional<glm::vec3> roam_;
+    double roamUntil_ = 0.0;
+    double lastKnown_ = 0.0;       // when it last saw or remembered anyone
+    std::optional<float> turnTo_;  // a yaw it turns to: the side a hit came from
 };
 
 }  // namespace autoplay

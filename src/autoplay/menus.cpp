@@ -7,23 +7,6 @@ namespace autoplay {
 
 namespace {
 
-// The last whole number in a text ("BUY / 500" gives 500); -1 when there is none.
-int lastNumber(const std::string& text) {
-    int value = -1;
-    for (size_t i = 0; i < text.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
-        int v = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
-               v < 100000000)
-            v = v * 10 + (text[i++] - '0');
-        value = v;
-    }
-    return value;
-}
-
 const Control* labelStarting(const Screen& s, const char* prefix) {
     for (const Control& c : s.controls)
         if (c.label.starts_with(prefix)) return &c;

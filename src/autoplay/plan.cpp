@@ -41,4 +41,18 @@ Visit visitAt(int index) {
     return v;
 }
 
+Visit visitOf(Mode mode, int levels) {
+    Visit v = visitAt(static_cast<int>(mode));
+    v.levels = levels;
+    return v;
+}
+
+std::optional<Mode> modeNamed(std::string_view name) {
+    if (name == "level") return Mode::LevelMode;
+    if (name == "hostage") return Mode::Hostage;
+    if (name == "bomb") return Mode::Bomb;
+    if (name == "zombies") return Mode::Zombies;
+    return std::nullopt;
+}
+
 }  // namespace autoplay

@@ -4,7 +4,9 @@
 // mode, one level each the first time round (so a short run sees them all), then again with more
 // levels and the next map, and now and then through the armory (the game menu and the weapon
 // shop) to the snow map.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace autoplay {
 
@@ -22,5 +24,9 @@ struct Visit {
 
 // The visit at this place of the run (0 first).
 Visit visitAt(int index);
+// A visit to one mode only, on the map the first round takes it to (the balance report's games).
+Visit visitOf(Mode mode, int levels);
+// "level", "hostage", "bomb" or "zombies" (as tools and options name them); none otherwise.
+std::optional<Mode> modeNamed(std::string_view name);
 
 }  // namespace autoplay

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace autoplay {
 
 namespace {
@@ -33,6 +35,31 @@ std::string formatSummary(const Summary& s) {
             "; mission modes played: " + (modes.empty() ? "none" : modes) + "; " +
             std::to_string(s.frames) + " frames";
     return line;
+}
+
+std::string levelJson(const LevelRecord& r) {
+    nlohmann::json j = {{"kind", "level"},      {"mode", r.mode},     {"map", r.map},
+                        {"scene", r.scene},     {"level", r.level},   {"kills", r.kills},
+                        {"coins", r.coins},     {"health", r.health}, {"damage", r.damage},
+                        {"seconds", r.seconds}, {"result", r.result}, {"cause", r.cause}};
+    return j.dump();
+}
+
+std::string summaryJson(const Summary& s) {
+    nlohmann::json j = {{"kind", "run"},
+                        {"cleared", s.cleared},
+                        {"lost", s.lost},
+                        {"givenUp", s.givenUp},
+                        {"kills", s.kills},
+                        {"videos", s.videos},
+                        {"coinsEarned", s.coinsEarned},
+                        {"coinsSpent", s.coinsSpent},
+                        {"purchases", s.purchases},
+                        {"frames", s.frames},
+                        {"fullScreenAds", s.fullScreenAds},
+                        {"banners", s.banners},
+                        {"seconds", s.seconds}};
+    return j.dump();
 }
 
 }  // namespace autoplay

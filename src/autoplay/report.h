@@ -18,6 +18,8 @@ struct LevelRecord {
     int health = 0;        // the player's hit points at the end
     double seconds = 0.0;  // game time in the level
     std::string result;    // "cleared", "lost", "given up", "unfinished"
+    int damage = 0;        // hit points lost over the level (heals left out)
+    std::string cause;     // of a loss, as the bot saw it ("outnumbered", ...); else empty
 };
 
 struct Summary {
@@ -32,9 +34,15 @@ struct Summary {
     int purchases = 0;    // weapons bought
     std::set<std::string> modes;
     unsigned long long frames = 0;
+    int fullScreenAds = 0;  // interstitials, videos and rewarded videos that came up
+    int banners = 0;        // banners that came up
+    double seconds = 0.0;   // real time of the run (the frames' real deltas)
 };
 
 std::string formatLevel(const LevelRecord& r);
 std::string formatSummary(const Summary& s);
+// The same as one line of JSON each, for tools that add up many runs (tools/balance).
+std::string levelJson(const LevelRecord& r);
+std::string summaryJson(const Summary& s);
 
 }  // namespace autoplay

@@ -1,17 +1,21 @@
 #include "autoplay/screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "autoplay/surface.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/touch_controls.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace autoplay {
 
@@ -48,6 +52,38 @@ std::string Screen::textStarting(std::string_view prefix) const {
     return {};
 }
 
+int lastNumber(std::string_view text) {
+    int value = -1;
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        long long v = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            if (v < 1000000000) v = v * 10 + (text[i] - '0');
+            ++i;
+        }
+        value = static_cast<int>(std::min<long long>(v, 2147483647));
+    }
+    return value;
+}
+
+int Screen::balance() const {
+    // A player reads the balance off the number beside the coin: a text of digits alone whose
+    // object sits with a coin picture (its parent's, its own or a sibling's).
+    for (const ShownImage& coin : images) {
+        if (coin.sprite != "coin") continue;
+        for (const ShownText& t : texts) {
+            if (t.text.empty() || t.text.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            if (t.name == coin.parent || t.parent == coin.parent || t.parent == coin.name)
+                return lastNumber(t.text);
+        }
+    }
+    return -1;
+}
+
 std::string Screen::signature() const {
     std::string s = scene;
     for (const Control& c : controls)
@@ -71,6 +107,8 @@ ControlKind kindOf(const Component& c) {
     if (dynamic_cast<const engine::Toggle*>(&c)) return ControlKind::Toggle;
     if (dynamic_cast<const engine::Slider*>(&c)) return ControlKind::Slider;
     if (dynamic_cast<const engine::TouchButton*>(&c)) return ControlKind::TouchButton;
+    if (dynamic_cast<const engine::TouchJoystick*>(&c)) return ControlKind::Joystick;
+    if (dynamic_cast<const engine::TouchSwipe*>(&c)) return ControlKind::Swipe;
     return ControlKind::Other;
 }
 
@@ -84,40 +122,57 @@ void labelsOf(const SceneObject& o, std::string& first, std::string& all) {
     for (const SceneObject* child : o.children()) labelsOf(*child, first, all);
 }
 
+std::string parentName(const SceneObject& o) {
+    return o.parent() ? o.parent()->name() : std::string();
+}
+
 }  // namespace
 
-Screen readScreen(engine::Engine& engine) {
+Screen readScreen(Surface& surface) {
     Screen screen;
-    engine::World& world = engine.world();
+    engine::World& world = surface.world;
     engine::Scene* scene = world.activeScene();
     if (!scene) return screen;
     screen.scene = scene->name();
     const std::vector<Canvas*> canvases = engine::activeCanvases(*scene, true);
 
     const glm::vec2 size = engine::screenSize();
+    screen.size = size;
     for (Canvas* canvas : canvases) {
         const engine::Rect whole = canvas->canvasRect(size);
         for (const engine::UiElement& e : canvas->layout(size)) {
             if (e.alpha <= 0.0f || !e.rect.overlaps(whole)) continue;
+            // The part of the element that is on the screen, in screen pixels.
+            const engine::Rect r{glm::max(e.rect.min, whole.min), glm::min(e.rect.max, whole.max)};
+            const glm::vec2 a = canvas->canvasToScreen(r.min, size);
+            const glm::vec2 b = canvas->canvasToScreen(r.max, size);
+            const ScreenRect onScreen{glm::min(a, b), glm::max(a, b)};
             if (const auto* t = e.object->getComponent<engine::Text>();
                 t && t->isActiveAndEnabled() && !t->text.empty())
-                screen.texts.push_back({t->text, e.object->name()});
+                screen.texts.push_back(
+                    {t->text, e.object->name(), parentName(*e.object), onScreen});
+            if (const auto* img = e.object->getComponent<engine::Image>();
+                img && img->isActiveAndEnabled() && img->color.a * e.alpha > 0.01f)
+                screen.images.push_back(
+                    {e.object->name(), parentName(*e.object), std::string(img->sprite),
+                     glm::vec4(img->color.r, img->color.g, img->color.b, img->color.a * e.alpha),
+                     img->fillAmount(), onScreen});
             Component* widget = pointerTargetOf(*e.object);
             if (!widget) continue;
             // A tap lands where the pointer system sends it: try the middle, then the quarters,
             // of the part of the control that is on the screen.
-            engine::Rect r{glm::max(e.rect.min, whole.min), glm::min(e.rect.max, whole.max)};
             constexpr glm::vec2 kProbes[] = {
                 {0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}};
             for (glm::vec2 f : kProbes) {
                 const glm::vec2 at = canvas->canvasToScreen(r.min + r.size() * f, size);
-                if (engine.pointer().targetAt(world, at) != widget) continue;
+                if (surface.pointer.targetAt(world, at) != widget) continue;
                 Control c;
                 c.kind = kindOf(*widget);
                 c.widget = widget->id();
                 c.name = e.object->name();
-                c.parent = e.object->parent() ? e.object->parent()->name() : std::string();
+                c.parent = parentName(*e.object);
                 c.at = at;
+                c.rect = onScreen;
                 if (const auto* toggle = dynamic_cast<const engine::Toggle*>(widget))
                     c.on = toggle->isOn();
                 labelsOf(*e.object, c.label, c.texts);

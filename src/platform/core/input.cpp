@@ -108,18 +108,23 @@ bool Input::getMouseButtonUp(int button) const {
 
 void Input::setKey(Key key, bool held) {
     if (key == Key::None || key == Key::Count) return;
+    if (tapped()) tap_->key(key, held);
     feed({Event::Kind::Key, held, static_cast<int>(key), {}, {}});
 }
 
 void Input::setMouseButton(int button, bool held) {
-    if (button >= 0 && button < kMouseButtons) feed({Event::Kind::Mouse, held, button, {}, {}});
+    if (button < 0 || button >= kMouseButtons) return;
+    if (tapped()) tap_->mouseButton(button, held);
+    feed({Event::Kind::Mouse, held, button, {}, {}});
 }
 
 void Input::setMousePosition(glm::vec2 position) {
+    if (tapped()) tap_->mousePosition(position);
     feed({Event::Kind::Move, false, 0, position, {}});
 }
 
 void Input::setButton(const std::string& button, bool held) {
+    if (tapped()) tap_->button(button, held);
     feed({Event::Kind::Button, held, 0, {}, button});
 }
 
@@ -135,6 +140,7 @@ void Input::setPadAxis(PadAxis axis, float value) {
 }
 
 void Input::setTouch(int fingerId, glm::vec2 position, bool down) {
+    if (tapped()) tap_->touch(fingerId, position, down);
     feed({Event::Kind::Touch, down, fingerId, position, {}});
 }
 
@@ -228,6 +234,7 @@ bool Input::applyTouch(const Event& e, bool force) {
 }
 
 void Input::setAxis(const std::string& axis, float value) {
+    if (tapped()) tap_->axis(axis, value);
     drivenAxes_[axis] = std::clamp(value, -1.0f, 1.0f);
     if (axis == "Mouse X" || axis == "Mouse Y")
         drivenAxes_[axis] = value;  // deltas are not clamped
@@ -282,6 +289,7 @@ bool Input::getButtonUp(std::string_view button) const {
 }
 
 void Input::beginFrame(float unscaledDelta) {
+    inFrame_ = true;
     for (const char* axis : kSmoothedAxes) {
         const float target = getAxisRaw(axis);
         float& value = smoothed_[axis];
@@ -296,6 +304,7 @@ void Input::beginFrame(float unscaledDelta) {
 }
 
 void Input::endFrame() {
+    inFrame_ = false;
     wasHeld_ = held_;
     wasMouse_ = mouse_;
     wasPad_ = pad_;

@@ -127,6 +127,22 @@ struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
+// Sees what the drivers feed between frames (the window, a player bot, a scenario): the session's
+// own input, which a recorder writes down. What is fed during a frame (the touch controls turning
+// a finger into an axis or a button) is left out: a replay of the fingers makes it again.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void key(Key key, bool held) = 0;
+    virtual void mouseButton(int button, bool held) = 0;
+    virtual void mousePosition(glm::vec2 position) = 0;
+    virtual void mouseDelta(glm::vec2 delta) = 0;
+    virtual void mouseScroll(float notches) = 0;
+    virtual void axis(const std::string& axis, float value) = 0;
+    virtual void button(const std::string& button, bool held) = 0;
+    virtual void touch(int fingerId, glm::vec2 position, bool down) = 0;
+};
+
 class Input {
 public:
     static constexpr int kMouseButtons = 3;  // left, right, middle
@@ -162,8 +178,14 @@ public:
     void setKey(Key key, bool held);
     void setMouseButton(int button, bool held);  // 0 left, 1 right, 2 middle; others are ignored
     void setMousePosition(glm::vec2 position);
-    void setMouseDelta(glm::vec2 delta) { mouseDelta_ = delta; }
-    void setMouseScroll(float notches) { scroll_ = notches; }
+    void setMouseDelta(glm::vec2 delta) {
+        mouseDelta_ = delta;
+        if (tapped()) tap_->mouseDelta(delta);
+    }
+    void setMouseScroll(float notches) {
+        scroll_ = notches;
+        if (tapped()) tap_->mouseScroll(notches);
+    }
     void setAxis(const std::string& axis, float value);  // driven value, kept until changed
     void setButton(const std::string& button, bool held);
     // A finger on the screen: down at a position (again to move it), then up. Touches list the
@@ -174,6 +196,8 @@ public:
     void setPadsConnected(int count) { pads_ = count; }
     // Events waiting for a later frame.
     size_t queued() const { return queue_.size(); }
+    // Who sees what the drivers feed between frames (a session's recorder); none by default.
+    void setTap(InputTap* tap) { tap_ = tap; }
 
     // A first-person look asks for the pointer to be captured (hidden, only its motion read);
     // the window honours it, a headless run has no pointer to capture.
@@ -208,6 +232,7 @@ private:
     // Applies the event unless it would change what already changed this frame (or forced).
     bool apply(const Event& event, bool force = false);
     bool applyTouch(const Event& event, bool force);
+    bool tapped() const { return tap_ && !inFrame_; }
 
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> wasHeld_{};
@@ -231,6 +256,8 @@ private:
 
     std::deque<Event> queue_;
     bool inputStepOver_ = false;
+    bool inFrame_ = false;  // between beginFrame and endFrame
+    InputTap* tap_ = nullptr;
     // What changed since this frame began taking events.
     std::array<bool, static_cast<size_t>(Key::Count)> keyChanged_{};
     std::array<bool, kMouseButtons> mouseChanged_{};

@@ -411,11 +411,20 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
         bullet_->world.updateSingleAabb(e.co.get());
     }
 
-    // With nothing that physics moves and no trigger watching, a step has no work: character
-    // movers and kinematic bodies are already where they belong, and no pair can touch.
-    const bool simulate = std::any_of(entries_.begin(), entries_.end(),
-                                      [](const auto& e) { return e->dynamic() || e->trigger; });
-    if (simulate) bullet_->world.stepSimulation(dt, 0, dt);
+    // With nothing that physics moves awake, a step has no work but what trigger volumes see:
+    // character movers and kinematic bodies are already where they belong, a sleeping body stays
+    // asleep unless a mover reaches it, and its resting contacts are not looked at again by Bullet
+    // either. Bullet's step would pair every mover with every other in its broadphase to find
+    // that out (a crowd of 500 kinematic soldiers beside four sleeping barrels cost a tenth of a
+    // frame); each trigger asks for what overlaps it instead.
+    const bool step = std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
+        return e->dynamic() && (e->co->isActive() || moverReaches(*e));
+    });
+    std::vector<std::pair<const Entry*, const Entry*>> touching;
+    if (step)
+        bullet_->world.stepSimulation(dt, 0, dt);
+    else
+        triggerTouches(touching);
 
     for (auto& ep : entries_) {
         Entry& e = *ep;
@@ -431,10 +440,76 @@ void PhysicsWorld::step(float dt, const Scene* scene) {
         e.position = object->transform().position();
         e.rotation = object->transform().rotation();
     }
-    dispatchEvents();
+    dispatchEvents(step ? nullptr : &touching);
 }
 
-void PhysicsWorld::dispatchEvents() {
+namespace {
+
+// What overlaps a trigger's box in the broadphase.
+class InBox : public btBroadphaseAabbCallback {
+public:
+    explicit InBox(std::vector<const btCollisionObject*>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<const btCollisionObject*>& out_;
+};
+
+// Whether two bodies interpenetrate, as a trigger pair's manifold tells it after Bullet's step: a
+// contact point below zero distance.
+class Touches : public btCollisionWorld::ContactResultCallback {
+public:
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < 0.0f) touching = true;
+        return 0.0f;
+    }
+    bool touching = false;
+};
+
+}  // namespace
+
+bool PhysicsWorld::moverReaches(const Entry& sleeper) {
+    const btBroadphaseProxy* proxy = sleeper.co->getBroadphaseHandle();
+    if (!proxy) return false;
+    std::vector<const btCollisionObject*> near;
+    InBox inBox(near);
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, inBox);
+    return std::any_of(near.begin(), near.end(), [&](const btCollisionObject* co) {
+        const Entry* o = entryOf(co);
+        return o && o != &sleeper && !o->trigger && o->kind != Entry::Kind::Static &&
+               settings_.collide(sleeper.layer, o->layer);
+    });
+}
+
+void PhysicsWorld::triggerTouches(std::vector<std::pair<const Entry*, const Entry*>>& out) {
+    std::vector<const btCollisionObject*> near;
+    for (const auto& ep : entries_) {
+        const Entry& t = *ep;
+        if (!t.trigger || !t.co || !t.co->getBroadphaseHandle()) continue;
+        const btBroadphaseProxy* proxy = t.co->getBroadphaseHandle();
+        near.clear();
+        InBox inBox(near);
+        bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, inBox);
+        for (const btCollisionObject* co : near) {
+            const Entry* o = entryOf(co);
+            // The pairs the broadphase's filter lets through when nothing is dynamic: a trigger
+            // and a body that moves, on layers that collide.
+            if (!o || o == &t || o->trigger || o->kind == Entry::Kind::Static ||
+                !settings_.collide(t.layer, o->layer))
+                continue;
+            Touches touches;
+            bullet_->world.contactPairTest(t.co.get(), const_cast<btCollisionObject*>(co), touches);
+            if (touches.touching) out.emplace_back(&t, o);
+        }
+    }
+}
+
+void PhysicsWorld::dispatchEvents(const std::vector<std::pair<const Entry*, const Entry*>>* own) {
     // Who touched whom, taken down before any handler runs: a handler may destroy objects, switch
     // colliders off or query the world, which rebuilds bodies.
     struct Side {
@@ -448,6 +523,12 @@ void PhysicsWorld::dispatchEvents() {
         bool operator==(const Touch& o) const { return key == o.key; }
     };
     std::vector<Touch> triggers, contacts;
+    if (own)
+        for (auto [a, b] : *own) {
+            if (a->serial > b->serial) std::swap(a, b);
+            triggers.push_back(
+                {{a->serial, b->serial}, {a->object, a->collider}, {b->object, b->collider}});
+        }
     btDispatcher& dispatcher = *bullet_->world.getDispatcher();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -455,6 +536,14 @@ void PhysicsWorld::dispatchEvents() {
         const Entry* b = entryOf(m->getBody1());
         if (!a || !b) continue;
         const bool trigger = a->trigger || b->trigger;
+        // Without a step, triggers were asked afresh, and the resting contacts of sleeping bodies
+        // are as Bullet's step would have left them (it does not look at them again either); a
+        // contact with a mover is one the mover has left (none reaches a sleeper, or it would
+        // have stepped), which the step would have dropped.
+        const auto moves = [](const Entry* e) {
+            return e->kind == Entry::Kind::Kinematic || e->kind == Entry::Kind::Character;
+        };
+        if (own && (trigger || moves(a) || moves(b))) continue;
         bool touching = false;
         for (int k = 0; k < m->getNumContacts() && !touching; ++k)
             touching = m->getContactPoint(k).getDistance() < (trigger ? 0.0f : 0.01f);

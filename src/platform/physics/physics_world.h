@@ -81,7 +81,13 @@ private:
     void remove(size_t index);
     // Takes out the entries at these indices (each once) and closes the gaps in one pass.
     void removeMany(std::vector<size_t>& indices);
-    void dispatchEvents();
+    // Whether a body that moves but is not dynamic overlaps this (sleeping) dynamic one's box.
+    bool moverReaches(const Entry& sleeper);
+    // The trigger pairs touching now, when nothing dynamic is awake and Bullet does not step.
+    void triggerTouches(std::vector<std::pair<const Entry*, const Entry*>>& out);
+    // Reports what touches: the trigger pairs given (else those of Bullet's step) and the
+    // contacts Bullet's manifolds hold.
+    void dispatchEvents(const std::vector<std::pair<const Entry*, const Entry*>>* own = nullptr);
     Entry* entryFor(const SceneObject& object);
     Entry* entryForSerial(uint64_t serial) const;
 

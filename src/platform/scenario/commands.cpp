@@ -2,6 +2,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -206,6 +208,27 @@ void touch(Context& c, const Args& a) {
     }
 }
 
+void look(Context& c, const Args& a) {
+    c.engine.input().setMouseDelta({a.real(0, "a mouse motion"), a.real(1, "a mouse motion")});
+}
+
+void seed(Context& c, const Args& a) {
+    // What --seed does: the game's random numbers and both ad networks start from it.
+    const std::string& text = a.word(0);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        throw Abort("expected a seed from 0 to 18446744073709551615, got '" + text + "'");
+    uint64_t value = 0;
+    try {
+        value = std::stoull(text);
+    } catch (const std::exception&) {
+        throw Abort("expected a seed from 0 to 18446744073709551615, got '" + text + "'");
+    }
+    c.engine.random().setSeed(value);
+    AdSettings settings = c.engine.ads().settings();
+    settings.seed = value;
+    c.engine.ads().configure(settings);
+}
+
 void click(Context& c, const Args& a) {
     c.widget<Button>(a.word(0), "Button").click();
 }
@@ -328,6 +351,10 @@ constexpr Entry kCommands[] = {
     {"wheel", "wheel NOTCHES",
      "turns the mouse wheel for one frame (positive away from the player)", 1, 1, wheel},
     {"axis", "axis NAME VALUE", "drives a named axis (Horizontal, Vertical, Mouse X)", 2, 2, axis},
+    {"look", "look DX DY", "moves the mouse by DX DY (look-axis units) in the next frame", 2, 2,
+     look},
+    {"seed", "seed N", "seeds the game's random numbers and the ad networks, as --seed N does", 1,
+     1, seed},
     {"click", "click PATH", "clicks the button", 1, 1, click},
     {"tap", "tap X Y", "presses and releases the pointer at a screen position (2 frames)", 2, 2,
      tap},

@@ -261,8 +261,12 @@ void PrefStore::readRow(sqlite3_stmt* row) {
                 const int kept = v >= static_cast<double>(hi)   ? static_cast<int>(hi)
                                  : v <= static_cast<double>(lo) ? static_cast<int>(lo)
                                                                 : static_cast<int>(std::trunc(v));
-                if (static_cast<double>(kept) != v)
+                if (v > static_cast<double>(hi) || v < static_cast<double>(lo))
                     outOfRange(shortestNumberText(v), std::to_string(kept), range);
+                else if (static_cast<double>(kept) != v)
+                    Log::warning("preference store: key '" + key + "' holds " +
+                                 shortestNumberText(v) + ", not a whole number; read as " +
+                                 std::to_string(kept));
                 values_[key] = kept;
             } else {
                 Log::warning("preference store: key '" + key +

@@ -55,6 +55,11 @@ public:
     bool save();
     // save(), then waits until everything handed over is on disk; true when it is.
     bool flush();
+    // Every stored value, in key order (a recorded session starts from them).
+    using Stored = std::variant<int, float, std::string>;
+    void forEach(const std::function<void(const std::string& key, const Stored& value)>& f) const {
+        for (const auto& [key, value] : values_) f(key, value);
+    }
 
     const std::string& path() const { return path_; }
     bool writable() const { return writable_; }

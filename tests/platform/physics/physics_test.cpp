@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -97,6 +98,78 @@ TEST(Physics, TriggerEnterExitAndContactStayReachTheRightComponentsWithTheOtherT
     t.frames(20, kStep);
     EXPECT_EQ(ball.stays - before, ball.steps - steps);
     EXPECT_EQ(zone.stays, 0);
+}
+
+// With nothing dynamic in the scene, Bullet does not step: each trigger asks what overlaps it. It
+// must report what the step would have: movers that pass through it (a kinematic body moved by
+// code, a moving trigger over one), in order, and never the scenery it overlaps or a layer it
+// ignores.
+TEST(Physics, TriggersSeeMoversWhenNothingIsDynamic) {
+    PhysicsEngine t;
+    t.live(
+        R"({"settings": {"physics": {"gravity": [0, 0, 0], "ignoreCollisions": [[3, 4]]}}, "objects": [
+      {"name": "Zone", "layer": 3, "position": [0, 0, 0],
+       "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": "Contacts"}]},
+      {"name": "Wall", "position": [0.5, 0, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Walker", "tag": "Walker", "position": [-5, 0, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "isKinematic": true}, {"type": "Contacts"}]},
+      {"name": "Ghost", "tag": "Ghost", "layer": 4, "position": [-5, 0, 0.2],
+       "components": [{"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "isKinematic": true}]},
+      {"name": "Sweeper", "position": [20, 0, 0],
+       "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "RigidBody", "isKinematic": true}, {"type": "Contacts"}]},
+      {"name": "Post", "tag": "Post", "position": [25, 0, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "isKinematic": true}]}
+    ]})");
+    for (int i = 0; i <= 50; ++i) {
+        const float x = -5.0f + 0.2f * static_cast<float>(i);  // from -5 to 5 through the zone
+        t.at("Walker").transform().setPosition({x, 0, 0});
+        t.at("Ghost").transform().setPosition({x, 0, 0.2f});
+        t.at("Sweeper").transform().setPosition({20.0f + x + 5.0f, 0, 0});  // over the post
+        t.frames(1, kStep);
+    }
+    EXPECT_EQ(get<Contacts>(t, "Zone").log,
+              (std::vector<std::string>{"start", "enter:Walker", "exit:Walker"}))
+        << "the walker in and out, not the wall it overlaps nor the ghost on an ignored layer";
+    EXPECT_EQ(get<Contacts>(t, "Walker").log,
+              (std::vector<std::string>{"start", "enter:Untagged", "exit:Untagged"}));
+    EXPECT_EQ(get<Contacts>(t, "Sweeper").log,
+              (std::vector<std::string>{"start", "enter:Post", "exit:Post"}))
+        << "a moving trigger sees what it passes over";
+}
+
+// A body asleep on the floor with nothing moving near it leaves Bullet nothing to step; it still
+// reports its resting contact every step, and a mover walking into it wakes it and pushes it.
+TEST(Physics, ASleepingBodyKeepsItsContactAndWakesWhenAMoverReachesIt) {
+    PhysicsEngine t;
+    t.live(scene(R"(
+      {"name": "Crate", "tag": "Crate", "position": [0, 0.5, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 1}, {"type": "Contacts"}]},
+      {"name": "Pusher", "position": [-4, 0.5, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]}
+    )"));
+    t.frames(300, kStep);  // settled and asleep
+    auto asleep = [&] {
+        for (int i = 0; i < t->physics().bullet().getNumCollisionObjects(); ++i) {
+            const btCollisionObject* co = t->physics().bullet().getCollisionObjectArray()[i];
+            const btRigidBody* body = btRigidBody::upcast(co);
+            if (body && body->getInvMass() > 0.0f)
+                return co->getActivationState() == ISLAND_SLEEPING;
+        }
+        return false;
+    };
+    ASSERT_TRUE(asleep()) << "the crate should have fallen asleep by now";
+    auto& crate = get<Contacts>(t, "Crate");
+    const int before = crate.stays, steps = crate.steps;
+    t.frames(20, kStep);
+    EXPECT_EQ(crate.stays - before, crate.steps - steps) << "its resting contact, every step";
+    EXPECT_EQ(crate.stayTag, "Floor");
+    const glm::vec3 rest = t.at("Crate").transform().position();
+    for (int i = 0; i < 60; ++i) {  // the pusher slides through where the crate lies
+        t.at("Pusher").transform().setPosition({-4.0f + 0.1f * static_cast<float>(i), 0.5f, 0.0f});
+        t.frames(1, kStep);
+    }
+    EXPECT_GT(t.at("Crate").transform().position().x, rest.x + 0.5f) << "woken and pushed along";
+    EXPECT_FALSE(asleep());
 }
 
 TEST(Physics, EventsForADestroyedObjectAreNotDelivered) {

@@ -1,0 +1,35 @@
+# A seeded autoplay session recorded as a scenario (game --record), then replayed headless on a
+# store of its own: the replay must pass the recording's closing expectations and leave a store
+# holding the same keys, types and values as the session's (not the same bytes: the store's
+# writer groups saves into commits by the wall clock, and a replay runs at its own pace).
+set(a "${STORE}.session")
+set(b "${STORE}.replay")
+foreach(f IN ITEMS "${a}" "${b}")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm" "${f}.lock")
+endforeach()
+file(REMOVE "${SCN}")
+execute_process(COMMAND ${GAME} --autoplay --headless --levels ${LEVELS} --seed ${SEED} --store "${a}" --record "${SCN}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the recorded session exited with ${rc}:\n${out}${err}")
+endif()
+execute_process(COMMAND ${GAME} --scenario "${SCN}" --store "${b}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE replay ERROR_VARIABLE err)
+execute_process(COMMAND ${DUMP} "${a}" RESULT_VARIABLE dumpedA OUTPUT_VARIABLE heldA ERROR_VARIABLE whyA)
+execute_process(COMMAND ${DUMP} "${b}" RESULT_VARIABLE dumpedB OUTPUT_VARIABLE heldB ERROR_VARIABLE whyB)
+foreach(f IN ITEMS "${a}" "${b}")
+  file(REMOVE "${f}" "${f}-wal" "${f}-shm" "${f}.lock")
+endforeach()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay of ${SCN} did not end where the session did (exit ${rc}):\n${replay}${err}")
+endif()
+if(NOT replay MATCHES "[1-9][0-9]* passed, 0 failed")
+  message(FATAL_ERROR "the replay checked nothing:\n${replay}")
+endif()
+if(NOT dumpedA EQUAL 0 OR NOT dumpedB EQUAL 0)
+  message(FATAL_ERROR "a store cannot be read: ${whyA}${whyB}")
+endif()
+if(NOT heldA STREQUAL heldB OR heldA STREQUAL "")
+  message(FATAL_ERROR "the replay of ${SCN} left a store other than the session's:\n--- session\n${heldA}--- replay\n${heldB}")
+endif()
+message(STATUS "${out}${replay}")
