@@ -27,7 +27,7 @@ class Aim {
 public:
     // `guess`: degrees the view turns per unit of the hand's move before it has seen any (a
     // player's first guess; yaw right for +x, and up for +y).
-    explicit Aim(glm::vec2 guess = {6.0f, 6.0f}) : guess_(guess), gain_(guess) {}
+    explicit Aim(glm::vec2 guess = {6.0f, 6.0f}) : gain_(guess) {}
 
     // The view as the screen shows it after a frame.
     void observe(Angles shown);
@@ -47,7 +47,6 @@ public:
     void forget() { known_ = false; }
 
 private:
-    glm::vec2 guess_;
     glm::vec2 gain_;
     bool known_ = false;
     bool learnedYaw_ = false;
