@@ -201,7 +201,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
         if (o.screenshot) return fail("cannot draw the screenshot without a GL context");
         return std::nullopt;
     }
-    if (!offscreen) engine::AudioOutput::install(engine::openMixerOutput());
+    if (!offscreen) game.setAudioOutput(engine::openMixerOutput());
 
     using clock = WindowedRun::clock;
     run->frames = o.screenshot ? o.frames.value_or(60) : o.frames.value_or(-1);
@@ -254,7 +254,7 @@ std::optional<int> runWindowed(engine::Engine& game, const Options& o, bool offs
             if (r.bot) r.bot->finish();
             if (r.recorder && !r.recorder->finish()) r.code = 2;
             r.game.shutdown();
-            engine::AudioOutput::install(nullptr);
+            r.game.setAudioOutput(nullptr);
             if (r.rendered > 0)
                 engine::Log::info(
                     "drew " + std::to_string(r.rendered) + " frames, " +

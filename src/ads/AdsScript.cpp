@@ -12,7 +12,7 @@ void AdsScript::describe(engine::Describe<AdsScript>& d) {
 DEFINE_COMPONENT(AdsScript)
 
 void AdsScript::InsertGameLink(const std::string& url) {
-    engine::subsystem<engine::Application>().openUrl(url);
+    subsystem<engine::Application>().openUrl(url);
 }
 
 }  // namespace ads

@@ -19,7 +19,7 @@ void BannerClose::lateUpdate() {
     if (!m) return;
     const bannerAd* b = banner.get();
     const uint64_t slot = b && b->bannerView ? b->bannerView->id() : 0;
-    const auto& shown = engine::subsystem<engine::AdService>().screen().banners;
+    const auto& shown = subsystem<engine::AdService>().screen().banners;
     const bool onScreen =
         slot != 0 &&
         std::any_of(shown.begin(), shown.end(), [slot](const auto& s) { return s.slot == slot; });

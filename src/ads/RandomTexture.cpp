@@ -16,7 +16,7 @@ DEFINE_COMPONENT(RandomTexture)
 void RandomTexture::started() {
     rend = engine::Ref<engine::MeshRenderer>(getComponent<engine::MeshRenderer>());
     if (textures.empty()) return;
-    index = engine::runtime().random().range(0, static_cast<int>(textures.size()));
+    index = runtime().random().range(0, static_cast<int>(textures.size()));
     if (engine::MeshRenderer* r = rend.get())
         r->setMainTexture(textures[static_cast<size_t>(index)]);
 }

@@ -29,7 +29,7 @@ void RandomTexture1::fieldsApplied() {
 
 void RandomTexture1::started() {
     if (textures.empty()) return;
-    index = engine::runtime().random().range(0, static_cast<int>(textures.size()));
+    index = runtime().random().range(0, static_cast<int>(textures.size()));
     if (auto* image = getComponent<engine::Image>())
         image->sprite = textures[static_cast<size_t>(index)];
 }
@@ -41,7 +41,7 @@ void RandomTexture1::AdClick() {
                              "' has no link for picture " + std::to_string(index));
         return;
     }
-    engine::subsystem<engine::Application>().openUrl(url[static_cast<size_t>(index)]);
+    subsystem<engine::Application>().openUrl(url[static_cast<size_t>(index)]);
 }
 
 }  // namespace ads

@@ -18,7 +18,7 @@ void bannerAd::started() {
 }
 
 void bannerAd::RequestBanner() {
-    bannerView = engine::subsystem<engine::RewardedAdNetwork>().createBanner(
+    bannerView = subsystem<engine::RewardedAdNetwork>().createBanner(
         bannerid, engine::BannerSize::Standard, engine::BannerPosition::Top);
 }
 

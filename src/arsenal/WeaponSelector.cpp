@@ -253,10 +253,10 @@ void WeaponSelector::Start_Selection() {
 }
 
 void WeaponSelector::OpenURl() {
-    engine::subsystem<engine::Application>().openUrl(AdsURL);
+    subsystem<engine::Application>().openUrl(AdsURL);
 }
 void WeaponSelector::Brackwell() {
-    engine::subsystem<engine::Application>().openUrl(brackwellLink);
+    subsystem<engine::Application>().openUrl(brackwellLink);
 }
 
 void WeaponSelector::Play_clip() {

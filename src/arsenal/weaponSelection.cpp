@@ -93,7 +93,7 @@ void weaponSelection::started() {
     coins_.follow(keys::coins, currnt_coins);
     animatePanel(Equiped_weapon, true);
     animatePanel(Buy_need_btn, false);
-    if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))
+    if (engine::SceneObject* camera = runtime().world().find("Main Camera"))
         audio_source =
             engine::Ref<engine::AudioSource>(camera->getComponent<engine::AudioSource>());
     if (engine::AudioSource* music = musicBk.get()) {
@@ -193,7 +193,7 @@ void weaponSelection::GOTo_MENU() {
 }
 
 void weaponSelection::Lets_play() {
-    engine::subsystem<engine::SceneLoader>().loadScene("selection");
+    subsystem<engine::SceneLoader>().loadScene("selection");
 }
 
 void weaponSelection::Play_clip() {

@@ -70,7 +70,7 @@ void CharacterCarousel::started() {
     const float count = static_cast<float>(m_Characters.size());
     maxLeft = -(m_Spacing * count);
     maxRight = m_Spacing * count;
-    savedIndex = engine::subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
+    savedIndex = subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
     // An index saved when the row was longer (or a bad value in the store) would put nobody at
     // the centre and leave the carousel with no choice at all: the nearest end of the row stands
     // there instead.
@@ -129,7 +129,7 @@ void CharacterCarousel::update() {
             scrollLeft = false;
     }
     if (useDirectionalKeys) {
-        const engine::Input& input = engine::runtime().input();
+        const engine::Input& input = runtime().input();
         if (scrollLeft && input.getKeyDown(engine::Key::LeftArrow) && !lockMovement) ScrollLeft();
         if (scrollRight && input.getKeyDown(engine::Key::RightArrow) && !lockMovement)
             ScrollRight();
@@ -140,8 +140,7 @@ void CharacterCarousel::update() {
 
 void CharacterSelectionController::spinSelected() {
     if (engine::SceneObject* s = selectedObject.get())
-        s->transform().rotate({0.0f, 1.0f, 0.0f},
-                              m_RotateSpeed * engine::runtime().clock().deltaTime(),
+        s->transform().rotate({0.0f, 1.0f, 0.0f}, m_RotateSpeed * runtime().clock().deltaTime(),
                               engine::Space::Self);
 }
 
@@ -185,7 +184,7 @@ engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 st
         return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
     };
     while (t < 1.0f) {
-        t += engine::runtime().clock().deltaTime() / m_MovementSpeed;
+        t += runtime().clock().deltaTime() / m_MovementSpeed;
         if (engine::SceneObject* c = go.get()) {
             if (orig.z != m_ZoomZ) {
                 if (end.x != 0.0f) {
@@ -208,7 +207,7 @@ engine::Task CharacterCarousel::MoveCharacter(engine::ObjectRef go, glm::vec3 st
 
 void CharacterCarousel::SaveSelection() {
     savedIndex = currentIndex;
-    engine::subsystem<engine::PrefStore>().setInt(savedIndexKey, currentIndex);
+    subsystem<engine::PrefStore>().setInt(savedIndexKey, currentIndex);
 }
 
 }  // namespace characters

@@ -77,7 +77,7 @@ void CharacterSelector_2D_Drag::Reposition() {
 void CharacterSelector_2D_Drag::RepositionToCharacter(float position) {
     engine::RectTransform* panel = m_ScrollPanel.get();
     if (!panel) return;
-    const float f = std::clamp(5.0f * engine::runtime().clock().deltaTime(), 0.0f, 1.0f);
+    const float f = std::clamp(5.0f * runtime().clock().deltaTime(), 0.0f, 1.0f);
     panel->anchoredPosition.x += (position - panel->anchoredPosition.x) * f;
 }
 

@@ -30,7 +30,7 @@ DEFINE_COMPONENT(ExampleOpenSelector)
 
 void ExampleOpenSelector::started() {
     ToggleView();  // it starts open, so this closes it
-    savedIndex = engine::subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
+    savedIndex = subsystem<engine::PrefStore>().getInt(savedIndexKey, savedIndex);
     if (CharacterSelectionController* c = m_SelectionController.get()) {
         // As the carousel does, an index beyond a row that has since shrunk shows its nearest end.
         const int count = static_cast<int>(c->m_Characters.size());
@@ -57,8 +57,8 @@ void ExampleOpenSelector::ToggleView() {
 void ExampleOpenSelector::update() {
     if (showSelector) return;
     if (engine::SceneObject* preview = m_SelectedCharacter.get())
-        preview->transform().rotate(
-            {0.0f, 1.0f, 0.0f}, 50.0f * engine::runtime().clock().deltaTime(), engine::Space::Self);
+        preview->transform().rotate({0.0f, 1.0f, 0.0f}, 50.0f * runtime().clock().deltaTime(),
+                                    engine::Space::Self);
 }
 
 void ExampleOpenSelector::GetSelectedCharacter() {
@@ -76,7 +76,7 @@ void ExampleOpenSelector::wearLookOf(const engine::SceneObject* character) {
         own->mesh = theirs->mesh;
         own->material() = theirs->sharedMaterial();
     }
-    engine::World& world = engine::runtime().world();
+    engine::World& world = runtime().world();
     for (engine::SceneObject* part : preview->children()) world.destroy(*part);
     for (const engine::SceneObject* part : character->children()) {
         engine::SceneObject& copy = world.instantiate(*part, std::nullopt, std::nullopt, preview);

@@ -11,7 +11,7 @@ void MenuClock::describe(engine::Describe<MenuClock>& d) {
 DEFINE_COMPONENT(MenuClock)
 
 void MenuClock::started() {
-    engine::runtime().clock().setTimeScale(timeScale);
+    runtime().clock().setTimeScale(timeScale);
 }
 
 }  // namespace characters

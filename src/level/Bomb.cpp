@@ -42,7 +42,7 @@ void Bomb::started() {
 void Bomb::update() {
     if (!ticking()) return;
     // The blink runs on game time, so a paused level shows a bomb as frozen as its clock.
-    blink_ += engine::runtime().clock().deltaTime();
+    blink_ += runtime().clock().deltaTime();
     if (engine::MeshRenderer* l = light.get())
         l->setColor(std::fmod(blink_, 2.0f * blinkSeconds) < blinkSeconds ? kArmed : kDark);
 }

@@ -163,7 +163,7 @@ bool BombDisposal::followCounted() {
 }
 
 void BombDisposal::arm(int level) {
-    engine::World& world = engine::runtime().world();
+    engine::World& world = runtime().world();
     for (Placed& p : bombs_)
         if (engine::SceneObject* o = p.object.get()) world.destroy(*o);
     bombs_.clear();
@@ -200,7 +200,7 @@ void BombDisposal::arm(int level) {
 }
 
 void BombDisposal::defuseStep() {
-    engine::Runtime& rt = engine::runtime();
+    engine::Runtime& rt = runtime();
     // While the level stands still (paused, over, an ad on the screen) a defuse stands still too.
     if (rt.clock().timeScale() <= 0.0f || rt.clock().held()) return;
     engine::SceneObject* player = rt.world().findWithTag("Player");

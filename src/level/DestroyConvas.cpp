@@ -16,7 +16,7 @@ void DestroyConvas::update() {
     const engine::Animator* a = anim.get();
     if (a && a->enabled()) return;
     common::setShown(convas, false);
-    engine::runtime().world().destroy(object(), kDestroyAfter);
+    runtime().world().destroy(object(), kDestroyAfter);
 }
 
 }  // namespace level

@@ -68,15 +68,15 @@ void DisplayTimer::countDown() {
         }
         miliseconds = 100.0f;
     }
-    miliseconds -= 100.0f * engine::runtime().clock().deltaTime();
+    miliseconds -= 100.0f * runtime().clock().deltaTime();
     if (engine::Text* t = timer.get()) t->text = plain(minutes) + ":" + plain(seconds);
 }
 
 void DisplayTimer::Ashgrove() {
-    engine::subsystem<engine::Application>().openUrl(ashgrove_link);
+    subsystem<engine::Application>().openUrl(ashgrove_link);
 }
 void DisplayTimer::Velmora() {
-    engine::subsystem<engine::Application>().openUrl(velmora_link);
+    subsystem<engine::Application>().openUrl(velmora_link);
 }
 
 }  // namespace level

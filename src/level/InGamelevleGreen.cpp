@@ -69,14 +69,14 @@ void InGamelevleGreen::started() {
     showLevelNumber(keys::currlevel1.get());
     // The click plays from the main camera's source, but only where the scene gave one at all.
     if (audioS) {
-        engine::SceneObject* camera = engine::runtime().world().find("Main Camera");
+        engine::SceneObject* camera = runtime().world().find("Main Camera");
         audioS = camera ? camera->getComponent<engine::AudioSource>() : nullptr;
     }
     if (keys::AudioToggle.exists()) {
-        engine::subsystem<engine::AudioListener>().setVolume(
+        subsystem<engine::AudioListener>().setVolume(
             keys::AudioToggle.getOr(keys::kAudioToggleGivenDefault) == 1 ? 1.0f : 0.0f);
     } else {
-        engine::subsystem<engine::AudioListener>().setVolume(0.5f);
+        subsystem<engine::AudioListener>().setVolume(0.5f);
         keys::AudioToggle.set(1);
         keys::save();
     }
@@ -89,7 +89,7 @@ void InGamelevleGreen::started() {
 }
 
 void InGamelevleGreen::update() {
-    if (engine::runtime().input().getKeyDown(engine::Key::N)) {
+    if (runtime().input().getKeyDown(engine::Key::N)) {
         advanceLevel();
         setTimeScale(1.0f);
         EnemyBehaviour::death_counter = 0;
@@ -98,7 +98,7 @@ void InGamelevleGreen::update() {
 
     if (!palyerh) {
         // Looked up again every frame until found; no health check in the frame it is found.
-        if (engine::SceneObject* player = engine::runtime().world().findWithTag("Player"))
+        if (engine::SceneObject* player = runtime().world().findWithTag("Player"))
             palyerh = player->getComponent<engine::PlayerHealth>();
     } else if (palyerh->currentHealth <= 0) {
         gameOver();
@@ -193,7 +193,7 @@ void InGamelevleGreen::Resume_Pause() {
 
 void InGamelevleGreen::Restrat_levelMode() {
     common::setShown(LoadingObject, true);
-    const std::string scene = engine::subsystem<engine::SceneLoader>().activeSceneName();
+    const std::string scene = subsystem<engine::SceneLoader>().activeSceneName();
     engine::Log::info("current scene name: " + scene);
     startSequence(state::AsynchronousLoad(state::LoadVariant::LevelController, {scene}, ProgressBar,
                                           progressTextl));

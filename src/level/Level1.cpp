@@ -77,7 +77,7 @@ void Level1::refillWaves() {
 void Level1::update() {
     refillWaves();
     if (SpawnCount >= 1) {
-        currentRunTime += engine::runtime().clock().deltaTime();
+        currentRunTime += runtime().clock().deltaTime();
         if (currentRunTime >= runTime) {
             currentRunTime = 0.0f;
             startSequence(SpawnEnemies(3.0f));
@@ -111,8 +111,8 @@ engine::Task Level1::SpawnEnemies(float seconds) {
         // comes out at the nearest real spawn point instead of outside the list.
         const int index = std::clamp(SpawnCount, 0, static_cast<int>(points.size()) - 1);
         if (const engine::SceneObject* point = points[static_cast<size_t>(index)].get())
-            engine::runtime().world().instantiate(*kind, point->transform().position(),
-                                                  point->transform().rotation());
+            runtime().world().instantiate(*kind, point->transform().position(),
+                                          point->transform().rotation());
     }
     co_await engine::seconds(seconds);
 }

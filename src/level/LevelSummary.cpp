@@ -49,7 +49,7 @@ void LevelSummary::begin(int level) {
     begun_ = true;
     level_ = level;
     coinsAtStart_ = keys::coins.get();
-    timeAtStart_ = engine::runtime().clock().time();
+    timeAtStart_ = runtime().clock().time();
     shotsAtStart_ = playerShots();
 }
 
@@ -67,7 +67,7 @@ void LevelSummary::fill() {
     setText(kills, "KILLS " + std::to_string(engine::EnemyBehaviour::death_counter));
     const int earned = keys::coins.get() - coinsAtStart_;
     setText(coins, std::string("COINS ") + (earned >= 0 ? "+" : "") + std::to_string(earned));
-    setText(time, "TIME " + clock(engine::runtime().clock().time() - timeAtStart_));
+    setText(time, "TIME " + clock(runtime().clock().time() - timeAtStart_));
     const Shots now = playerShots();
     setText(hits, now.armed ? "HITS " + std::to_string(now.hit - shotsAtStart_.hit) + "/" +
                                   std::to_string(now.fired - shotsAtStart_.fired)

@@ -51,7 +51,7 @@ std::string MissionHud::goalLine() const {
             return goalText;
         case MissionGoal::Rescue: {
             int total = 0, rescued = 0;
-            for (engine::SceneObject* h : engine::runtime().world().findAllWithTag("Hostage")) {
+            for (engine::SceneObject* h : runtime().world().findAllWithTag("Hostage")) {
                 ++total;
                 if (auto* mark = h->getComponent<ControllerHostage>(); mark && mark->enabled())
                     ++rescued;
@@ -98,7 +98,7 @@ bool MissionHud::covered() const {
 void MissionHud::showHealth() {
     engine::SceneObject* bar = health.get();
     if (!bar) return;
-    engine::SceneObject* player = engine::runtime().world().findWithTag("Player");
+    engine::SceneObject* player = runtime().world().findWithTag("Player");
     const auto* hp = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
     // The first-person player draws its own bar.
     const bool shown = hp && !player->getComponent<engine::FPSPlayer>();

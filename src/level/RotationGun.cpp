@@ -12,7 +12,7 @@ void RotationGun::describe(engine::Describe<RotationGun>& d) {
 DEFINE_COMPONENT(RotationGun)
 
 void RotationGun::update() {
-    const float degrees = engine::runtime().clock().deltaTime() * rotation_speed;
+    const float degrees = runtime().clock().deltaTime() * rotation_speed;
     transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), degrees, engine::Space::World);
 }
 

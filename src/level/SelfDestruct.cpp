@@ -12,7 +12,7 @@ void SelfDestruct::describe(engine::Describe<SelfDestruct>& d) {
 DEFINE_COMPONENT(SelfDestruct)
 
 void SelfDestruct::started() {
-    if (selfdestruct_in != 0.0f) engine::runtime().world().destroy(object(), selfdestruct_in);
+    if (selfdestruct_in != 0.0f) runtime().world().destroy(object(), selfdestruct_in);
 }
 
 }  // namespace level

@@ -17,7 +17,7 @@ DEFINE_COMPONENT(SpawnerList)
 
 void SpawnerList::update() {
     if (amountThings <= 0 || spawns.empty()) return;
-    engine::Runtime& e = engine::runtime();
+    engine::Runtime& e = runtime();
     const engine::SceneObject* bone = Bone.get();
     const engine::SceneObject* at =
         spawns[static_cast<size_t>(e.random().range(0, static_cast<int>(spawns.size())))].get();

@@ -24,7 +24,7 @@ void followPlayer::play(const std::string& clip) {
 void followPlayer::update() {
     engine::SceneObject* player = Player.get();
     if (!player) {
-        Player = engine::runtime().world().findWithTag("Player");
+        Player = runtime().world().findWithTag("Player");
         return;
     }
     const glm::vec3 target = player->transform().position();

@@ -12,11 +12,11 @@ void rotatorGuns::describe(engine::Describe<rotatorGuns>& d) {
 DEFINE_COMPONENT(rotatorGuns)
 
 void rotatorGuns::started() {
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
 }
 
 void rotatorGuns::update() {
-    const float degrees = engine::runtime().clock().deltaTime() * rotation_speed;
+    const float degrees = runtime().clock().deltaTime() * rotation_speed;
     transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), degrees, engine::Space::Self);
 }
 

@@ -66,7 +66,7 @@ void ControlBackground::showSound(bool on) {
 }
 
 void ControlBackground::started() {
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
     // Follows the balance from here on: a video watched on this screen shows its coins at once.
     coins_.follow(keys::coins, score_text);
     menuPanels(true);
@@ -145,7 +145,7 @@ void ControlBackground::Play_clip() {
 }
 
 void ControlBackground::privacyPolicy() {
-    engine::subsystem<engine::Application>().openUrl(privacyPolicyUrl);
+    subsystem<engine::Application>().openUrl(privacyPolicyUrl);
 }
 
 void ControlBackground::QuitGAme() {
@@ -160,7 +160,7 @@ void ControlBackground::QuitYes() {
     // Saved before asking to quit: a phone build hands control back to the launcher here and may
     // never run the engine's own save on the way out.
     keys::saveNow();
-    engine::subsystem<engine::Application>().quit();
+    subsystem<engine::Application>().quit();
 }
 
 void ControlBackground::StartGame() {

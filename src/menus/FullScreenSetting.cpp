@@ -24,7 +24,7 @@ void FullScreenSetting::showState(bool on) {
 }
 
 void FullScreenSetting::started() {
-    if (!engine::subsystem<engine::Application>().asksFullscreen()) {
+    if (!subsystem<engine::Application>().asksFullscreen()) {
         object().setActive(false);
         return;
     }

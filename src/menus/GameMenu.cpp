@@ -34,13 +34,13 @@ void GameMenu::describe(engine::Describe<GameMenu>& d) {
 DEFINE_COMPONENT(GameMenu)
 
 void GameMenu::started() {
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
     setShown(Game_Menu, true);
     isSettingClicked = false;
 }
 
 void GameMenu::Play() {
-    engine::subsystem<engine::SceneLoader>().loadScene("weaponPannel");
+    subsystem<engine::SceneLoader>().loadScene("weaponPannel");
     Play_clip();
 }
 
@@ -59,22 +59,22 @@ void GameMenu::BACKMENu() {
 
 void GameMenu::More() {
     Play_clip();
-    engine::subsystem<engine::Application>().openUrl(moreGamesUrl);
+    subsystem<engine::Application>().openUrl(moreGamesUrl);
 }
 
 void GameMenu::Ploicy() {
     Play_clip();
-    engine::subsystem<engine::Application>().openUrl(privacyPolicyUrl);
+    subsystem<engine::Application>().openUrl(privacyPolicyUrl);
 }
 
 void GameMenu::ORVENTALE() {
     Play_clip();
-    engine::subsystem<engine::Application>().openUrl(promotedGameUrl);
+    subsystem<engine::Application>().openUrl(promotedGameUrl);
 }
 
 void GameMenu::Exit() {
     Play_clip();
-    engine::subsystem<engine::Application>().quit();
+    subsystem<engine::Application>().quit();
 }
 
 void GameMenu::Play_clip() {

@@ -28,16 +28,16 @@ void HelpTutorial::started() {
             transform().setPosition(first->transform().position());
     if (keys::NeverShow.get() == "HELP") {
         setShown(Help_dialog, false);
-        engine::runtime().clock().setTimeScale(1.0f);
+        runtime().clock().setTimeScale(1.0f);
     } else {
         setShown(Help_dialog, true);
-        engine::runtime().clock().setTimeScale(0.0f);
+        runtime().clock().setTimeScale(0.0f);
     }
 }
 
 void HelpTutorial::update() {
     const int stops = static_cast<int>(waypoints.size());
-    if (moving || i >= stops - 1 || !engine::runtime().input().getKeyDown(engine::Key::A)) return;
+    if (moving || i >= stops - 1 || !runtime().input().getKeyDown(engine::Key::A)) return;
     moving = true;
     ++i;
     engine::SceneObject* target = waypoints[static_cast<size_t>(i)].get();
@@ -55,13 +55,13 @@ void HelpTutorial::update() {
 void HelpTutorial::Exit_btn() {
     moving = false;
     setShown(Help_dialog, false);
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
 }
 
 void HelpTutorial::NverShow() {
     keys::NeverShow.set("HELP");
     keys::save();
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
 }
 
 }  // namespace menus

@@ -75,7 +75,7 @@ void MAINSelection::started() {
     for (const Panels* list : {&ArmyPaneel, &DustPaneelAnim, &BuildingPaneel, &GreenPaneel})
         for (const engine::ObjectRef& panel : *list) animatePanel(panel, false);
     isdust = isbuilding = isassult = isjungle = false;
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
 }
 
 void MAINSelection::choose(const Panels& chosen, const Panels& off1, const Panels& off2,

@@ -41,7 +41,7 @@ void MissionSelect::started() {
     animatePanel(Dust_hostage, false);
     animatePanel(Dust_levelg, false);
     animatePanel(Dust_Zombiesgg, false);
-    engine::runtime().clock().setTimeScale(1.0f);
+    runtime().clock().setTimeScale(1.0f);
     isHosatge = false;
     isLevelMode = true;
     isbombsDisposal = false;
@@ -75,7 +75,7 @@ void MissionSelect::Zombies_level() {
 
 void MissionSelect::Back_menu() {
     Play_clip();
-    engine::subsystem<engine::SceneLoader>().loadScene(0);
+    subsystem<engine::SceneLoader>().loadScene(0);
 }
 
 void MissionSelect::Play_clip() {

@@ -15,7 +15,7 @@ void EnemyHealth::describe(engine::Describe<EnemyHealth>& d) {
 DEFINE_COMPONENT(EnemyHealth)
 
 void EnemyHealth::started() {
-    Player = engine::runtime().world().findWithTag("MainCamera");
+    Player = runtime().world().findWithTag("MainCamera");
 }
 
 void EnemyHealth::update() {

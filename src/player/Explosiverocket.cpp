@@ -85,7 +85,7 @@ void Explosiverocket::ResetExplosiveObject() {
 
 engine::Task Explosiverocket::Detonate() {
     co_await engine::seconds(damageDelay);
-    engine::Runtime& rt = engine::runtime();
+    engine::Runtime& rt = runtime();
     if (!myTransform) myTransform = &transform();
     const glm::vec3 centre = myTransform->position();
 
@@ -100,7 +100,7 @@ engine::Task Explosiverocket::Detonate() {
     // Heard far beyond its reach.
     engine::makeNoise({centre, 5.0f * radius, &object(), true});
 
-    engine::PhysicsWorld& physics = engine::subsystem<engine::PhysicsWorld>();
+    engine::PhysicsWorld& physics = subsystem<engine::PhysicsWorld>();
     const std::vector<engine::Collider*> found =
         physics.overlapSphere(centre, radius, blastMask.mask);
     // Ids, not pointers: a receiver may switch colliders off or destroy what it hits.
@@ -203,7 +203,7 @@ engine::Task Explosiverocket::DetectDestroyed() {
     }
     for (engine::ArrowObject* arrow : object().getComponentsInChildren<engine::ArrowObject>(true))
         arrow->Fall();
-    engine::runtime().world().destroy(object());
+    runtime().world().destroy(object());
 }
 
 }  // namespace player

@@ -21,8 +21,7 @@ void MyCamera::started() {
 void MyCamera::lateUpdate() {
     engine::SceneObject* t = target.get();
     if (!t) return;
-    t->transform().rotate({0.0f, 1.0f, 0.0f},
-                          engine::runtime().input().getAxis("Mouse X") * rotateSpeed,
+    t->transform().rotate({0.0f, 1.0f, 0.0f}, runtime().input().getAxis("Mouse X") * rotateSpeed,
                           engine::Space::Self);
     const float yaw = t->transform().eulerAngles().y;
     const glm::quat q = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));

@@ -81,13 +81,13 @@ void MeleeCharacterController::created() {
         body->setUseGravity(false);
     }
     if (!staminaBar)
-        if (engine::SceneObject* bar = engine::runtime().world().find("StaminaBar"))
+        if (engine::SceneObject* bar = runtime().world().find("StaminaBar"))
             staminaBar = engine::Ref<engine::Slider>(bar->getComponent<engine::Slider>());
 }
 
 void MeleeCharacterController::started() {
     mytransform = &transform();
-    if (engine::SceneObject* camera = engine::runtime().world().find("Main Camera"))
+    if (engine::SceneObject* camera = runtime().world().find("Main Camera"))
         _camera = engine::ObjectRef(camera);
 }
 
@@ -100,7 +100,7 @@ void MeleeCharacterController::crossFade(const std::string& clip) {
 }
 
 const std::string& MeleeCharacterController::randomAttack() {
-    aniCounter = engine::runtime().random().range(0, static_cast<int>(AttackAnimations.size()));
+    aniCounter = runtime().random().range(0, static_cast<int>(AttackAnimations.size()));
     static const std::string kNone;
     return AttackAnimations.empty() ? kNone : AttackAnimations[static_cast<size_t>(aniCounter)];
 }
@@ -113,8 +113,7 @@ void MeleeCharacterController::startAttackFromButton() {
     isWater = true;
     if (!AttackSounds.empty())
         if (engine::AudioSource* source = audioSource.get(); source && !source->isPlaying()) {
-            const int pick =
-                engine::runtime().random().range(0, static_cast<int>(AttackSounds.size()));
+            const int pick = runtime().random().range(0, static_cast<int>(AttackSounds.size()));
             source->PlayOneShot(AttackSounds[static_cast<size_t>(pick)]);
         }
     startSequence(DelayOnAnim(clipLength(anim, clip)));
@@ -137,13 +136,13 @@ void MeleeCharacterController::move(float speed) {
 void MeleeCharacterController::footstep() {
     engine::AudioSource* source = audioSource.get();
     if (!source) return;
-    source->pitch = engine::runtime().random().range(0.9f, 1.1f);
+    source->pitch = runtime().random().range(0.9f, 1.1f);
     source->PlayOneShot(footStepSound);
     footStepTimer = 0.0f;
 }
 
 void MeleeCharacterController::fixedUpdate() {
-    const float dt = engine::runtime().clock().deltaTime();
+    const float dt = runtime().clock().deltaTime();
     const bool shift = input().getKey(engine::Key::LeftShift);
     bool skipRun = false;
     // A: the attack button.
@@ -281,7 +280,7 @@ void NewController::Move() {
     if (jump) grounded = false;
     const engine::Camera* camera = engine::Camera::main();
     const glm::quat turn = camera ? camera->transform().rotation() : glm::quat(1, 0, 0, 0);
-    b->setVelocity(turn * direction * speed * engine::runtime().clock().deltaTime());
+    b->setVelocity(turn * direction * speed * runtime().clock().deltaTime());
     // An impulse changes the velocity at once here, and the line above replaces all of it: the
     // jump goes on top of the step's velocity, or it would never leave the ground.
     if (jump) b->addForce({0.0f, 100.0f, 0.0f}, engine::ForceMode::Impulse);

@@ -25,7 +25,7 @@ void OverviewCamera::started() {
 }
 
 void OverviewCamera::update() {
-    if (engine::runtime().input().getKeyDown(engine::Key::M)) Toggle();
+    if (runtime().input().getKeyDown(engine::Key::M)) Toggle();
 }
 
 void OverviewCamera::Toggle() {

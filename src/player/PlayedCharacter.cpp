@@ -21,7 +21,7 @@ DEFINE_COMPONENT(PlayedCharacter)
 PlayedCharacter::PlayedCharacter() : pickedKey(keys::Player.name) {}
 
 int PlayedCharacter::chosenIndex() const {
-    const engine::PrefStore& store = engine::subsystem<engine::PrefStore>();
+    const engine::PrefStore& store = subsystem<engine::PrefStore>();
     const int picked = store.getInt(pickedKey, 0);
     if (picked < 0 || picked >= static_cast<int>(characters.size())) return 0;
     // Picked but not (or no longer) bought: a reset of the shop's purchases leaves the pick behind.
@@ -40,8 +40,8 @@ void PlayedCharacter::created() {
     const int index = chosenIndex();
     const engine::SceneObject* original = characters[static_cast<size_t>(index)].get();
     if (!original) return;
-    engine::SceneObject& copy = engine::runtime().world().instantiate(
-        *original, transform().position(), transform().rotation());
+    engine::SceneObject& copy =
+        runtime().world().instantiate(*original, transform().position(), transform().rotation());
     spawned = engine::ObjectRef(&copy);
     if (MyCamera* camera = follower.get()) camera->target = spawned;
 }

@@ -16,7 +16,7 @@ void PlayerAttack::describe(engine::Describe<PlayerAttack>& d) {
 DEFINE_COMPONENT(PlayerAttack)
 
 void PlayerAttack::started() {
-    damage = engine::runtime().random().range(MinDamage, MaxDamage);
+    damage = runtime().random().range(MinDamage, MaxDamage);
 }
 
 void PlayerAttack::triggerEnter(const engine::TriggerEvent& e) {

@@ -15,7 +15,7 @@ void RocketObject::describe(engine::Describe<RocketObject>& d) {
 DEFINE_COMPONENT(RocketObject)
 
 void RocketObject::onEnabled() {
-    startTime = static_cast<float>(engine::runtime().clock().time());
+    startTime = static_cast<float>(runtime().clock().time());
 }
 
 void RocketObject::started() {
@@ -26,7 +26,7 @@ void RocketObject::update() {
     Explosiverocket* charge = ExplosiveObjectComponent.get();
     if (!charge) return;
     // In the fields' own precision, so the moment of enabling never reads as past itself.
-    if (static_cast<float>(engine::runtime().clock().time()) > startTime + fuseTimeAmt)
+    if (static_cast<float>(runtime().clock().time()) > startTime + fuseTimeAmt)
         charge->ApplyDamage(charge->hitPoints + 1.0f);
 }
 

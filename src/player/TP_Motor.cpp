@@ -76,7 +76,7 @@ void TP_Motor::RotateTowardsMoveDirection() {
     const engine::Camera* camera = mainCamera();
     const float x = MoveVector.x, z = MoveVector.z;
     if (camera && (x != 0.0f || z != 0.0f)) {
-        const engine::Input& in = engine::runtime().input();
+        const engine::Input& in = runtime().input();
         const float Y = camera->transform().eulerAngles().y;
         const glm::vec3 F = camera->transform().forward(), R = camera->transform().right();
         const float V = in.getAxis("Vertical"), H = in.getAxis("Horizontal");
@@ -131,7 +131,7 @@ void TP_Motor::ApplySlide() {
     slideDirection = glm::vec3(0.0f);
     // The ray must not stop at the character's own capsule.
     engine::RaycastHit hit;
-    if (engine::subsystem<engine::PhysicsWorld>().raycast(
+    if (subsystem<engine::PhysicsWorld>().raycast(
             transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 1e6f, hit,
             engine::kDefaultRaycastLayers, false, &b->object()) &&
         hit.normal.y < SlideThreshold)
@@ -186,7 +186,7 @@ void TP_Controller::update() {
     if (!mainCamera()) return;
     TP_Motor* motor = TP_Motor::Instance.get();
     if (!motor) return;
-    const engine::Input& in = engine::runtime().input();
+    const engine::Input& in = runtime().input();
     auto play = [&](const std::string& clip) {
         if (engine::AnimationPlayer* a = PlayerAnimation.get()) a->CrossFade(clip);
     };

@@ -30,7 +30,7 @@ void ProgressSceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 engine::Task ProgressSceneLoader::load(std::string sceneName) {
-    auto op = engine::subsystem<engine::SceneLoader>().loadSceneAsync(sceneName);
+    auto op = subsystem<engine::SceneLoader>().loadSceneAsync(sceneName);
     while (!op->isDone() && !op->failed()) {
         show(slider.get(), progressText.get(), op->progress());
         co_await engine::nextFrame();

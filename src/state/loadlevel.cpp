@@ -10,7 +10,7 @@ void loadlevel::describe(engine::Describe<loadlevel>&) {}
 DEFINE_COMPONENT(loadlevel)
 
 void loadlevel::started() {
-    engine::subsystem<engine::SceneLoader>().loadScene(kNextBuildIndex);
+    subsystem<engine::SceneLoader>().loadScene(kNextBuildIndex);
 }
 
 }  // namespace state

@@ -118,7 +118,7 @@ TEST_F(AdController, AFullScreenAdHoldsGameTimeAndSoundAndTheGameGoesOnWhereItWa
     };
     auto output = std::make_unique<Recorder>();
     Recorder& sound = *output;
-    engine::AudioOutput::install(std::move(output));
+    t->setAudioOutput(std::move(output));
     start();
     t->clock().setTimeScale(0.5f);
     manager().PellarKorvShow();
@@ -134,7 +134,6 @@ TEST_F(AdController, AFullScreenAdHoldsGameTimeAndSoundAndTheGameGoesOnWhereItWa
     EXPECT_NEAR(t->clock().time() - before, 1.0, 0.05)
         << "time runs again, at the scale the game last set";
     EXPECT_EQ(sound.pauses, (std::vector<bool>{true, false}));
-    engine::AudioOutput::install(nullptr);
 }
 
 TEST_F(AdController, TheAdTakesThePointerSoTheGamesButtonsGetNothing) {
@@ -211,8 +210,7 @@ TEST_F(AdController, LinkButtonsOpenWebLinksOnly) {
     auto& links = *t.at("Links").getComponent<ads::AdsScript>();
     links.InsertGameLink("https://example.com/more-games");
     links.InsertGameLink("file:///etc/passwd");
-    EXPECT_EQ(t->application().openedLinks(),
-              (std::vector<std::string>{"https://example.com/more-games"}));
+    EXPECT_EQ(t.openedLinks, (std::vector<std::string>{"https://example.com/more-games"}));
 }
 
 }  // namespace

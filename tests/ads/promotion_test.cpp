@@ -38,8 +38,7 @@ TEST(RandomTexture1, EveryPictureComesUpAndAClickOpensTheLinkOfThePictureShown) 
         seen.insert(panel.index);
         EXPECT_EQ(t.at("Promo").getComponent<engine::Image>()->sprite, sprites[panel.index]);
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks().back(),
-                  "https://a.example/" + std::to_string(panel.index));
+        EXPECT_EQ(t.openedLinks.back(), "https://a.example/" + std::to_string(panel.index));
     }
     EXPECT_EQ(seen.size(), 3u) << "over thirty starts each picture is drawn";
 
@@ -68,8 +67,7 @@ TEST(RandomTexture1, WithOneOrNoPictureTheFirstLinkOpens) {
         EXPECT_EQ(panel.index, 0);
         EXPECT_EQ(t.at("Promo").getComponent<engine::Image>()->sprite, c.sprite);
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks(),
-                  std::vector<std::string>{"https://a.example/first"});
+        EXPECT_EQ(t.openedLinks, std::vector<std::string>{"https://a.example/first"});
     }
 }
 
@@ -87,9 +85,9 @@ TEST(RandomTexture1, FewerLinksThanPicturesIsToldWhenTheSceneLoadsAndAClickPastT
                      R"(["https://a.example/0"])"));
         t.frames(1);
         auto& panel = *t.at("Promo").getComponent<ads::RandomTexture1>();
-        const size_t before = t->application().openedLinks().size();
+        const size_t before = t.openedLinks.size();
         panel.AdClick();
-        EXPECT_EQ(t->application().openedLinks().size(), before + (panel.index == 0 ? 1 : 0))
+        EXPECT_EQ(t.openedLinks.size(), before + (panel.index == 0 ? 1 : 0))
             << "picture " << panel.index;
     }
 }

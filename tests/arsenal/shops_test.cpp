@@ -48,7 +48,7 @@ class Shops : public ::testing::Test {
 protected:
     Shops() {
         t->scenes().readBuildList();
-        UIAnimation::clearCalls();
+        t.panelCalls.clear();
     }
     template <class T>
     T& get(const std::string& path) {
@@ -58,7 +58,7 @@ protected:
     // The last move the UI animation service was asked for on that panel: "in", "out" or "".
     std::string lastMove(const std::string& panel) {
         std::string last;
-        for (const auto& c : UIAnimation::calls())
+        for (const auto& c : t.panelCalls)
             if (c.panel == panel) last = c.in ? "in" : "out";
         return last;
     }
@@ -195,7 +195,7 @@ TEST_F(Shops, TheWindowGivesTheMp5AndM1911AndOpensOnTheShotgun) {
     EXPECT_EQ(get<engine::Image>("Mark").sprite, "lock");
     window.OpenURl();
     window.Brackwell();
-    EXPECT_EQ(t->application().openedLinks(),
+    EXPECT_EQ(t.openedLinks,
               (std::vector<std::string>{"https://example.com/ad", "https://example.com/game"}));
 }
 

@@ -86,8 +86,8 @@ TEST_F(Timer, TheLinksOpenThroughTheLinkOpenerWhichRefusesAnythingButWebLinks) {
     build();
     timer().Ashgrove();
     timer().Velmora();
-    ASSERT_EQ(t->application().openedLinks().size(), 1u);
-    EXPECT_EQ(t->application().openedLinks()[0], "https://example.com/ashgrove");
+    ASSERT_EQ(t.openedLinks.size(), 1u);
+    EXPECT_EQ(t.openedLinks[0], "https://example.com/ashgrove");
 }
 
 }  // namespace

@@ -28,20 +28,10 @@ namespace {
 
 using engine::UIAnimation;
 
-// "in Menu/A", "out Settings": the service calls since the last clear, children option checked.
-std::vector<std::string> panelCalls() {
-    std::vector<std::string> out;
-    for (const engine::UIAnimationCall& c : UIAnimation::calls()) {
-        EXPECT_TRUE(c.applyToChildren) << c.panel << ": every panel move applies to the children";
-        out.push_back(std::string(c.in ? "in " : "out ") + c.panel);
-    }
-    return out;
-}
-
 class Menus : public ::testing::Test {
 protected:
     Menus() {
-        UIAnimation::clearCalls();
+        t.panelCalls.clear();
         menus::ControlBackground::isDryScene = false;
         engine::LookSettings::sensitivity = 4.0f;
         engine::LookSettings::smoothSpeed = 0.35f;
@@ -52,6 +42,16 @@ protected:
         return *t.at(path).getComponent<T>();
     }
     std::string text(const std::string& path) { return get<engine::Text>(path).text; }
+    // "in Menu/A", "out Settings": the service calls since the last clear, children option checked.
+    std::vector<std::string> panelCalls() {
+        std::vector<std::string> out;
+        for (const engine::UIAnimationCall& c : t.panelCalls) {
+            EXPECT_TRUE(c.applyToChildren)
+                << c.panel << ": every panel move applies to the children";
+            out.push_back(std::string(c.in ? "in " : "out ") + c.panel);
+        }
+        return out;
+    }
     test::TestEngine t;
 };
 
@@ -126,7 +126,7 @@ TEST_F(Menus, TheSecondLevelSelectorOpensOnlyAtStoredLevelTen) {
         t.live(kFrontMenu, "MainMenu");
         t.frames(1);
         menus::ControlBackground::isDryScene = true;
-        UIAnimation::clearCalls();
+        t.panelCalls.clear();
         get<menus::ControlBackground>("Menu").weaponSceneLoadDry(false);
         t.frames(30);
         if (level != 10) {
@@ -156,7 +156,7 @@ TEST_F(Menus, SettingsQuitAndSceneChoiceMoveOnlyTheMenuPanels) {
     t.live(kFrontMenu, "MainMenu");
     t.frames(1);
     auto& menu = get<menus::ControlBackground>("Menu");
-    UIAnimation::clearCalls();
+    t.panelCalls.clear();
     menu.OpenSettings();
     menu.closeSettings();
     menu.QuitGAme();
@@ -169,7 +169,7 @@ TEST_F(Menus, SettingsQuitAndSceneChoiceMoveOnlyTheMenuPanels) {
                                         "in PanelA", "in PanelB", "out PanelA", "out PanelB",
                                         "in PanelA", "in PanelB"}));
     menu.privacyPolicy();
-    EXPECT_EQ(t->application().openedLinks().back(), "https://example.com/privacy");
+    EXPECT_EQ(t.openedLinks.back(), "https://example.com/privacy");
     menu.QuitYes();
     EXPECT_TRUE(t->application().quitRequested());
 }
@@ -262,7 +262,7 @@ TEST_F(Menus, EachModeLeavesExactlyItsFlagAndBringsInOnlyItsPanel) {
           Case{&M::level_mode, &M::isLevelMode, "Level"},
           Case{&M::level_mode, &M::isLevelMode, "Level"}}) {
         SCOPED_TRACE(c.panel);
-        UIAnimation::clearCalls();
+        t.panelCalls.clear();
         (get<M>("Modes").*c.handler)();
         EXPECT_EQ(M::isHosatge + M::isLevelMode + M::isbombsDisposal + M::iszombies, 1);
         EXPECT_TRUE(*c.flag);
@@ -326,7 +326,7 @@ TEST_F(Menus, AMapChoiceWalksItsPanelsWithTheSubPanelsAndTakesTheOtherMapsOut) {
                                {"out Building", "out Green", "out Dust"},
                                &menus::MAINSelection::isassult}}) {
         SCOPED_TRACE(c.in);
-        UIAnimation::clearCalls();
+        t.panelCalls.clear();
         (maps.*c.handler)();
         auto expected = walk(c.in);
         expected.insert(expected.end(), c.outs.begin(), c.outs.end());
@@ -358,7 +358,7 @@ TEST_F(Menus, TheGameMenuShowsItsPanelClicksRegardlessOfSoundAndOpensItsLinks) {
     menu.More();
     menu.Ploicy();
     menu.ORVENTALE();
-    EXPECT_EQ(t->application().openedLinks(),
+    EXPECT_EQ(t.openedLinks,
               (std::vector<std::string>{"https://example.com/more", "https://example.com/privacy",
                                         "https://example.com/other"}));
     menu.Exit();

@@ -37,6 +37,10 @@ TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
     ads.lockstep = true;
     ads.liftCaps();
     engine_->ads().configure(ads);
+    engine_->runtime().provide<engine::UIAnimation::Observer>(panelObserver_);
+    engine_->application().onLinkOpened = [this](std::string_view url) {
+        openedLinks.emplace_back(url);
+    };
     engine::Log::clear();
 }
 

@@ -2,8 +2,10 @@
 // A headless engine for tests: an in-memory store, scenes built from JSON text.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_panel.h"
 
 namespace test {
 
@@ -25,7 +27,18 @@ public:
 
     std::string prefabsDir = std::string(GAME_SOURCE_DIR) + "/assets/prefabs";
 
+    // What the game asked of the UI animation service, and the links it opened, since the engine
+    // was made (tests clear them where they start looking).
+    std::vector<engine::UIAnimationCall> panelCalls;
+    std::vector<std::string> openedLinks;
+
 private:
+    struct PanelCalls : engine::UIAnimation::Observer {
+        explicit PanelCalls(std::vector<engine::UIAnimationCall>& into) : calls(into) {}
+        void played(const engine::UIAnimationCall& call) override { calls.push_back(call); }
+        std::vector<engine::UIAnimationCall>& calls;
+    };
+    PanelCalls panelObserver_{panelCalls};
     std::unique_ptr<engine::Engine> engine_;
 };
 

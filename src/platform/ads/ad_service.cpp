@@ -71,12 +71,14 @@ uint64_t AdService::seedFor(int network) const {
 }
 
 void AdService::configure(const AdSettings& settings) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     settings_ = settings;
     rewarded_->configure(settings_, seedFor(0));
     video_->configure(settings_, seedFor(1));
 }
 
 void AdService::beginFrame(double now) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     // Play is the game's clock running with nothing of ours over it.
     if (now > now_ && !pausesGame() && (!clock_ || clock_->timeScale() > 0.0f))
         playSeconds_ += now - now_;
@@ -87,33 +89,39 @@ void AdService::beginFrame(double now) {
 }
 
 void AdService::waitForWorkers() {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     rewarded_->worker().waitIdle();
     video_->worker().waitIdle();
 }
 
 bool AdService::claimScreen(uint64_t show) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     if (screenClaim_ || screen_.fullScreen) return false;
     screenClaim_ = show;
     return true;
 }
 
 void AdService::releaseScreen(uint64_t show) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     if (screenClaim_ == show) screenClaim_.reset();
 }
 
 void AdService::opened(const FullScreenAd& ad) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     screen_.fullScreen = ad;
     Log::info(std::string("ads: ") + formatName(ad.format) + " '" + (ad.ad ? ad.ad->id : "") +
               "' opened");
 }
 
 void AdService::closable(uint64_t show, bool completed) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     if (!screen_.fullScreen || screen_.fullScreen->show != show) return;
     screen_.fullScreen->closable = true;
     screen_.fullScreen->completed = completed;
 }
 
 void AdService::closed(uint64_t show, bool nonRewarded) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     releaseScreen(show);
     if (!screen_.fullScreen || screen_.fullScreen->show != show) return;
     Log::info(std::string("ads: ") + formatName(screen_.fullScreen->format) + " '" +
@@ -123,20 +131,24 @@ void AdService::closed(uint64_t show, bool nonRewarded) {
 }
 
 void AdService::sceneStarted(const std::string& name) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     scene_ = name;
     playAtSceneStart_ = playSeconds_;
 }
 
 void AdService::bannerShown(uint64_t slot, const HouseAd* ad) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     bannerRemoved(slot);
     screen_.banners.push_back({slot, ad});
 }
 
 void AdService::bannerRemoved(uint64_t slot) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     std::erase_if(screen_.banners, [slot](const BannerOnScreen& b) { return b.slot == slot; });
 }
 
 bool AdService::nonRewardedAllowed() const {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     std::string why;
     const char* reason = "";  // the kind of refusal, logged once while it lasts
     const double sinceLast = playAtLastClose_ ? playSeconds_ - *playAtLastClose_ : 1e300;
@@ -165,6 +177,7 @@ bool AdService::nonRewardedAllowed() const {
 }
 
 void AdService::tap(bool skip) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     if (!screen_.fullScreen) return;
     const FullScreenAd& ad = *screen_.fullScreen;
     if (ad.network == AdNetworkKind::Rewarded)
@@ -189,6 +202,7 @@ void AdService::pressBack() {
 }
 
 bool AdService::takePointer(const Input& input, glm::vec2 screenSize) {
+    ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
     // A finger lifted this frame is still listed (as ended) where it left the glass: that is
     // where the tap ends, and it is no longer down.
     const Touch* finger = input.touches().empty() ? nullptr : &input.touches().front();

@@ -79,10 +79,16 @@ public:
 
     // True the first time it is asked about a showing, false ever after: the one payment of a
     // showing's reward, whichever callback gets there first.
-    bool settleReward(uint64_t show) { return settled_.insert(show).second; }
+    bool settleReward(uint64_t show) {
+        ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
+        return settled_.insert(show).second;
+    }
 
     // --- the networks' side (main thread)
-    uint64_t newShow() { return ++shows_; }
+    uint64_t newShow() {
+        ENGINE_ASSERT_THREAD(queue_.onMainThread(), "the main thread");
+        return ++shows_;
+    }
     // The showing last asked for: a show request names its showing at once, refused or not.
     uint64_t lastShow() const { return shows_; }
     bool claimScreen(uint64_t show);

@@ -29,6 +29,7 @@ void AdWorker::runPosted() {
 }
 
 void AdWorker::waitIdle() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     runPosted();
 }
 #else
@@ -55,6 +56,7 @@ void AdWorker::post(std::function<void()> job) {
 }
 
 void AdWorker::waitIdle() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return (inboxEmpty() && !busy_) || stopping_; });
 }
@@ -79,6 +81,7 @@ void AdWorker::run() {
 #endif
 
 void AdWorker::tick(double time) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     post([this, time] {
         const double target = time > now_ ? time : now_;
         // Each timer runs at its own due time, so what it starts is timed from then; a timer it
@@ -97,6 +100,7 @@ void AdWorker::tick(double time) {
 }
 
 void AdWorker::after(double seconds, std::function<void()> job) {
+    ENGINE_ASSERT_THREAD(onWorker(), "the ad worker's thread");
     timers_.emplace(now_ + (seconds > 0 ? seconds : 0.0), std::move(job));
 }
 

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/thread_contract.h"
+
 namespace engine {
 
 class AdWorker {
@@ -33,7 +35,10 @@ public:
     void waitIdle();
 
     // Worker thread only.
-    double now() const { return now_; }
+    double now() const {
+        ENGINE_ASSERT_THREAD(onWorker(), "the ad worker's thread");
+        return now_;
+    }
     void after(double seconds, std::function<void()> job);
 #ifdef __EMSCRIPTEN__
     bool onWorker() const {
@@ -50,6 +55,7 @@ private:
     void runPosted();  // the browser's one thread carries out what was posted (ad_worker.cpp)
 
     std::string name_;
+    ThreadOwner owner_;  // the main thread, which made the worker and ticks its clock
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     // A list taken from the front by index and cleared once used up, so it keeps its room: the

@@ -17,6 +17,7 @@ size_t MainThreadQueue::pending() const {
 }
 
 size_t MainThreadQueue::drain() {
+    ENGINE_ASSERT_THREAD(onMainThread(), "the main thread");
     {
         std::lock_guard lock(mutex_);
         if (entries_.empty()) return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/thread_contract.h"
 
 namespace engine {
 

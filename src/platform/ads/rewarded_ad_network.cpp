@@ -19,6 +19,7 @@ void AdHandle::load(const AdRequest&) {
 }
 
 bool AdHandle::isLoaded() const {
+    ENGINE_ASSERT_THREAD(network_.onMain(), "the main thread");
     if (state_ != State::Loaded) return false;
     return format_ != AdFormat::Interstitial || network_.service_.nonRewardedAllowed();
 }
@@ -31,6 +32,7 @@ void InterstitialAd::show() {
 }
 
 void BannerView::destroy() {
+    ENGINE_ASSERT_THREAD(network_.onMain(), "the main thread");
     if (state_ == State::Destroyed) return;
     state_ = State::Destroyed;
     network_.service_.bannerRemoved(id_);
@@ -45,17 +47,23 @@ RewardedAdNetwork::RewardedAdNetwork(AdService& service, const AdSettings& setti
 
 RewardedAdNetwork::~RewardedAdNetwork() = default;
 
+bool RewardedAdNetwork::onMain() const {
+    return service_.queue().onMainThread();
+}
+
 void RewardedAdNetwork::initialize(const std::string& appId) {
     appId_ = appId;
 }
 
 std::shared_ptr<RewardedAd> RewardedAdNetwork::createRewardedAd(const std::string& unit) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     std::shared_ptr<RewardedAd> ad(new RewardedAd(*this, AdFormat::Rewarded, unit));
     handles_[ad->id()] = ad;
     return ad;
 }
 
 std::shared_ptr<InterstitialAd> RewardedAdNetwork::createInterstitial(const std::string& unit) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     std::shared_ptr<InterstitialAd> ad(new InterstitialAd(*this, AdFormat::Interstitial, unit));
     handles_[ad->id()] = ad;
     return ad;
@@ -64,12 +72,14 @@ std::shared_ptr<InterstitialAd> RewardedAdNetwork::createInterstitial(const std:
 std::shared_ptr<BannerView> RewardedAdNetwork::createBanner(const std::string& unit,
                                                             BannerSize size,
                                                             BannerPosition position) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     std::shared_ptr<BannerView> ad(new BannerView(*this, unit, size, position));
     handles_[ad->id()] = ad;
     return ad;
 }
 
 void RewardedAdNetwork::configure(const AdSettings& settings, uint64_t seed) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     worker_.post([this, settings, seed] {
         settings_ = settings;
         random_.seed(seed);
@@ -77,6 +87,7 @@ void RewardedAdNetwork::configure(const AdSettings& settings, uint64_t seed) {
 }
 
 void RewardedAdNetwork::forget(AdHandle& handle) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     handles_.erase(handle.id());
     if (handle.format() == AdFormat::Banner && handle.state_ != AdHandle::State::Destroyed)
         service_.bannerRemoved(handle.id());
@@ -85,6 +96,7 @@ void RewardedAdNetwork::forget(AdHandle& handle) {
 }
 
 void RewardedAdNetwork::requestLoad(AdHandle& handle) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     if (handle.state_ == AdHandle::State::Showing || handle.state_ == AdHandle::State::Destroyed)
         return;
     ++loadsRequested_;
@@ -95,6 +107,7 @@ void RewardedAdNetwork::requestLoad(AdHandle& handle) {
 }
 
 void RewardedAdNetwork::requestShow(AdHandle& handle) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     ++showsRequested_;
     const uint64_t show = service_.newShow();
     std::string refusal;
@@ -112,6 +125,7 @@ void RewardedAdNetwork::requestShow(AdHandle& handle) {
 }
 
 void RewardedAdNetwork::tap(uint64_t show, bool skip) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     worker_.post([this, show, skip] { workerTap(show, skip); });
 }
 
@@ -130,6 +144,7 @@ void RewardedAdNetwork::toMain(uint64_t id, Fn fn) {
 // --- worker side
 
 void RewardedAdNetwork::workerLoad(uint64_t id, AdFormat format) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the rewarded ads' worker thread");
     Slot& slot = slots_[id];
     slot.format = format;
     slot.state = AdHandle::State::Loading;
@@ -163,6 +178,7 @@ void RewardedAdNetwork::workerLoad(uint64_t id, AdFormat format) {
 
 void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse,
                                    const std::string& refusal) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the rewarded ads' worker thread");
     auto it = slots_.find(id);
     std::uniform_real_distribution<double> roll(0.0, 1.0);
     std::string failure = refusal;
@@ -226,6 +242,7 @@ void RewardedAdNetwork::workerShow(uint64_t id, uint64_t show, bool refuse,
 }
 
 void RewardedAdNetwork::workerTap(uint64_t show, bool skip) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the rewarded ads' worker thread");
     for (auto& [id, slot] : slots_) {
         if (slot.show != show || slot.state != AdHandle::State::Showing) continue;
         if (skip ? (slot.format != AdFormat::Rewarded || slot.completed) : !slot.closable) return;
@@ -235,6 +252,7 @@ void RewardedAdNetwork::workerTap(uint64_t show, bool skip) {
 }
 
 void RewardedAdNetwork::workerClose(uint64_t id, Slot& slot) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the rewarded ads' worker thread");
     slot.state = AdHandle::State::Spent;
     const uint64_t show = slot.show;
     const bool nonRewarded = slot.format != AdFormat::Rewarded;

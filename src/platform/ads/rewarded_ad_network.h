@@ -129,6 +129,7 @@ private:
         bool completed = false;
     };
 
+    bool onMain() const;
     void requestLoad(AdHandle& handle);
     void requestShow(AdHandle& handle);
     void forget(AdHandle& handle);

@@ -30,6 +30,7 @@ VideoAdNetwork::VideoAdNetwork(AdService& service, const AdSettings& settings, u
 VideoAdNetwork::~VideoAdNetwork() = default;
 
 void VideoAdNetwork::configure(const AdSettings& settings, uint64_t seed) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     defaultPlacement_ = settings.defaultPlacement;
     placementKinds_ = settings.placements;
     worker_.post([this, settings, seed] {
@@ -40,16 +41,22 @@ void VideoAdNetwork::configure(const AdSettings& settings, uint64_t seed) {
 
 // --- main side
 
+bool VideoAdNetwork::onMain() const {
+    return service_.queue().onMainThread();
+}
+
 std::string VideoAdNetwork::resolve(const std::string& placement) const {
     return placement.empty() ? defaultPlacement_ : placement;
 }
 
 int VideoAdNetwork::addListener(const Component& owner, VideoAdListener listener) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     listeners_.push_back({nextListener_, owner.id(), std::move(listener)});
     return nextListener_++;
 }
 
 void VideoAdNetwork::removeListener(int id) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
@@ -58,6 +65,7 @@ void VideoAdNetwork::dropGoneListeners() {
 }
 
 void VideoAdNetwork::initialize(const std::string& gameId, bool testMode) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     if (isInitialized()) return;
     gameId_ = gameId.empty() ? std::string("unnamed game") : gameId;
     testMode_ = testMode;
@@ -70,6 +78,7 @@ void VideoAdNetwork::initialize(const std::string& gameId, bool testMode) {
 }
 
 bool VideoAdNetwork::isReady(const std::string& placement) const {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     const std::string name = resolve(placement);
     if (!ready_.count(name)) return false;
     auto kind = placementKinds_.find(name);
@@ -78,6 +87,7 @@ bool VideoAdNetwork::isReady(const std::string& placement) const {
 }
 
 void VideoAdNetwork::show(const std::string& placement) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     ++showsRequested_;
     const std::string name = resolve(placement);
     const uint64_t show = service_.newShow();
@@ -97,10 +107,12 @@ void VideoAdNetwork::show(const std::string& placement) {
 }
 
 void VideoAdNetwork::tap(uint64_t show, bool skip) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     worker_.post([this, show, skip] { workerTap(show, skip); });
 }
 
 void VideoAdNetwork::tell(Callback VideoAdListener::*callback, const std::string& what) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     dropGoneListeners();
     // Copied: a callback may add or remove listeners.
     const auto listeners = listeners_;
@@ -110,6 +122,7 @@ void VideoAdNetwork::tell(Callback VideoAdListener::*callback, const std::string
 }
 
 void VideoAdNetwork::ready(const std::string& placement) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     ready_.insert(placement);
     tell(&VideoAdListener::onReady, placement);
 }
@@ -123,6 +136,7 @@ void VideoAdNetwork::error(const std::string& message) {
 }
 
 void VideoAdNetwork::finished(const VideoFinish& finish) {
+    ENGINE_ASSERT_THREAD(onMain(), "the main thread");
     if (!finishedShows_.insert(finish.show).second) {
         Log::info(std::string("video ads: a second finish of showing ") +
                   std::to_string(finish.show) + " was dropped");
@@ -145,6 +159,7 @@ void VideoAdNetwork::finished(const VideoFinish& finish) {
 // --- worker side
 
 void VideoAdNetwork::workerLoad(const std::string& name, double delay) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the video ads' worker thread");
     std::uniform_real_distribution<double> latency(settings_.latencyMin, settings_.latencyMax);
     Placement& p = placements_[name];
     p.state = Placement::State::Loading;
@@ -165,6 +180,7 @@ void VideoAdNetwork::workerLoad(const std::string& name, double delay) {
 
 void VideoAdNetwork::workerShow(const std::string& name, uint64_t show,
                                 const std::string& refusal) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the video ads' worker thread");
     auto it = placements_.find(name);
     std::uniform_real_distribution<double> roll(0.0, 1.0);
     std::string failure = refusal;
@@ -212,6 +228,7 @@ void VideoAdNetwork::workerShow(const std::string& name, uint64_t show,
 }
 
 void VideoAdNetwork::workerTap(uint64_t show, bool skip) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the video ads' worker thread");
     for (auto& [name, p] : placements_) {
         if (p.state != Placement::State::Showing || p.show != show) continue;
         if (skip) {
@@ -227,6 +244,7 @@ void VideoAdNetwork::workerTap(uint64_t show, bool skip) {
 }
 
 void VideoAdNetwork::workerEnd(const std::string& name, Placement& p, ShowResult result) {
+    ENGINE_ASSERT_THREAD(worker_.onWorker(), "the video ads' worker thread");
     const VideoFinish finish{name, result, p.show};
     const bool nonRewarded = !p.rewarded;
     auto report = [this, finish] { service_.queue().post([this, finish] { finished(finish); }); };

@@ -84,6 +84,7 @@ private:
 
     std::string resolve(const std::string& placement) const;
     void dropGoneListeners();
+    bool onMain() const;
     // One of the listeners' text callbacks (ready, start, error), to those whose owner lives.
     using Callback = std::function<void(const std::string&)>;
     void tell(Callback VideoAdListener::*callback, const std::string& what);

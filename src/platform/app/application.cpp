@@ -75,7 +75,7 @@ bool Application::openUrl(std::string_view url) {
                      "': only http and https links are opened");
         return false;
     }
-    openedLinks_.emplace_back(url);
+    if (onLinkOpened) onLinkOpened(url);
     if (!canLaunchBrowser_) {
         Log::info("link not opened in a browser (no display): " + std::string(url));
         return true;

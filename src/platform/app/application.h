@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -31,11 +30,13 @@ public:
 
     // Opens an http or https link in the system browser, started directly (no shell), so nothing
     // in the link can run a command. Anything else is refused with a log line. Returns whether it
-    // was accepted. Where no browser can be shown (headless runs), the link is logged and kept in
-    // openedLinks() but no browser is started.
+    // was accepted. Where no browser can be shown (headless runs), the link is logged but no
+    // browser is started.
     bool openUrl(std::string_view url);
-    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
     void setCanLaunchBrowser(bool can) { canLaunchBrowser_ = can; }
+    // Told of every link accepted, browser or not (a test that checks where a button leads sets
+    // it); nothing is kept of the links otherwise.
+    std::function<void(std::string_view url)> onLinkOpened;
 
     static bool isSafeWebLink(std::string_view url);
 
@@ -49,7 +50,6 @@ private:
     bool asksFullscreen_ = false;
     bool suspended_ = false;
     bool canLaunchBrowser_ = false;
-    std::vector<std::string> openedLinks_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Where sounds go. Headless runs use the silent output, which keeps the same books (voices and
-// their ends) so the audio model stays exact; with a window, SDL2_mixer plays them.
+// their ends) so the audio model stays exact; with a window, SDL2_mixer plays them. The engine owns
+// the output its sources play through (Engine::setAudioOutput).
 #include <memory>
 
 namespace engine {
@@ -16,10 +17,6 @@ public:
     virtual void setMasterVolume(float volume) = 0;
     // Every voice holds where it is (a full-screen ad over the game) and goes on when unpaused.
     virtual void setPaused(bool /*paused*/) {}
-
-    static AudioOutput& current();
-    // Replaces the output (null puts the silent one back).
-    static void install(std::unique_ptr<AudioOutput> output);
 };
 
 class SilentAudioOutput : public AudioOutput {

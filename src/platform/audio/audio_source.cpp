@@ -36,7 +36,7 @@ void AudioSource::Play() {
     lastPlayed_ = clip;
     const double p = std::max(0.01f, std::abs(pitch));
     playingUntil_ = loop ? std::numeric_limits<double>::infinity() : now() + clip->length() / p;
-    AudioOutput& out = AudioOutput::current();
+    AudioOutput& out = subsystem<AudioOutput>();
     out.stop(voice_);  // a source plays one clip at a time; Play restarts it
     voice_ = out.play(*clip, volume, pitch, loop);
 }
@@ -47,12 +47,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
     lastPlayed_ = shot;
     const double p = std::max(0.01f, std::abs(pitch));
     playingUntil_ = std::max(playingUntil_, now() + shot->length() / p);
-    AudioOutput::current().play(*shot, volume * volumeScale, pitch, false);  // overlaps, never cut
+    subsystem<AudioOutput>().play(*shot, volume * volumeScale, pitch,
+                                  false);  // overlaps, never cut
 }
 
 void AudioSource::Stop() {
     playingUntil_ = -1.0;
-    AudioOutput::current().stop(voice_);
+    subsystem<AudioOutput>().stop(voice_);
     voice_ = -1;
 }
 

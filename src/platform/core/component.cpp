@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <stdexcept>
+
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
@@ -9,6 +11,12 @@ namespace engine {
 
 Transform& Component::transform() const {
     return object_->transform();
+}
+
+Runtime& Component::runtime() const {
+    if (Runtime* r = object_->world().runtime()) return *r;
+    throw std::logic_error("a component of '" + object_->name() +
+                           "' reached for its runtime in a world that belongs to none");
 }
 
 void Component::setEnabled(bool enabled) {

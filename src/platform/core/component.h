@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Runtime;
 class SceneObject;
 class Transform;
 template <class T>
@@ -40,6 +41,12 @@ public:
 
     template <class T>
     T* getComponent() const;
+
+    // The runtime of this component's world, and a subsystem provided to it (defined in
+    // core/runtime.h): what a component reaches its engine through.
+    Runtime& runtime() const;
+    template <class T>
+    T& subsystem() const;
 
     // Starts a timed sequence owned by this component; it is dropped, never resumed, once the
     // component is destroyed.

@@ -5,20 +5,21 @@
 
 namespace engine {
 namespace {
-Runtime* gCurrent = nullptr;
-}
+// The innermost open scope of this thread; each scope links to the one it opened inside.
+thread_local Runtime::Scope* tInnermost = nullptr;
+}  // namespace
 
 Runtime::Runtime(uint64_t seed) : random_(seed) {
     world_.setScheduler(&scheduler_);
     world_.setClock(&clock_);
-    previous_ = gCurrent;
-    gCurrent = this;
+    world_.setRuntime(this);
 }
 
 Runtime::~Runtime() {
-    // Scenes go first, while the scheduler they report to still exists.
+    // Scenes go first, while the scheduler they report to still exists; their destroyed hooks
+    // resolve their handles in this runtime.
+    Scope self(*this);
     while (!world_.scenes().empty()) world_.destroyScene(*world_.scenes().back());
-    gCurrent = previous_;
 }
 
 void Runtime::step(double unscaledDelta, FrameHooks* hooks) {
@@ -48,12 +49,25 @@ void Runtime::step(double unscaledDelta, FrameHooks* hooks) {
 }
 
 Runtime& Runtime::current() {
-    if (!gCurrent) throw std::logic_error("no engine is running");
-    return *gCurrent;
+    if (!tInnermost) throw std::logic_error("no engine is running on this thread");
+    return tInnermost->runtime_;
 }
 
 bool Runtime::exists() {
-    return gCurrent != nullptr;
+    return tInnermost != nullptr;
+}
+
+Runtime::Scope::Scope(Runtime& runtime) : runtime_(runtime), outer_(tInnermost) {
+    tInnermost = this;
+}
+
+Runtime::Scope::~Scope() {
+    // Usually the innermost; an engine destroyed before one made after it closes from within.
+    for (Scope** link = &tInnermost; *link; link = &(*link)->outer_)
+        if (*link == this) {
+            *link = outer_;
+            return;
+        }
 }
 
 size_t Runtime::nextSlot() {

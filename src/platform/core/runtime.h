@@ -3,12 +3,12 @@
 // the registry through which components reach every other subsystem.
 //
 // Subsystems (the store, physics, navigation, the scene loader...) live above core and register
-// themselves here; core never names them. A component reaches one through the one accessor
+// themselves here; core never names them. A component reaches one through its own accessor
 //
-//     engine::subsystem<PhysicsWorld>().markDirty(object());
+//     subsystem<PhysicsWorld>().markDirty(object());
 //
-// which costs an array index. The composition root (platform/engine) owns the subsystems and
-// provides them for its lifetime.
+// which goes through its world to that world's runtime and costs an array index. The composition
+// root (platform/engine) owns the subsystems and provides them for its lifetime.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,9 +40,29 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of this process (the most recently made one that still exists).
+    // The runtime that code without an object of its own reaches (a handle resolving, an event
+    // raised from a free function): the one whose Scope was entered last on this thread and is
+    // still open. Components reach their own world's runtime instead (Component::runtime()), so
+    // they always find their own engine's subsystems, however many engines a process has.
     static Runtime& current();
     static bool exists();
+
+    // Makes a runtime current on this thread while it lives. The composition root keeps one open
+    // for its engine's lifetime and opens another around each frame, so the engine that steps is
+    // the current one. Scopes may close in any order; the runtime of the latest one still open is
+    // current. None is open on a worker thread.
+    class Scope {
+    public:
+        explicit Scope(Runtime& runtime);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class Runtime;
+        Runtime& runtime_;
+        Scope* outer_;
+    };
 
     World& world() { return world_; }
     Clock& clock() { return clock_; }
@@ -91,9 +111,9 @@ private:
     Input input_;
     Random random_;
     std::vector<void*> subsystems_;
-    Runtime* previous_ = nullptr;
 };
 
+// For code without an object: through the current runtime.
 inline Runtime& runtime() {
     return Runtime::current();
 }
@@ -101,6 +121,11 @@ inline Runtime& runtime() {
 template <class T>
 T& subsystem() {
     return Runtime::current().get<T>();
+}
+
+template <class T>
+T& Component::subsystem() const {
+    return runtime().get<T>();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 
 class Scene {
 public:
@@ -19,6 +20,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool live() const { return live_; }
+    // The world that made it (null for a scene made on its own).
+    World* world() const { return world_; }
     const std::vector<ObjectId>& roots() const { return roots_; }
     const std::vector<ObjectId>& templates() const { return templates_; }
 
@@ -42,6 +45,7 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     bool live_ = false;
+    World* world_ = nullptr;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> templates_;
     std::map<std::type_index, std::shared_ptr<void>> attachments_;

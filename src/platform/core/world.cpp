@@ -55,11 +55,14 @@ ObjectId World::allocObject() {
 // ---------------------------------------------------------------- scenes
 
 Scene& World::createScene(std::string name, int buildIndex) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    scenes_.back()->world_ = this;
     return *scenes_.back();
 }
 
 void World::makeLive(Scene& scene) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     scene.live_ = true;
     active_ = &scene;
     const std::vector<ObjectId> roots = scene.roots_;
@@ -68,6 +71,7 @@ void World::makeLive(Scene& scene) {
 }
 
 void World::destroyScene(Scene& scene) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     // Copies: the hooks of dying objects may add roots.
     const std::vector<ObjectId> roots = scene.roots_;
     const std::vector<ObjectId> templates = scene.templates_;
@@ -88,6 +92,7 @@ void World::destroyScene(Scene& scene) {
 
 SceneObject& World::createObject(std::string name, Scene* scene, SceneObject* parent,
                                  bool asTemplate) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     if (!scene) scene = parent ? parent->scene_ : active_;
     if (!scene) scene = &createScene("untitled", -1);
     const ObjectId id = allocObject();
@@ -118,6 +123,7 @@ struct ClonePair {
 
 SceneObject& World::instantiate(const SceneObject& original, std::optional<glm::vec3> position,
                                 std::optional<glm::quat> rotation, SceneObject* parent) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     CopyContext context;
     std::vector<ClonePair> pairs;
     Scene* scene = parent ? parent->scene_ : active_;
@@ -174,15 +180,18 @@ SceneObject& World::instantiate(const SceneObject& original, std::optional<glm::
 // ---------------------------------------------------------------- destroying
 
 void World::destroy(SceneObject& o, double delay) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     if (delay <= 0.0) o.destroyPending_ = true;
     pendingDestroys_.push_back({o.id_, {}, delay <= 0.0 ? -1.0 : now() + delay});
 }
 
 void World::destroy(Component& c, double delay) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     pendingDestroys_.push_back({{}, c.id_, delay <= 0.0 ? -1.0 : now() + delay});
 }
 
 void World::processDestroys(double gameTime) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::vector<PendingDestroy> due;
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > gameTime + kDueEpsilon) return false;
@@ -321,6 +330,7 @@ void collectReceivers(const SceneObject& o, std::string_view handler,
 }  // namespace
 
 int World::broadcast(std::string_view handler, const Arg& arg) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     if (!active_) return 0;
     // Ids first, then the calls: a receiver may show, hide or destroy what the walk would reach.
     std::vector<ComponentId> ids;
@@ -334,6 +344,7 @@ int World::broadcast(std::string_view handler, const Arg& arg) {
 }
 
 SceneObject* World::find(std::string_view nameOrPath) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     if (!active_) return nullptr;
     if (nameOrPath.find('/') != std::string_view::npos) {
         SceneObject* o = findPath(*active_, nameOrPath);
@@ -346,11 +357,13 @@ SceneObject* World::find(std::string_view nameOrPath) const {
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto all = findAllWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::vector<SceneObject*> out;
     if (!active_) return out;
     for (ObjectId id : active_->roots_)
@@ -363,6 +376,7 @@ SceneObject* World::findPath(std::string_view path) const {
 }
 
 SceneObject* World::findPath(const Scene& scene, std::string_view path) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     constexpr std::string_view kTemplate = "template:";
     const bool isTemplate = path.starts_with(kTemplate);
     if (isTemplate) path.remove_prefix(kTemplate.size());
@@ -430,6 +444,7 @@ void World::sendPhysicsEvent(SceneObject& object, PhysicsEvent kind, const Trigg
 }
 
 void World::runStarts() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     // Starts queued by these starts run at the next call (before update or the next frame).
     std::vector<ComponentId> batch;
     batch.swap(pendingStarts_);
@@ -445,6 +460,7 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     const size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = fixedUpdaters_[i];
@@ -453,6 +469,7 @@ void World::runFixedUpdate() {
 }
 
 void World::runUpdate() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
@@ -461,6 +478,7 @@ void World::runUpdate() {
 }
 
 void World::runLateUpdate() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters_[i];

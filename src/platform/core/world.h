@@ -15,12 +15,14 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/thread_contract.h"
 
 namespace engine {
 
 struct TriggerEvent;
 
 class Clock;
+class Runtime;
 class Scheduler;
 
 class World {
@@ -32,6 +34,10 @@ public:
 
     void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
     void setClock(const Clock* clock) { clock_ = clock; }
+    // The runtime this world is part of (null for a world of its own, as core's tests make): what
+    // a component's subsystems are looked up in.
+    void setRuntime(Runtime* runtime) { runtime_ = runtime; }
+    Runtime* runtime() const { return runtime_; }
 
     // --- handles and tables
     SceneObject* object(ObjectId id) const;
@@ -143,6 +149,8 @@ private:
     std::vector<SceneObject*> dyingObjects_;
     Scheduler* scheduler_ = nullptr;
     const Clock* clock_ = nullptr;
+    Runtime* runtime_ = nullptr;
+    ThreadOwner owner_;  // the main thread: nothing of a scene is touched from another
 };
 
 }  // namespace engine

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
-#include "platform/ui/canvas.h"
 
 namespace engine {
 namespace {
@@ -36,6 +34,10 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(scenes_);
     runtime_.provide(application_);
     runtime_.provide(listener_);
+    runtime_.provide(*audio_);
+    runtime_.provide(screen_);
+    runtime_.provide(materials_);
+    runtime_.provide(drawables_);
     runtime_.provide(pointer_);
     runtime_.provide(navigator_);
     runtime_.provide(physics_);
@@ -56,6 +58,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    Runtime::Scope self(runtime_);
     shutdown();
     // Scenes go first, while the subsystems their components report to still exist.
     World& world = runtime_.world();
@@ -63,6 +66,8 @@ Engine::~Engine() {
 }
 
 void Engine::step(double unscaledDelta) {
+    // An engine made later (a test's second one) must not be what this frame's handles resolve in.
+    Runtime::Scope frame(runtime_);
     runtime_.step(unscaledDelta, this);
 }
 
@@ -71,7 +76,7 @@ void Engine::afterInput() {
     // frame as everything else; the full-screen ad, when one shows, takes the pointer.
     ads_->beginFrame(runtime_.clock().unscaledTime());
     ads_->drain();
-    const bool adHasPointer = ads_->takePointer(runtime_.input(), screenSize());
+    const bool adHasPointer = ads_->takePointer(runtime_.input(), screen_.size());
     runtime_.clock().setHeld(ads_->pausesGame());
     holdSound();
     if (adHasPointer && UiNavigator::backPressed(runtime_.input())) ads_->pressBack();
@@ -81,7 +86,13 @@ void Engine::afterInput() {
 
 void Engine::holdSound() {
     const bool held = ads_->pausesGame() || application_.suspended();
-    if (held != audioHeld_) AudioOutput::current().setPaused(audioHeld_ = held);
+    if (held != audioHeld_) audio_->setPaused(audioHeld_ = held);
+}
+
+void Engine::setAudioOutput(std::unique_ptr<AudioOutput> output) {
+    audio_ = output ? std::move(output) : std::make_unique<SilentAudioOutput>();
+    runtime_.provide(*audio_);
+    if (audioHeld_) audio_->setPaused(true);
 }
 
 void Engine::physicsStep(float dt) {
@@ -93,7 +104,7 @@ void Engine::beforeLateUpdate() {
 }
 
 void Engine::endOfFrame() {
-    AudioOutput::current().setMasterVolume(listener_.volume());
+    audio_->setMasterVolume(listener_.volume());
     scenes_.endOfFrame();
     if (scenes_.switches() != scenesSeen_) {
         scenesSeen_ = scenes_.switches();

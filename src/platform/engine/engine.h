@@ -9,20 +9,23 @@
 //   render
 //
 // Programs (the game, tests, benchmarks) make one Engine; components never include this header,
-// they reach what they need through engine::subsystem<T>() (core/runtime.h).
+// they reach what they need through their own subsystem<T>() (core/runtime.h).
 #include <memory>
 #include <string>
 
 #include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_output.h"
 #include "platform/combat/deaths.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation.h"
 #include "platform/npc/npc_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_navigator.h"
 #include "platform/ui/ui_pointer.h"
 
@@ -59,6 +62,11 @@ public:
     SceneLoader& scenes() { return scenes_; }
     Application& application() { return application_; }
     AudioListener& listener() { return listener_; }
+    AudioOutput& audio() { return *audio_; }
+    // Where this engine's sounds go from now on (null: the silent output, as headless runs have);
+    // voices of the output before are not carried over.
+    void setAudioOutput(std::unique_ptr<AudioOutput> output);
+    Screen& screen() { return screen_; }
     UiPointer& pointer() { return pointer_; }
     UiNavigator& navigator() { return navigator_; }
     PhysicsWorld& physics() { return physics_; }
@@ -83,10 +91,15 @@ private:
 
     EngineOptions options_;
     Runtime runtime_;
+    Runtime::Scope current_{runtime_};  // this engine's for its lifetime, unless another's opens
     std::unique_ptr<PrefStore> prefs_;
     SceneLoader scenes_;
     Application application_;
     AudioListener listener_;
+    std::unique_ptr<AudioOutput> audio_ = std::make_unique<SilentAudioOutput>();
+    Screen screen_;
+    MaterialCache materials_;
+    Drawables drawables_;
     UiPointer pointer_;
     UiNavigator navigator_;
     PhysicsWorld physics_;

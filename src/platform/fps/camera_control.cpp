@@ -17,7 +17,7 @@ void CameraControl::describe(Describe<CameraControl>& d) {
 DEFINE_COMPONENT(CameraControl)
 
 CameraControl* CameraControl::main() {
-    SceneObject* camera = runtime().world().find("Main Camera");
+    SceneObject* camera = engine::runtime().world().find("Main Camera");
     return camera ? camera->getComponent<CameraControl>() : nullptr;
 }
 

@@ -46,7 +46,7 @@ double now() {
 }  // namespace
 
 WeaponEffects* WeaponEffects::ofPlayer() {
-    SceneObject* player = runtime().world().findWithTag("Player");
+    SceneObject* player = engine::runtime().world().findWithTag("Player");
     FPSPlayer* p = player ? player->getComponent<FPSPlayer>() : nullptr;
     return p ? p->weaponEffects.get() : nullptr;
 }

@@ -43,7 +43,8 @@ namespace {
 template <class T, class Better>
 T* firstOf(const Scene& scene, Better better) {
     T* best = nullptr;
-    for (T* c : SwitchedOn<T>::all()) {
+    if (!scene.world()) return best;
+    for (T* c : drawablesOf(*scene.world()).template of<T>().all()) {
         if (c->object().scene() != &scene) continue;
         if (!best || better(*c, *best) ||
             (!better(*best, *c) && c->object().placeInScene() < best->object().placeInScene()))
@@ -53,21 +54,35 @@ T* firstOf(const Scene& scene, Better better) {
 }
 }  // namespace
 
+const Drawables& drawablesOf(const World& world) {
+    static const Drawables kNone;  // never changes: a world of its own draws nothing
+    const Runtime* r = world.runtime();
+    const Drawables* d = r ? r->find<Drawables>() : nullptr;
+    return d ? *d : kNone;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::switchedOn(const World& world) {
+    return drawablesOf(world).meshes.all();
+}
+const std::vector<MeshRenderer*>& MeshRenderer::switchedOn() {
+    return switchedOn(engine::runtime().world());
+}
+
 Camera* Camera::main() {
-    const Scene* scene = runtime().world().activeScene();
+    const Scene* scene = engine::runtime().world().activeScene();
     if (!scene) return nullptr;
     return firstOf<Camera>(*scene,
                            [](const Camera& a, const Camera& b) { return a.depth > b.depth; });
 }
 
 Camera::~Camera() {
-    SwitchedOn<Camera>::remove(*this);
+    SwitchedOn<Camera>::switchOff(*this);
 }
 void Camera::onEnabled() {
-    SwitchedOn<Camera>::add(*this);
+    SwitchedOn<Camera>::switchOn(*this);
 }
 void Camera::onDisabled() {
-    SwitchedOn<Camera>::remove(*this);
+    SwitchedOn<Camera>::switchOff(*this);
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
@@ -90,13 +105,13 @@ void MeshRenderer::fieldsApplied() {
 }
 
 MeshRenderer::~MeshRenderer() {
-    SwitchedOn<MeshRenderer>::remove(*this);
+    SwitchedOn<MeshRenderer>::switchOff(*this);
 }
 void MeshRenderer::onEnabled() {
-    SwitchedOn<MeshRenderer>::add(*this);
+    SwitchedOn<MeshRenderer>::switchOn(*this);
 }
 void MeshRenderer::onDisabled() {
-    SwitchedOn<MeshRenderer>::remove(*this);
+    SwitchedOn<MeshRenderer>::switchOff(*this);
 }
 
 Material& MeshRenderer::material() {
@@ -110,13 +125,12 @@ Material& MeshRenderer::material() {
 }
 
 namespace {
+// The current engine's: materials are found while its scenes load.
 std::map<std::string, std::shared_ptr<Material>>& materials() {
-    static std::map<std::string, std::shared_ptr<Material>> map;
-    return map;
+    return subsystem<MaterialCache>().byName;
 }
 bool& loaded() {
-    static bool done = false;
-    return done;
+    return subsystem<MaterialCache>().loaded;
 }
 }  // namespace
 
@@ -150,7 +164,8 @@ void Materials::load(const std::string& file) {
 }
 
 std::shared_ptr<Material> Materials::find(const std::string& name) {
-    if (!loaded() && Runtime::exists()) {
+    if (!Runtime::exists() || !Runtime::current().find<MaterialCache>()) return nullptr;
+    if (!loaded()) {
         const std::string file = subsystem<SceneLoader>().scenesDir() + "/../materials.json";
         loaded() = true;
         // A game without the file draws every shared material as missing; anything else at the
@@ -174,13 +189,13 @@ Light* Light::of(const Scene& scene) {
 }
 
 Light::~Light() {
-    SwitchedOn<Light>::remove(*this);
+    SwitchedOn<Light>::switchOff(*this);
 }
 void Light::onEnabled() {
-    SwitchedOn<Light>::add(*this);
+    SwitchedOn<Light>::switchOn(*this);
 }
 void Light::onDisabled() {
-    SwitchedOn<Light>::remove(*this);
+    SwitchedOn<Light>::switchOff(*this);
 }
 
 }  // namespace engine

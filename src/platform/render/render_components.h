@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,30 +18,38 @@
 namespace engine {
 
 class Scene;
+class World;
+struct Drawables;
 
-// The components of one kind that are switched on, of every world, in no set order: a component
-// joins when its enabled hook runs and leaves when its disabled hook runs (or it is destroyed),
-// each in constant time through the place it keeps (`listed_`).
+// The components of one kind that are switched on in one engine's world, in no set order: a
+// component joins when its enabled hook runs and leaves when its disabled hook runs (or it is
+// destroyed), each in constant time through the place it keeps (`listed_`), in the list of the
+// engine it joined (`drawables_`).
 template <class T>
-struct SwitchedOn {
-    static std::vector<T*>& all() {
-        static std::vector<T*> list;
-        return list;
+class SwitchedOn {
+public:
+    const std::vector<T*>& all() const { return list_; }
+
+    static void switchOn(T& c);
+    static void switchOff(T& c) {
+        if (c.drawables_) c.drawables_->template of<T>().remove(c);
     }
-    static void add(T& c) {
+
+private:
+    void add(T& c) {
         if (c.listed_ >= 0) return;
-        c.listed_ = int(all().size());
-        all().push_back(&c);
+        c.listed_ = int(list_.size());
+        list_.push_back(&c);
     }
-    static void remove(T& c) {
+    void remove(T& c) {
         if (c.listed_ < 0) return;
-        std::vector<T*>& list = all();
-        T* last = list.back();
-        list[size_t(c.listed_)] = last;
+        T* last = list_.back();
+        list_[size_t(c.listed_)] = last;
         last->listed_ = c.listed_;
-        list.pop_back();
+        list_.pop_back();
         c.listed_ = -1;
     }
+    std::vector<T*> list_;
 };
 
 class Camera : public Component {
@@ -66,8 +75,9 @@ protected:
     void onDisabled() override;
 
 private:
-    friend struct SwitchedOn<Camera>;
+    friend class SwitchedOn<Camera>;
     int listed_ = -1;
+    Drawables* drawables_ = nullptr;
 };
 
 struct Material {
@@ -77,7 +87,8 @@ struct Material {
 };
 
 // Shared materials, by name, from assets/materials.json: {"Sand": {"color": [...], "mainTexture":
-// "noise"}}, each a described record (a colour from 0 to 1, a texture of textureNames()).
+// "noise"}}, each a described record (a colour from 0 to 1, a texture of textureNames()), read
+// into the running engine's cache the first time a scene asks for one.
 class Materials {
 public:
     static std::shared_ptr<Material> find(const std::string& name);
@@ -86,6 +97,13 @@ public:
     static void load(const std::string& file);
     // The file's materials by name, without adding them.
     static std::map<std::string, std::shared_ptr<Material>> read(const std::string& file);
+};
+
+// The materials an engine has read, by name. The engine owns it, so what one engine read is never
+// what another draws with.
+struct MaterialCache {
+    std::map<std::string, std::shared_ptr<Material>> byName;
+    bool loaded = false;  // the game's file was looked for
 };
 
 template <class T>
@@ -118,10 +136,9 @@ public:
 
     void fieldsApplied() override;
 
-    // Every mesh renderer switched on, of every world, in no set order: what the renderer draws.
-    static const std::vector<MeshRenderer*>& switchedOn() {
-        return SwitchedOn<MeshRenderer>::all();
-    }
+    // Every mesh renderer switched on in the world, in no set order: what the renderer draws.
+    static const std::vector<MeshRenderer*>& switchedOn(const World& world);
+    static const std::vector<MeshRenderer*>& switchedOn();  // the current runtime's world
 
     ~MeshRenderer() override;
 
@@ -130,8 +147,9 @@ protected:
     void onDisabled() override;
 
 private:
-    friend struct SwitchedOn<MeshRenderer>;
+    friend class SwitchedOn<MeshRenderer>;
     int listed_ = -1;
+    Drawables* drawables_ = nullptr;
     // What a scene file gives when the renderer has no shared material.
     Color color_{1, 1, 1, 1};
     TextureName mainTexture_;
@@ -156,8 +174,45 @@ protected:
     void onDisabled() override;
 
 private:
-    friend struct SwitchedOn<Light>;
+    friend class SwitchedOn<Light>;
     int listed_ = -1;
+    Drawables* drawables_ = nullptr;
 };
+
+// What an engine's renderer draws from: the cameras, mesh renderers and lights switched on in its
+// world. The engine owns it, so one engine never draws, culls or picks a camera from another's.
+struct Drawables {
+    SwitchedOn<Camera> cameras;
+    SwitchedOn<MeshRenderer> meshes;
+    SwitchedOn<Light> lights;
+
+    template <class T>
+    const SwitchedOn<T>& of() const;
+    template <class T>
+    SwitchedOn<T>& of() {
+        return const_cast<SwitchedOn<T>&>(std::as_const(*this).template of<T>());
+    }
+};
+template <>
+inline const SwitchedOn<Camera>& Drawables::of<Camera>() const {
+    return cameras;
+}
+template <>
+inline const SwitchedOn<MeshRenderer>& Drawables::of<MeshRenderer>() const {
+    return meshes;
+}
+template <>
+inline const SwitchedOn<Light>& Drawables::of<Light>() const {
+    return lights;
+}
+
+// The drawables of the runtime a world belongs to; a world of none draws nothing.
+const Drawables& drawablesOf(const World& world);
+
+template <class T>
+void SwitchedOn<T>::switchOn(T& c) {
+    if (!c.drawables_) c.drawables_ = c.runtime().template find<Drawables>();
+    if (c.drawables_) c.drawables_->template of<T>().add(c);
+}
 
 }  // namespace engine

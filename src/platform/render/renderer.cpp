@@ -284,7 +284,7 @@ void Renderer::collect(World& world, const glm::mat4& viewProjection, const glm:
     unsorted_.clear();
     items_.clear();
     keys_.clear();
-    const std::vector<MeshRenderer*>& all = MeshRenderer::switchedOn();
+    const std::vector<MeshRenderer*>& all = MeshRenderer::switchedOn(world);
     for (size_t at = 0; at < all.size(); ++at) {
         // Thousands of renderers, objects and materials spread over the heap: most of this loop's
         // time was waiting on memory, so what comes a few renderers on is asked for early.

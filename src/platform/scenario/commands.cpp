@@ -304,7 +304,7 @@ void timescale(Context& c, const Args& a) {
 }
 
 void clearlog(Context& c, const Args&) {
-    c.logMark = Log::lines().size();
+    c.log.clear();
 }
 
 void ads(Context& c, const Args& a) {

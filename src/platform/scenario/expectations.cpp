@@ -83,11 +83,8 @@ void scene(Context& c, const Args& a) {
                      : c.fail("expected scene " + quote(a.word(0)) + ", saw " + quote(saw));
 }
 
-long logCount(const Context& c, const std::string& text) {
-    long n = 0;
-    const auto& lines = Log::lines();
-    for (size_t i = c.logMark; i < lines.size(); ++i) n += lines[i].text == text;
-    return n;
+long logCount(Context& c, const std::string& text) {
+    return c.log.count(text);
 }
 
 void log(Context& c, const Args& a) {

@@ -270,7 +270,7 @@ ScenarioOutcome ScenarioRunner::run() {
 ScenarioOutcome ScenarioRunner::runText(const std::string& text) {
     scenario::Context& c = *context_;
     c.passed = c.failed = 0;
-    c.logMark = Log::lines().size();
+    c.log.clear();
     ScenarioOutcome outcome;
     std::istringstream in(text);
     std::string raw;

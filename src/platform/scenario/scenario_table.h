@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 
@@ -71,7 +72,7 @@ public:
     int line = 0;
     int passed = 0;
     int failed = 0;
-    size_t logMark = 0;                // log expectations look at lines from here on
+    ScopedLogCapture log;              // what log expectations read: the lines since clearlog
     std::map<int, glm::vec2> fingers;  // the fingers a `touch` line put down, where they are
 
     void pass() { ++passed; }

@@ -353,6 +353,7 @@ void PrefStore::setAside(const std::string& why, const char* suffix) {
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const int* v = std::get_if<int>(&it->second);
@@ -360,6 +361,7 @@ int PrefStore::getInt(std::string_view key, int fallback) const {
 }
 
 float PrefStore::getFloat(std::string_view key, float fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const float* v = std::get_if<float>(&it->second);
@@ -367,6 +369,7 @@ float PrefStore::getFloat(std::string_view key, float fallback) const {
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
     const std::string* v = std::get_if<std::string>(&it->second);
@@ -374,10 +377,12 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
 }
 
 bool PrefStore::hasKey(std::string_view key) const {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     return values_.find(key) != values_.end();
 }
 
 void PrefStore::set(std::string_view key, Value value) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -392,11 +397,13 @@ void PrefStore::set(std::string_view key, Value value) {
 }
 
 uint64_t PrefStore::addWatcher(Watcher watcher) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     watchers_.emplace_back(nextWatcher_, std::move(watcher));
     return nextWatcher_++;
 }
 
 void PrefStore::removeWatcher(uint64_t id) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
 }
 
@@ -418,6 +425,7 @@ void PrefStore::reportWriterFailure() {
 }
 
 bool PrefStore::save() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     reportWriterFailure();
     if (dirty_.empty()) return true;
     if (!writer_) {

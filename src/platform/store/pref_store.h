@@ -26,6 +26,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/thread_contract.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -104,6 +106,7 @@ private:
     void warnOnce(const std::string& text);
     void set(std::string_view key, Value value);
 
+    ThreadOwner owner_;  // the main thread: the store is the frame's, its writes visible at once
     std::string path_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;

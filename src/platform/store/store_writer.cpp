@@ -17,7 +17,16 @@ static_assert(std::variant_size_v<StoreValue> == 3 && kString == 2,
 
 }  // namespace
 
+bool StoreWriter::onWriter() const {
+#ifdef __EMSCRIPTEN__
+    return owner_.current();  // a page's timer commits on its one thread
+#else
+    return std::this_thread::get_id() == thread_.get_id();
+#endif
+}
+
 bool StoreWriter::commit(StoreBatch& batch, std::string& error) {
+    ENGINE_ASSERT_THREAD(onWriter(), "the store writer's thread");
     auto exec = [&](const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
@@ -115,6 +124,7 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::hand(StoreBatch batch) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::unique_lock lock(mutex_);
     for (auto& [key, value] : batch) pending_.insert_or_assign(key, std::move(value));
     stalled_ = false;
@@ -131,6 +141,7 @@ void StoreWriter::onTimer(void* self) {
 }
 
 bool StoreWriter::flush() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::unique_lock lock(mutex_);
     if (timer_) emscripten_clear_timeout(timer_);
     timer_ = 0;
@@ -154,6 +165,7 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::hand(StoreBatch batch) {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
@@ -164,6 +176,7 @@ void StoreWriter::hand(StoreBatch batch) {
 }
 
 bool StoreWriter::flush() {
+    ENGINE_ASSERT_THREAD(owner_.current(), "the main thread");
     std::unique_lock lock(mutex_);
     if (pending_.empty() && !committing_) return lastOk_;
     ++waited_;

@@ -24,6 +24,8 @@
 #include <thread>
 #include <variant>
 
+#include "platform/core/thread_contract.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -60,6 +62,7 @@ public:
 
 private:
     bool commit(StoreBatch& batch, std::string& error);  // on the writer's side, no lock held
+    bool onWriter() const;
     void commitPending(std::unique_lock<std::mutex>& lock);
 #ifdef __EMSCRIPTEN__
     static void onTimer(void* self);
@@ -69,6 +72,7 @@ private:
 #endif
 
     sqlite3* db_;
+    ThreadOwner owner_;  // the main thread, whose store hands the batches over
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     StoreBatch pending_;

@@ -6,32 +6,12 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/reflect/describe.h"
 
 namespace engine {
-
-namespace {
-glm::vec2 gScreen = kReferenceResolution;
-SafeInsets gInsets;
-}  // namespace
-
-glm::vec2 screenSize() {
-    return gScreen;
-}
-void setScreenSize(glm::vec2 size) {
-    gScreen = glm::max(size, glm::vec2(1.0f));
-}
-
-SafeInsets safeInsets() {
-    return gInsets;
-}
-void setSafeInsets(SafeInsets insets) {
-    // Whatever the page reports, an inset is a part of the screen, never more or less.
-    auto part = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 8192.0f) : 0.0f; };
-    gInsets = {part(insets.left), part(insets.right), part(insets.bottom), part(insets.top)};
-}
 
 namespace {
 constexpr std::array<std::pair<const char*, glm::vec2>, 9> kRectPoints{{
@@ -161,44 +141,13 @@ void Canvas::fieldsApplied() {
     }
 }
 
-namespace {
-// Every canvas that has been active and is not destroyed yet, of every world.
-std::vector<Canvas*>& liveCanvases() {
-    static std::vector<Canvas*> all;
-    return all;
-}
-}  // namespace
-
 void Canvas::created() {
-    auto& all = liveCanvases();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    if (!screen_) screen_ = runtime().find<Screen>();
+    if (screen_) screen_->addCanvas(*this);
 }
 
 Canvas::~Canvas() {
-    std::erase(liveCanvases(), this);
-}
-
-std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly) {
-    std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
-    for (Canvas* c : liveCanvases()) {
-        const SceneObject& o = c->object();
-        if (o.scene() != &scene || !o.activeInHierarchy() || o.isTemplate()) continue;
-        if (outermostOnly) {
-            bool inner = false;
-            for (const SceneObject* p = o.parent(); p && !inner; p = p->parent())
-                inner = p->getComponent<Canvas>();
-            if (inner) continue;
-        }
-        found.emplace_back(o.placeInScene(), c);
-    }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Canvas*> out;
-    out.reserve(found.size());
-    for (const auto& f : found) out.push_back(f.second);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+    if (screen_) screen_->removeCanvas(*this);
 }
 
 float Canvas::scaleFactor(glm::vec2 screen) const {
@@ -226,9 +175,11 @@ Rect Canvas::canvasRect(glm::vec2 screen) const {
 Rect Canvas::safeRect(glm::vec2 screen) const {
     const float s = scaleFactor(screen);
     const Rect whole = canvasRect(screen);
+    // A canvas not yet on a screen (or made on its own) has the whole screen to itself.
+    const SafeInsets in = screen_ ? screen_->insets() : SafeInsets{};
     // Insets that add up to more than the screen leave a middle line, not a rectangle inside out.
-    const glm::vec2 lo = glm::vec2(gInsets.left, gInsets.bottom) / s;
-    const glm::vec2 hi = glm::vec2(gInsets.right, gInsets.top) / s;
+    const glm::vec2 lo = glm::vec2(in.left, in.bottom) / s;
+    const glm::vec2 hi = glm::vec2(in.right, in.top) / s;
     const glm::vec2 span = whole.size();
     const glm::vec2 cut = lo + hi;
     const glm::vec2 keep =
@@ -290,7 +241,7 @@ bool uiRectOf(const SceneObject& object, Rect& rect, float* alpha) {
         chain.push_back(o);
     }
     if (!canvas) return false;
-    Frame f = canvasFrame(*canvas, screenSize());
+    Frame f = canvasFrame(*canvas, screenOf(object.world()).size());
     float a = 1.0f;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const auto* rt = (*it)->getComponent<RectTransform>();
@@ -309,7 +260,7 @@ bool isOnScreen(const SceneObject& object) {
     if (!uiRectOf(object, r, &alpha)) return false;
     const SceneObject* o = &object;
     while (o && !o->getComponent<Canvas>()) o = o->parent();
-    const Rect screen = o->getComponent<Canvas>()->canvasRect(screenSize());
+    const Rect screen = o->getComponent<Canvas>()->canvasRect(screenOf(object.world()).size());
     return alpha > 0.0f && r.size().x > 0 && r.size().y > 0 && r.overlaps(screen);
 }
 

@@ -16,7 +16,7 @@
 // narrowest landscape screen (4:3, 960 x 720 canvas units) fits every wider one.
 //
 // The safe rectangle is the screen less its safe insets (a notch, rounded corners: see
-// setSafeInsets). Elements lay out inside it, so nothing anchored to a corner or an edge sits
+// screen.h). Elements lay out inside it, so nothing anchored to a corner or an edge sits
 // under the notch; an element stretched over its whole parent both ways (a backdrop, a dimming
 // layer, a panel) still covers the parent's whole rectangle, and its children lay out inside the
 // safe part of it.
@@ -27,12 +27,9 @@
 #include "platform/core/component.h"
 #include "platform/math/color.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 
 namespace engine {
-
-// The screen the game's UI is laid out for (a phone held sideways, 16:9), scaled to the real one;
-// also the headless screen and the window's first size.
-inline constexpr glm::vec2 kReferenceResolution{1280.0f, 720.0f};
 
 class SceneObject;
 
@@ -70,28 +67,10 @@ public:
 
 protected:
     void created() override;
+
+private:
+    Screen* screen_ = nullptr;  // the one it joined (its engine's)
 };
-
-class Scene;
-
-// The canvases of a scene that are active, in the order they draw: by sort order, and within one
-// sort order in scene order (parents before children, siblings in order). With outermostOnly, a
-// canvas inside another is left out (it lays out as part of the outer one). Found from the
-// canvases alive, not by walking the scene: a scene of a few canvases and thousands of objects
-// costs a few canvases.
-std::vector<Canvas*> activeCanvases(const Scene& scene, bool outermostOnly);
-
-// The size of the screen UI lays out on, in pixels: the window's, or the reference headless.
-glm::vec2 screenSize();
-void setScreenSize(glm::vec2 size);
-
-// How much of each edge of the screen cannot be seen or touched well, in pixels (a notch, rounded
-// corners, a home indicator); none unless the window says so.
-struct SafeInsets {
-    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-};
-SafeInsets safeInsets();
-void setSafeInsets(SafeInsets insets);
 
 // Where an object's UI rectangle is on the screen, in canvas units of its canvas; false when it is
 // not under an active canvas.

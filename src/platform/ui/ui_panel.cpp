@@ -42,7 +42,7 @@ void UIPanel::apply(PanelMotion motion, float visible) {
     const Canvas* canvas = nullptr;
     for (; o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
     const glm::vec2 screen =
-        canvas ? canvas->canvasRect(screenSize()).size() : kReferenceResolution;
+        canvas ? canvas->canvasRect(subsystem<Screen>().size()).size() : kReferenceResolution;
     const float away = 1.0f - visible;
     rt->animationOffset = {0, 0};
     rt->animationAlpha = 1.0f;
@@ -108,12 +108,10 @@ void UIPanel::update() {
 }
 
 namespace {
-std::vector<UIAnimationCall>& recorded() {
-    static std::vector<UIAnimationCall> calls;
-    return calls;
-}
 void play(SceneObject& panel, bool in, bool applyToChildren) {
-    recorded().push_back({panel.path(), in, applyToChildren});
+    if (Runtime* r = panel.world().runtime())
+        if (auto* observer = r->find<UIAnimation::Observer>())
+            observer->played({panel.path(), in, applyToChildren});
     std::vector<UIPanel*> panels;
     if (applyToChildren)
         panels = panel.getComponentsInChildren<UIPanel>();
@@ -128,12 +126,6 @@ void UIAnimation::playIn(SceneObject& panel, bool applyToChildren) {
 }
 void UIAnimation::playOut(SceneObject& panel, bool applyToChildren) {
     play(panel, false, applyToChildren);
-}
-const std::vector<UIAnimationCall>& UIAnimation::calls() {
-    return recorded();
-}
-void UIAnimation::clearCalls() {
-    recorded().clear();
 }
 
 }  // namespace engine

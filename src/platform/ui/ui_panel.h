@@ -51,8 +51,7 @@ private:
     float elapsed_ = 0.0f;
 };
 
-// The service menus call. Every call is recorded in order so tests can check which panel was asked
-// for what; with applyToChildren every animated panel below plays too.
+// The service menus call: with applyToChildren every animated panel below plays too.
 struct UIAnimationCall {
     std::string panel;  // path
     bool in;
@@ -63,8 +62,15 @@ class UIAnimation {
 public:
     static void playIn(SceneObject& panel, bool applyToChildren);
     static void playOut(SceneObject& panel, bool applyToChildren);
-    static const std::vector<UIAnimationCall>& calls();
-    static void clearCalls();
+
+    // Told of every call for a panel of the runtime it is provided to, in order, also of calls
+    // that move nothing: a test provides one to see which panel was asked for what. Nothing is
+    // kept of the calls otherwise.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void played(const UIAnimationCall& call) = 0;
+    };
 };
 
 }  // namespace engine

@@ -34,11 +34,12 @@ SceneObject* UiPointer::topElementAt(World& world, glm::vec2 screenPos,
     Scene* scene = world.activeScene();
     if (!scene) return nullptr;
     // Draw order: by sort order, then scene order; the pointer searches it from the top down.
-    const std::vector<Canvas*> canvases = activeCanvases(*scene, true);
+    const Screen& screen = screenOf(world);
+    const std::vector<Canvas*> canvases = screen.activeCanvases(*scene, true);
     const std::vector<Canvas*> order(canvases.rbegin(), canvases.rend());
     for (Canvas* canvas : order) {
-        const glm::vec2 p = canvas->screenToCanvas(screenPos, screenSize());
-        const std::vector<UiElement> elements = canvas->layout(screenSize());
+        const glm::vec2 p = canvas->screenToCanvas(screenPos, screen.size());
+        const std::vector<UiElement> elements = canvas->layout(screen.size());
         for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
             if (e->alpha <= 0.0f || !e->rect.contains(p) || !blocks(*e->object)) continue;
             if (canvasPos) *canvasPos = p;
@@ -59,10 +60,10 @@ std::vector<UiPointer::Reachable> UiPointer::reachable(World& world) const {
     std::vector<Reachable> out;
     Scene* scene = world.activeScene();
     if (!scene) return out;
-    const glm::vec2 screen = screenSize();
+    const glm::vec2 screen = screenOf(world).size();
     const Rect onScreen{{0.0f, 0.0f}, screen};
     std::vector<Rect> inFront;  // what blocks the pointer, in screen pixels, top-most first
-    const std::vector<Canvas*> canvases = activeCanvases(*scene, true);
+    const std::vector<Canvas*> canvases = screenOf(world).activeCanvases(*scene, true);
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const float scale = (*canvas)->scaleFactor(screen);
         const std::vector<UiElement> elements = (*canvas)->layout(screen);
@@ -122,7 +123,8 @@ void UiPointer::step(World& world, int id, Pointer& p, glm::vec2 screen, bool do
             const Canvas* canvas = nullptr;
             for (const SceneObject* o = &c->object(); o && !canvas; o = o->parent())
                 canvas = o->getComponent<Canvas>();
-            const glm::vec2 at = canvas ? canvas->screenToCanvas(screen, screenSize()) : screen;
+            const glm::vec2 at =
+                canvas ? canvas->screenToCanvas(screen, screenOf(world).size()) : screen;
             const PointerEvent e{at, p.pressCanvas, at - p.lastCanvas, id};
             if (!p.dragging && glm::length(screen - p.pressScreen) >= dragThreshold) {
                 p.dragging = true;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/reflect/load_context.h"
 #include "support/screen_size.h"
 #include "support/test_engine.h"
+#include "support/thread_violations.h"
 
 namespace {
 
@@ -92,6 +94,42 @@ TEST(AdWorker, FiresTimersInDueOrderOnlyOnceTheAdsClockReachesThem) {
     worker.waitIdle();
     EXPECT_EQ(fired, (std::vector<std::string>{"a at 1", "set by a, due at once", "b at 2",
                                                "c at 2, after b"}));
+}
+
+// The networks' books are split between the main thread and each worker; a call on the wrong side
+// of the split is reported where it is made (debug and sanitizer builds).
+TEST(ThreadContracts, TheAdsAndTheStoreReportCallsFromTheWrongThread) {
+#if !ENGINE_THREAD_CHECKS
+    GTEST_SKIP() << "a release build compiles the thread checks away";
+#endif
+    test::TestEngine t;
+    engine::AdService& ads = t->ads();
+    test::ThreadViolations violations;
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"a main-side question asked on the video worker",
+         [&] {
+             ads.video().worker().post([&] { (void)ads.video().isReady("rewardedVideo"); });
+             ads.waitForWorkers();
+         },
+         "isReady for the main thread"},
+        {"the rewarded worker's timer set from the main thread",
+         [&] { ads.rewarded().worker().after(1.0, [] {}); }, "after for the ad worker's thread"},
+        {"the queue drained on a thread of its own",
+         [&] { std::thread([&] { ads.drain(); }).join(); }, "drain for the main thread"},
+        {"the store read on a thread of its own",
+         [&] { std::thread([&] { (void)t->prefs().getInt("coins"); }).join(); },
+         "getInt for the main thread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        EXPECT_EQ(violations.take(), std::vector<std::string>{c.reported});
+    }
 }
 
 struct BadFile {
@@ -252,6 +290,7 @@ TEST(AdsFile, TheShippedOneReadsAndAMissingOneLeavesTheNetworksWithNothingToShow
 // On a phone with a notch on either side and a home indicator the buttons that end an ad stay
 // where a finger can reach them.
 TEST(AdScreenLayout, TheCloseAndSkipButtonsKeepClearOfTheSafeInsets) {
+    test::TestEngine t;  // whose screen has the insets
     const glm::vec2 phone{2532, 1170};
     const engine::AdScreenLayout plain = engine::AdScreenLayout::forScreen(phone);
     test::SafeInsets notch({141, 141, 63, 0});

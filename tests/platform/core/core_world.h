@@ -76,6 +76,7 @@ public:
     engine::Runtime runtime;
 
 private:
+    engine::Runtime::Scope scope_{runtime};
     engine::Scene* scene_ = nullptr;
 };
 

@@ -34,7 +34,7 @@ T& on(engine::World& world, const char* path) {
 
 std::string switchedOnIn(const engine::Scene& scene) {
     std::vector<std::string> names;
-    for (const engine::MeshRenderer* r : engine::MeshRenderer::switchedOn())
+    for (const engine::MeshRenderer* r : engine::MeshRenderer::switchedOn(*scene.world()))
         if (r->object().scene() == &scene) names.push_back(r->object().name());
     std::sort(names.begin(), names.end());
     std::string s;
@@ -90,17 +90,18 @@ TEST(SwitchedOnLists, FollowEnablingActivationDestructionAndTheSceneBeingReplace
         EXPECT_EQ(engine::Light::of(*scene)->object().name(), c.light);
     }
 
-    // Another world's switched-on components are in the list but never in this scene.
-    const size_t before = engine::MeshRenderer::switchedOn().size();
+    // Another engine's switched-on components are in its own world's list, never in this one's.
+    const size_t before = engine::MeshRenderer::switchedOn(world).size();
     {
         test::TestEngine other;
         other.live(R"({"objects": [{"name": "G", "components": [{"type": "MeshRenderer"}]}]})");
         other.frames(1);
-        EXPECT_EQ(engine::MeshRenderer::switchedOn().size(), before + 1);
+        EXPECT_EQ(engine::MeshRenderer::switchedOn(other->world()).size(), 1u);
+        EXPECT_EQ(engine::MeshRenderer::switchedOn(world).size(), before);
         EXPECT_EQ(switchedOnIn(*scene), "BCDE");
     }
-    EXPECT_EQ(engine::MeshRenderer::switchedOn().size(), before)
-        << "a world's renderers leave the list with it";
+    EXPECT_EQ(engine::MeshRenderer::switchedOn(world).size(), before)
+        << "another world's renderers leave nothing behind";
 
     // A new scene in its place: the old one's renderers are gone from the list.
     scene = &t.live(R"({"objects": [{"name": "H", "components": [{"type": "MeshRenderer"}]}]})");

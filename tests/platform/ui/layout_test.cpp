@@ -154,8 +154,11 @@ TEST(SafeArea, CornersAndEdgesKeepClearOfTheNotchWhileBackdropsStillCoverIt) {
 }
 
 TEST(SafeArea, InsetsThatCannotBeSoAreMended) {
+    test::TestEngine t;
+    t.live(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+    t.frames(1);
+    const engine::Canvas& canvas = *t.at("Canvas").getComponent<engine::Canvas>();
     test::ScreenSize screen({1280, 720});
-    engine::Canvas canvas;
     {
         test::SafeInsets nonsense({-30, std::nanf(""), 1e9f, 200});
         const engine::SafeInsets seen = engine::safeInsets();

@@ -126,7 +126,7 @@ TEST_F(Pointer,
        APanelIsOnOrOffScreenAfterItsAnimationAlsoAtTimeScaleZeroAndOffScreenMeansUnclickable) {
     engine::SceneObject& panel = t.at("Canvas/Panel");
     auto& p = *panel.getComponent<engine::UIPanel>();
-    engine::UIAnimation::clearCalls();
+    t.panelCalls.clear();
     t->clock().setTimeScale(0.0f);
     tap(640, 110);
     EXPECT_EQ(log->label, "inner");
@@ -152,12 +152,10 @@ TEST_F(Pointer,
     EXPECT_TRUE(engine::isOnScreen(t.at("Canvas/Panel/Inner")));
     tap(640, 110);
     EXPECT_EQ(log->label, "inner");
-    ASSERT_EQ(engine::UIAnimation::calls().size(), 4u)
-        << "every call is recorded, also those that move nothing";
-    EXPECT_EQ(engine::UIAnimation::calls()[0].panel, "Canvas/Panel");
-    EXPECT_FALSE(engine::UIAnimation::calls()[0].in);
-    EXPECT_TRUE(engine::UIAnimation::calls()[2].in &&
-                engine::UIAnimation::calls()[2].applyToChildren);
+    ASSERT_EQ(t.panelCalls.size(), 4u) << "every call is recorded, also those that move nothing";
+    EXPECT_EQ(t.panelCalls[0].panel, "Canvas/Panel");
+    EXPECT_FALSE(t.panelCalls[0].in);
+    EXPECT_TRUE(t.panelCalls[2].in && t.panelCalls[2].applyToChildren);
 }
 
 TEST_F(Pointer, TheTouchJoystickReadsZeroAtItsCentreAndOneAtFullDeflection) {

@@ -125,9 +125,9 @@ TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile)
     std::vector<bool> pauses;
     auto output = std::make_unique<Recorder>();
     output->pauses = &pauses;
-    engine::AudioOutput::install(std::move(output));
     {
         test::TestEngine t;
+        t->setAudioOutput(std::move(output));
         t.live(R"({"objects": []})");
         engine::Window window;
         engine::WindowOptions options;
@@ -159,7 +159,6 @@ TEST(WindowEvents, EachReasonToBeAwayNeedsItsOwnReturnAndTheSoundHoldsMeanwhile)
         window.pumpEvents(t->runtime());
         EXPECT_FALSE(window.paused());
     }
-    engine::AudioOutput::install(nullptr);
 }
 
 TEST(WindowEvents, TheControlsFollowWhatThePlayerLastPressed) {
