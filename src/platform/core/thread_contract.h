@@ -13,6 +13,8 @@
 // sanitizer and without the race having to strike.
 #include <thread>
 
+#include "platform/core/sanitizers.h"
+
 namespace engine {
 
 struct ThreadViolation {
@@ -41,17 +43,9 @@ private:
 
 }  // namespace engine
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ENGINE_SANITIZED || !defined(NDEBUG)
 #define ENGINE_THREAD_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ENGINE_THREAD_CHECKS 1
-#endif
-#endif
-#if !defined(ENGINE_THREAD_CHECKS) && !defined(NDEBUG)
-#define ENGINE_THREAD_CHECKS 1
-#endif
-#ifndef ENGINE_THREAD_CHECKS
+#else
 #define ENGINE_THREAD_CHECKS 0
 #endif
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/sanitizers.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/reflect/load_context.h"
@@ -157,7 +158,7 @@ TEST_F(Prefabs, AnObjectBudgetStopsPrefabsThatPlaceEachOtherManyTimes) {
     std::filesystem::remove_all(dir);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !ENGINE_SANITIZED
 // Memory that runs out while a scene is built (a phone, a browser's heap) is the file's error too:
 // with the address space capped below what the ten million objects would take, the build stops
 // with a message instead of ending the program in std::terminate from a destructor that allocates.
