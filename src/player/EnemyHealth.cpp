@@ -54,23 +54,31 @@ void EnemyHealth::update() {
     if (!camera || !bar) return;
     const glm::vec3 eye = camera->transform().position();
     const glm::vec3 at = transform().position();
-    if (glm::distance(eye, at) <= kShowWithin) {
-        engine::Transform& barPlace = bar->transform();
-        const Turned now{bar,
-                         eye,
-                         at,
-                         transform().rotation(),
-                         barPlace.localPosition(),
-                         barPlace.localRotation()};
-        if (bar->parent() != &object() || !(now == turned_)) {
-            barPlace.lookAt(eye);
+    if (glm::distance(eye, at) > kShowWithin) {
+        bar->setActive(false);
+        return;
+    }
+    engine::Transform& barPlace = bar->transform();
+    if (bar->parent() != &object() || object().parent()) {
+        barPlace.lookAt(eye);
+    } else {
+        // The usual bar, a child of a soldier at the root of the scene: its place and the turn
+        // are worked out from the soldier's own placement, without the matrices of a general
+        // look-at, and skipped while nothing has moved.
+        const engine::Transform& self = transform();
+        const Turned now{
+            bar, eye, at, self.localRotation(), barPlace.localPosition(), barPlace.localRotation()};
+        if (!(now == turned_)) {
+            const glm::vec3 barAt = at + now.rotation * (self.localScale() * now.barPosition);
+            const glm::vec3 toEye = eye - barAt;
+            if (glm::dot(toEye, toEye) >= 1e-18f)
+                barPlace.setLocalRotation(glm::conjugate(now.rotation) *
+                                          engine::lookRotation(toEye));
             turned_ = now;
             turned_.barRotation = barPlace.localRotation();
         }
-        bar->setActive(true);
-    } else {
-        bar->setActive(false);
     }
+    bar->setActive(true);
 }
 
 }  // namespace player

@@ -30,7 +30,7 @@ private:
     // Where the camera and this object stood, and the bar's own placement under it, when the bar
     // was last turned: while none of them has moved the bar already faces the camera, so a crowd
     // standing in a fight is not turned again every frame. Kept only for a bar that is a child of
-    // this object (anything between the two could move it unseen).
+    // this object at the root of its scene (anything above or between could move it unseen).
     struct Turned {
         const engine::SceneObject* bar = nullptr;
         glm::vec3 eye{0.0f}, at{0.0f};
