@@ -7,7 +7,8 @@
 //            figure): the draw calls, the triangles and the 3D renderer's own CPU time per frame
 //            are reported beside it, the GPU's drawing waited for outside every timed part (--draw
 //            0 leaves the drawing out). The same on the heaviest of the other maps, "City" (the
-//            most colliders and objects), at 20 and 100.
+//            most colliders and objects), at 20 and 100. The first frame, the one every soldier
+//            placed starts in, is timed on its own (first_frame_ms).
 //   load     loading each map of the build list (a scene with a navigation mesh), from the front
 //            menu, until its first frame: the first load with no cached mesh (it bakes and keeps
 //            the mesh beside the scene), then loads that read it back. --scene NAME loads one.
@@ -182,7 +183,12 @@ void play(const std::string& scene, int n, int frames, bool draw) {
         drawCalls += window.renderer().drawCalls();
         triangles += double(window.renderer().triangles());
     };
-    for (int f = 0; f < 300; ++f) {  // warm-up: pools filled, paths planned
+    // The first frame is the one every soldier placed above starts in (each component's start).
+    const auto first = clock_type::now();
+    frame();
+    const double firstMs = msSince(first);
+    drawFrame(false);
+    for (int f = 1; f < 300; ++f) {  // warm-up: pools filled, paths planned
         frame();
         drawFrame(false);
     }
@@ -198,9 +204,9 @@ void play(const std::string& scene, int n, int frames, bool draw) {
     char extra[256];
     std::snprintf(extra, sizeof extra,
                   "scene=%s enemies=%d alive=%d ui_elements=%zu presses=%d reloads=%d switches=%d "
-                  "grenades=%d",
+                  "grenades=%d first_frame_ms=%.2f",
                   scene.c_str(), int(enemies.size()), alive, elements, st.shotsPressed, st.reloads,
-                  st.switches, st.grenades);
+                  st.switches, st.grenades, firstMs);
     t.report("play", extra);
     if (!draw) return;
     std::snprintf(extra, sizeof extra,

@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/fps/fps_player.h"
 #include "platform/npc/enemy_behaviour.h"
+#include "platform/npc/npc_world.h"
 #include "platform/npc/player_health.h"
 #include "platform/reflect/describe.h"
 #include "platform/ui/button.h"
@@ -98,8 +99,13 @@ bool MissionHud::covered() const {
 void MissionHud::showHealth() {
     engine::SceneObject* bar = health.get();
     if (!bar) return;
-    engine::SceneObject* player = runtime().world().findWithTag("Player");
-    const auto* hp = player ? player->getComponent<engine::PlayerHealth>() : nullptr;
+    // The enemies' cached look-up of the player, not a walk of the scene every frame (with a crowd
+    // of 2,000 that walk was a twentieth of the frame).
+    engine::NpcWorld* npcs = runtime().find<engine::NpcWorld>();
+    engine::SceneObject* player = npcs ? npcs->player() : runtime().world().findWithTag("Player");
+    const auto* hp = npcs     ? npcs->playerHealth()
+                     : player ? player->getComponent<engine::PlayerHealth>()
+                              : nullptr;
     // The first-person player draws its own bar.
     const bool shown = hp && !player->getComponent<engine::FPSPlayer>();
     bar->setActive(shown);

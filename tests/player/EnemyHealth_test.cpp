@@ -58,4 +58,46 @@ TEST_F(HealthBar, TheEdgeIsTwentyUnitsAndTheBarFacesTheCamera) {
     }
 }
 
+TEST_F(HealthBar, SoldiersThatStartTogetherShareTheCameraAndOneStartedLaterFindsItsReplacement) {
+    t.live(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, 0]},
+        {"name": "Soldier", "position": [0, 0, 8], "components": [{"type": "EnemyHealth", "Healthbar": "Soldier/HealthBar"}],
+         "children": [{"name": "HealthBar", "position": [0, 2.3, 0]}]}]})");
+    engine::World& world = t->world();
+    engine::SceneObject& first = t.at("Main Camera");
+    const engine::SceneObject& original = t.at("Soldier");
+    // A wave spawning in one frame, then in the next, all turned to the camera there.
+    std::vector<engine::SceneObject*> wave;
+    for (int i = 0; i < 6; ++i) {
+        wave.push_back(&world.instantiate(original, glm::vec3(float(i) * 2.0f, 0.0f, 8.0f)));
+        if (i == 2) t.frames(1);
+    }
+    t.frames(1);
+    auto facing = [](engine::SceneObject& soldier, const engine::SceneObject& camera) {
+        engine::SceneObject& bar = *soldier.findChild("HealthBar");
+        const glm::vec3 toCamera = camera.transform().position() - bar.transform().position();
+        return glm::dot(glm::normalize(toCamera), bar.transform().forward());
+    };
+    for (engine::SceneObject* s : wave) EXPECT_GT(facing(*s, first), 0.9999f);
+
+    // The camera replaced: a soldier that starts now turns to the new one.
+    world.destroy(first);
+    t.frames(1);
+    engine::SceneObject& second = world.createObject("Second Camera");
+    second.setTag("MainCamera");
+    second.transform().setPosition(glm::vec3(-6, 1, 2));
+    engine::SceneObject& late = world.instantiate(original, glm::vec3(4.0f, 0.0f, 10.0f));
+    t.frames(2);
+    EXPECT_GT(facing(late, second), 0.9999f);
+    EXPECT_TRUE(late.findChild("HealthBar")->activeSelf());
+    // Moving and turning the soldier turns its bar again; so does code turning the bar away.
+    late.transform().setPosition(glm::vec3(-4.0f, 0.0f, 12.0f));
+    late.transform().setRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    t.frames(1);
+    EXPECT_GT(facing(late, second), 0.9999f);
+    late.findChild("HealthBar")->transform().setRotation(glm::angleAxis(2.0f, glm::vec3(0, 1, 0)));
+    t.frames(1);
+    EXPECT_GT(facing(late, second), 0.9999f);
+}
+
 }  // namespace
