@@ -20,8 +20,8 @@
 //   the health bar, plays the fall)   3. the death reported to the game (combat/deaths.h), whose
 //   rules pay for it   4. the object is destroyed 3 seconds later
 //
-// Sections of enemy_behaviour.cpp: fields | lifecycle | damage and death | senses | minds |
-// movement | attacks.
+// The parts are in files of their own (the index at the top of enemy_behaviour.cpp): fields and
+// lifecycle | damage and death | senses | minds | movement | attacks.
 #include <array>
 #include <optional>
 #include <string>
