@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/tags.h"
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -86,7 +87,7 @@ bool EnemyBehaviour::findCover(const glm::vec3& threat, glm::vec3& out) const {
                                   static_cast<LayerMask>(sightMask), false, &object()))
                 continue;
             if (!hit.object || hit.object->getComponent<EnemyBehaviour>() ||
-                hit.object->tag() == "Player")
+                hit.object->tag() == tag::kPlayer)
                 continue;
             if (hit.distance > 2.5f)
                 continue;  // the cover must be close at hand, not far down the line
