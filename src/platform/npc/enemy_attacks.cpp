@@ -15,6 +15,7 @@
 namespace engine {
 
 void EnemyBehaviour::attackIfReady(float dt) {
+    const AttackTuning& k = tuning.attacks;
     cooldown_ -= dt;
     if (behaviour == BehaviourKind::Passive || state_ == NpcState::Cover || staggered_ > 0.0f) {
         windup_ = -1.0f;
@@ -37,36 +38,40 @@ void EnemyBehaviour::attackIfReady(float dt) {
     if (attack == AttackStyle::Melee) {
         if (windup_ >= 0.0f) {
             windup_ -= dt;
-            if (windup_ < 0.0f && len <= reach + 0.3f) {
+            if (windup_ < 0.0f && len <= reach + k.strikeReachSlack) {
                 strike(*t);
                 cooldown_ = strikeInterval;
             }
             return;
         }
-        if (len <= reach && cooldown_ <= 0.0f && facing > 0.5f) {
+        if (len <= reach && cooldown_ <= 0.0f && facing > k.facingToStrike) {
             windup_ = strikeWindup;
             clip_.clear();
             playClip("shoot");
         }
         return;
     }
-    const float d = glm::distance(eye(), there + glm::vec3(0.0f, kChestHeight, 0.0f));
-    if (d <= attackRange && cooldown_ <= 0.0f && facing > 0.87f) {
+    const float d = glm::distance(eye(), there + glm::vec3(0.0f, tuning.senses.aimHeight, 0.0f));
+    if (d <= attackRange && cooldown_ <= 0.0f && facing > k.facingToShoot) {
         shoot(*t);
-        cooldown_ = (1.0f / std::max(fireRate, 0.01f)) * runtime().random().range(0.85f, 1.15f);
+        cooldown_ = (1.0f / std::max(fireRate, 0.01f)) *
+                    runtime().random().range(k.fireIntervalLow, k.fireIntervalHigh);
     }
 }
 
 void EnemyBehaviour::shoot(SceneObject& at) {
+    const AttackTuning& k = tuning.attacks;
     SceneObject* m = muzzle.get();
     const glm::vec3 origin = m ? m->transform().position() : eye();
-    const glm::vec3 aim = at.transform().position() + glm::vec3(0.0f, kChestHeight, 0.0f);
+    const glm::vec3 aim =
+        at.transform().position() + glm::vec3(0.0f, tuning.senses.aimHeight, 0.0f);
     const float d = glm::distance(origin, aim);
     // The hit chance falls with distance from near to far; on the move it is worse still.
-    const float k = std::clamp((d - 5.0f) / std::max(attackRange - 5.0f, 0.01f), 0.0f, 1.0f);
-    float chance = hitChanceNear + (hitChanceFar - hitChanceNear) * k;
-    if (NavMeshAgent* a = agent_.get(); a && glm::length(flat(a->velocity())) > 0.5f)
-        chance *= 0.75f;
+    const float far = std::clamp(
+        (d - k.nearDistance) / std::max(attackRange - k.nearDistance, 0.01f), 0.0f, 1.0f);
+    float chance = hitChanceNear + (hitChanceFar - hitChanceNear) * far;
+    if (NavMeshAgent* a = agent_.get(); a && glm::length(flat(a->velocity())) > k.movingSpeed)
+        chance *= k.movingAccuracy;
     Random& r = runtime().random();
     glm::vec3 dir = aim - origin;
     if (r.value() >= chance) {
@@ -74,24 +79,24 @@ void EnemyBehaviour::shoot(SceneObject& at) {
         glm::vec3 side = glm::cross(dir, glm::vec3(0.0f, 1.0f, 0.0f));
         side = glm::dot(side, side) > 1e-6f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
         const float sign = r.value() < 0.5f ? -1.0f : 1.0f;
-        dir = aim + side * (sign * r.range(0.8f, 1.4f)) +
-              glm::vec3(0.0f, r.range(-0.4f, 0.7f), 0.0f) - origin;
+        dir = aim + side * (sign * r.range(k.missSideLow, k.missSideHigh)) +
+              glm::vec3(0.0f, r.range(k.missRiseLow, k.missRiseHigh), 0.0f) - origin;
     }
     ++shots_;
     const bool onTarget = dir == aim - origin;
     RaycastHit hit;
     PhysicsWorld* physics = runtime().find<PhysicsWorld>();
     const bool struck =
-        physics && physics->raycast(origin, dir, attackRange * 1.2f, hit,
+        physics && physics->raycast(origin, dir, attackRange * k.shotReach, hit,
                                     static_cast<LayerMask>(shotMask), false, &object());
     // It lands when the first thing the shot meets is the target, or when a shot on target meets
     // nothing before it (a target without a body of its own).
     if ((struck && hit.object && rootOf(hit.object) == rootOf(&at)) ||
-        (onTarget && (!struck || hit.distance >= d - 0.3f)))
+        (onTarget && (!struck || hit.distance >= d - k.shotSlack)))
         hurt(at, attackDamage);
     if (m) {
         m->setActive(true);
-        muzzleShown_ = 0.06f;
+        muzzleShown_ = k.muzzleFlashSeconds;
     }
     onShoot.invoke();
     makeNoise({origin, noiseRadius, &object(), false});
@@ -100,7 +105,7 @@ void EnemyBehaviour::shoot(SceneObject& at) {
 void EnemyBehaviour::strike(SceneObject& at) {
     hurt(at, attackDamage);
     onShoot.invoke();
-    makeNoise({transform().position(), 8.0f, &object(), false});
+    makeNoise({transform().position(), tuning.attacks.strikeNoiseRadius, &object(), false});
 }
 
 void EnemyBehaviour::hurt(SceneObject& who, int amount) {

@@ -58,6 +58,7 @@ void EnemyBehaviour::describe(Describe<EnemyBehaviour>& d) {
         .field("strikeWindup", &EnemyBehaviour::strikeWindup)
         .field("noiseRadius", &EnemyBehaviour::noiseRadius)
         .field("shotMask", &EnemyBehaviour::shotMask)
+        .field("tuning", &EnemyBehaviour::tuning)
         .field("onShoot", &EnemyBehaviour::onShoot)
         .field("onHurt", &EnemyBehaviour::onHurt)
         .field("onDeath", &EnemyBehaviour::onDeath)
@@ -101,8 +102,9 @@ void EnemyBehaviour::started() {
     home_ = transform().position();
     // Spread the thinking of many characters over the frames instead of all in one.
     const float phase = std::fmod(static_cast<float>(id().index) * 0.6180339f, 1.0f);
-    nextThink_ = now() + phase * kThinkInterval;
-    nextWander_ = now() + 1.0 + 3.0 * phase;
+    nextThink_ = now() + phase * tuning.senses.thinkSeconds;
+    nextWander_ = now() + double{tuning.passive.firstWanderSeconds} +
+                  double{tuning.passive.firstWanderSpread} * phase;
     if (hunter && hostile())
         if (NpcWorld* w = npcs())
             if (SceneObject* p = w->player()) {
@@ -135,7 +137,7 @@ bool EnemyBehaviour::targetDead() const {
 
 glm::vec3 EnemyBehaviour::eye() const {
     // Behind cover it crouches: its eyes are below the top of a crate.
-    const float h = state_ == NpcState::Cover ? eyeHeight * kCrouch : eyeHeight;
+    const float h = state_ == NpcState::Cover ? eyeHeight * tuning.cautious.crouchShare : eyeHeight;
     return transform().position() + glm::vec3(0.0f, h, 0.0f);
 }
 
@@ -144,7 +146,7 @@ void EnemyBehaviour::crouch(bool down) {
     crouched_ = down;
     if (AnimationPlayer* a = animation.get()) {
         glm::vec3 s = a->transform().localScale();
-        s.y = down ? kCrouch : 1.0f;
+        s.y = down ? tuning.cautious.crouchShare : 1.0f;
         a->transform().setLocalScale(s);
     }
 }
@@ -160,19 +162,20 @@ void EnemyBehaviour::update() {
     }
     if (staggered_ > 0.0f) staggered_ -= dt;
     if (now() >= nextThink_) {
-        think(kThinkInterval);
-        nextThink_ = std::max(nextThink_ + kThinkInterval, now());
+        think(tuning.senses.thinkSeconds);
+        nextThink_ = std::max(nextThink_ + tuning.senses.thinkSeconds, now());
     }
     attackIfReady(dt);
-    crouch(state_ == NpcState::Cover && flatDistance(transform().position(), coverPoint_) < 0.6f);
+    crouch(state_ == NpcState::Cover &&
+           flatDistance(transform().position(), coverPoint_) < tuning.cautious.crouchWithin);
 
     const float speed =
         agent_ && agent_->isActiveAndEnabled() ? glm::length(flat(agent_->velocity())) : 0.0f;
     if (staggered_ > 0.0f)
         playClip("hit");
-    else if (speed > 2.5f)
+    else if (speed > tuning.movement.runClipSpeed)
         playClip("run");
-    else if (speed > 0.2f)
+    else if (speed > tuning.movement.walkClipSpeed)
         playClip("walk");
     else if (sees_ && state_ == NpcState::Engage && behaviour != BehaviourKind::Passive)
         playClip("shoot");
@@ -189,15 +192,17 @@ void EnemyBehaviour::lateUpdate() {
     SceneObject* t = target_.get();
     if (sees_ && t && state_ != NpcState::Flee && state_ != NpcState::Cover)
         faceTowards(t->transform().position(), dt);
-    else if (state_ == NpcState::Search && flatDistance(transform().position(), lastKnown_) <= 1.5f)
-        transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), 90.0f * dt, Space::World);
+    else if (state_ == NpcState::Search &&
+             flatDistance(transform().position(), lastKnown_) <= tuning.senses.lookRoundWithin)
+        transform().rotate(glm::vec3(0.0f, 1.0f, 0.0f), tuning.senses.lookRoundRate * dt,
+                           Space::World);
 }
 
 void EnemyBehaviour::playClip(const char* name) {
     AnimationPlayer* a = animation.get();
     if (!a || clip_ == name) return;
     clip_ = name;
-    if (a->clip(name)) a->CrossFade(name, 0.15f);
+    if (a->clip(name)) a->CrossFade(name, tuning.movement.clipFadeSeconds);
 }
 
 }  // namespace engine

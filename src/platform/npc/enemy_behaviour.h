@@ -32,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
+#include "platform/npc/npc_tuning.h"
 #include "platform/physics/physics_types.h"
 #include "platform/reflect/event.h"
 
@@ -109,6 +110,9 @@ public:
     float strikeWindup = 0.35f;
     float noiseRadius = 25.0f;                               // how far its own shots are heard
     int shotMask = static_cast<int>(kDefaultRaycastLayers);  // what its shots hit
+
+    // The rest of its ranges, times, speeds and angles, per behaviour kind (npc_tuning.h).
+    NpcTuning tuning;
 
     Event onShoot;
     Event onHurt;  // handed the damage amount

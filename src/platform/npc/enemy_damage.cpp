@@ -39,13 +39,13 @@ void EnemyBehaviour::Damage(int amount, std::optional<TargetType> attackerType, 
         return;
     }
     // The hit reaction: a stagger, and it knows where the hit came from.
-    staggered_ = kStagger;
+    staggered_ = tuning.hits.staggerSeconds;
     clip_.clear();
     if (attacker) {
         const glm::vec3 from = attacker->position();
         if (behaviour == BehaviourKind::Passive) {
             threat_ = from;
-            calmAt_ = now() + 5.0;
+            calmAt_ = now() + tuning.passive.alarmSeconds;
         } else if (!sees_) {
             lastKnown_ = from;
             hasMemory_ = true;
@@ -84,16 +84,16 @@ Task EnemyBehaviour::fall(glm::vec3 away) {
     if (glm::dot(dir, dir) < 1e-6f) dir = {0.0f, 0.0f, -1.0f};
     dir = glm::normalize(dir);
     const glm::vec3 axis = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), dir);
-    const glm::quat to = glm::angleAxis(glm::radians(90.0f), axis) * from;
+    const glm::quat to = glm::angleAxis(glm::radians(tuning.hits.fallAngle), axis) * from;
     const glm::vec3 start = tr.position();
-    constexpr float kFallSeconds = 0.6f;
-    for (float t = 0.0f; t < kFallSeconds;) {
+    const float fallSeconds = tuning.hits.fallSeconds;
+    for (float t = 0.0f; t < fallSeconds;) {
         co_await nextFrame();
         t += runtime().clock().deltaTime();
-        const float k = std::min(t / kFallSeconds, 1.0f);
+        const float k = std::min(t / fallSeconds, 1.0f);
         const float eased = k * k;  // gathers speed as it goes over
         tr.setRotation(glm::slerp(from, to, eased));
-        tr.setPosition(start + glm::vec3(0.0f, 0.3f * eased, 0.0f));
+        tr.setPosition(start + glm::vec3(0.0f, tuning.hits.fallLift * eased, 0.0f));
     }
 }
 

@@ -33,11 +33,12 @@ void EnemyBehaviour::think(float) {
 }
 
 void EnemyBehaviour::mindPassive() {
+    const PassiveTuning& k = tuning.passive;
     const glm::vec3 at = transform().position();
     if (SceneObject* t = target_.get();
-        t && sees_ && glm::distance(at, t->transform().position()) < 12.0f) {
+        t && sees_ && glm::distance(at, t->transform().position()) < k.noticeDistance) {
         threat_ = t->transform().position();
-        calmAt_ = now() + 4.0;
+        calmAt_ = now() + k.noticeSeconds;
     }
     if (now() < calmAt_) {
         // Runs straight away from the danger, as far as the mesh lets it.
@@ -46,7 +47,7 @@ void EnemyBehaviour::mindPassive() {
         if (glm::dot(away, away) < 1e-4f) away = -flat(transform().forward());
         if (glm::dot(away, away) < 1e-4f) away = {0.0f, 0.0f, 1.0f};
         bool ok = false;
-        const glm::vec3 p = pointOnMesh(at + glm::normalize(away) * 8.0f, ok);
+        const glm::vec3 p = pointOnMesh(at + glm::normalize(away) * k.fleeDistance, ok);
         if (ok) moveTo(p, runSpeed);
         return;
     }
@@ -57,7 +58,7 @@ void EnemyBehaviour::mindPassive() {
     if (now() >= nextWander_) {
         Random& r = runtime().random();
         const float a = r.range(0.0f, 2.0f * kPi);
-        const float d = r.range(0.3f, 1.0f) * wanderRadius;
+        const float d = r.range(k.wanderNearest, 1.0f) * wanderRadius;
         bool ok = false;
         const glm::vec3 p =
             pointOnMesh(home_ + glm::vec3(std::sin(a) * d, 0.0f, std::cos(a) * d), ok);
@@ -65,13 +66,14 @@ void EnemyBehaviour::mindPassive() {
             moveTo(p, walkSpeed);
             state_ = NpcState::Wander;
         }
-        nextWander_ = now() + r.range(4.0f, 8.0f);
-    } else if (state_ == NpcState::Wander && arrived(0.5f)) {
+        nextWander_ = now() + r.range(k.wanderPauseLow, k.wanderPauseHigh);
+    } else if (state_ == NpcState::Wander && arrived(k.wanderArrived)) {
         state_ = NpcState::Idle;
     }
 }
 
 void EnemyBehaviour::mindHostile() {
+    const CautiousTuning& k = tuning.cautious;
     const glm::vec3 at = transform().position();
     const double t = now();
     SceneObject* rusher = target_.get();
@@ -81,7 +83,7 @@ void EnemyBehaviour::mindHostile() {
     if (state_ == NpcState::Cover) {
         // Hidden: waits behind its cover, then leans out where it fired from before.
         if (t < coverUntil_) {
-            if (flatDistance(at, coverPoint_) > 0.3f) moveTo(coverPoint_, runSpeed);
+            if (flatDistance(at, coverPoint_) > k.coverSettle) moveTo(coverPoint_, runSpeed);
             return;
         }
         state_ = NpcState::Engage;
@@ -95,7 +97,7 @@ void EnemyBehaviour::mindHostile() {
         const float d = flatDistance(at, there);
         state_ = NpcState::Engage;
         if (attack == AttackStyle::Melee) {
-            if (d > reach * 0.8f)
+            if (d > reach * tuning.attacks.meleeClose)
                 moveTo(there, runSpeed);
             else
                 stop();
@@ -113,29 +115,30 @@ void EnemyBehaviour::mindHostile() {
             glm::vec3 away = flat(at - there);
             if (glm::dot(away, away) < 1e-4f) away = -flat(transform().forward());
             bool ok = false;
-            const glm::vec3 p = pointOnMesh(at + glm::normalize(away) * 6.0f, ok);
+            const glm::vec3 p = pointOnMesh(at + glm::normalize(away) * k.backOff, ok);
             if (ok) moveTo(p, runSpeed);
             peekUntil_ = 0.0;
             return;
         }
-        if (d > attackRange * 0.9f) {
+        if (d > attackRange * k.approachShare) {
             moveTo(there, walkSpeed);
             return;
         }
-        if (!arrived(0.5f) && peekUntil_ > 0.0) return;  // still stepping out to its firing spot
+        if (!arrived(k.firingSpotArrived) && peekUntil_ > 0.0)
+            return;  // still stepping out to its firing spot
         stop();
         if (peekUntil_ <= 0.0) {
-            peekUntil_ = t + kPeekSeconds;
+            peekUntil_ = t + k.peekSeconds;
         } else if (t >= peekUntil_) {
             glm::vec3 cover;
             if (findCover(there, cover)) {
                 firePoint_ = at;
                 coverPoint_ = cover;
-                coverUntil_ = t + runtime().random().range(1.5f, 2.5f);
+                coverUntil_ = t + runtime().random().range(k.coverSecondsLow, k.coverSecondsHigh);
                 state_ = NpcState::Cover;
                 moveTo(cover, runSpeed);
             } else {
-                peekUntil_ = t + kPeekSeconds;
+                peekUntil_ = t + k.peekSeconds;
             }
         }
         return;
@@ -150,8 +153,9 @@ void EnemyBehaviour::searchOrGiveUp() {
                 p && !(w->playerHealth() && w->playerHealth()->currentHealth <= 0)) {
                 // Hunters are told roughly where the player is and come looking.
                 Random& r = runtime().random();
+                const float guess = tuning.senses.hunterGuess;
                 lastKnown_ = p->transform().position() +
-                             glm::vec3(r.range(-4.0f, 4.0f), 0.0f, r.range(-4.0f, 4.0f));
+                             glm::vec3(r.range(-guess, guess), 0.0f, r.range(-guess, guess));
                 hasMemory_ = true;
                 lastSeenTime_ = now();
             }
@@ -159,10 +163,11 @@ void EnemyBehaviour::searchOrGiveUp() {
         state_ = NpcState::Search;
         bool ok = false;
         const glm::vec3 p = pointOnMesh(lastKnown_, ok);
-        if (ok && flatDistance(transform().position(), p) > 1.0f) moveTo(p, runSpeed);
+        if (ok && flatDistance(transform().position(), p) > tuning.senses.searchStop)
+            moveTo(p, runSpeed);
         return;
     }
-    if (flatDistance(transform().position(), home_) > 1.0f) {
+    if (flatDistance(transform().position(), home_) > tuning.senses.searchStop) {
         state_ = NpcState::Return;
         moveTo(home_, walkSpeed);
     } else if (state_ != NpcState::Idle) {
@@ -175,12 +180,14 @@ void EnemyBehaviour::mindFriendly() {
     NpcWorld* w = npcs();
     SceneObject* player = w ? w->player() : nullptr;
     const glm::vec3 at = transform().position();
-    constexpr float kLeash = 15.0f;  // never strays farther than this from the player to fight
+    const FriendlyTuning& k = tuning.friendly;
     SceneObject* target = target_.get();
-    if (target && sees_ && (!player || flatDistance(at, player->transform().position()) < kLeash)) {
+    if (target && sees_ &&
+        (!player || flatDistance(at, player->transform().position()) < k.leash)) {
         const float d = flatDistance(at, target->transform().position());
         state_ = NpcState::Engage;
-        const float stand = attack == AttackStyle::Melee ? reach * 0.8f : engageDistance;
+        const float stand =
+            attack == AttackStyle::Melee ? reach * tuning.attacks.meleeClose : engageDistance;
         if (d > stand)
             moveTo(target->transform().position(), runSpeed);
         else
@@ -194,13 +201,13 @@ void EnemyBehaviour::mindFriendly() {
     }
     const glm::vec3 p = player->transform().position();
     const float d = flatDistance(at, p);
-    if (d > followDistance + 0.5f) {
+    if (d > followDistance + k.followSlack) {
         // A step behind the player on its own side, not on top of it.
         glm::vec3 back = flat(at - p);
         back = glm::dot(back, back) > 1e-4f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, -1.0f);
         bool ok = false;
         const glm::vec3 spot = pointOnMesh(p + back * followDistance, ok);
-        if (ok) moveTo(spot, d > 8.0f ? runSpeed : walkSpeed);
+        if (ok) moveTo(spot, d > k.runBeyond ? runSpeed : walkSpeed);
         state_ = NpcState::Follow;
     } else if (state_ != NpcState::Idle) {
         state_ = NpcState::Idle;

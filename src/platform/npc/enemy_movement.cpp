@@ -19,7 +19,8 @@ void EnemyBehaviour::moveTo(const glm::vec3& point, float speed) {
     if (!a || !a->isActiveAndEnabled()) return;
     a->speed = speed;
     // A new path only when the goal really moved: replanning every think costs and jitters.
-    if (!a->hasDestination() || glm::distance(a->destination(), point) > 0.75f)
+    if (!a->hasDestination() ||
+        glm::distance(a->destination(), point) > tuning.movement.replanDistance)
         a->setDestination(point);
 }
 
@@ -35,13 +36,13 @@ bool EnemyBehaviour::holdsGround(const glm::vec3& at) {
     if (t < holdUntil_) return true;
     const NavMeshAgent* a = agent_.get();
     if (!a || !a->hasDestination() || headwaySince_ < 0.0 ||
-        flatDistance(at, headwayFrom_) >= kHeadway) {
+        flatDistance(at, headwayFrom_) >= tuning.aggressive.headway) {
         headwayFrom_ = at;
         headwaySince_ = t;
         return false;
     }
-    if (t - headwaySince_ < kHeldUpSeconds) return false;
-    holdUntil_ = t + kHoldSeconds;
+    if (t - headwaySince_ < tuning.aggressive.heldUpSeconds) return false;
+    holdUntil_ = t + tuning.aggressive.holdSeconds;
     headwaySince_ = -1.0;
     return true;
 }
@@ -59,7 +60,8 @@ glm::vec3 EnemyBehaviour::pointOnMesh(const glm::vec3& near, bool& ok) const {
     if (!mesh) return near;
     dtPolyRef ref = 0;
     glm::vec3 on;
-    if (!mesh->nearest(near, ref, on, {4.0f, 4.0f, 4.0f})) return near;
+    const float reach = tuning.movement.meshSearch;
+    if (!mesh->nearest(near, ref, on, {reach, reach, reach})) return near;
     ok = true;
     return on;
 }
@@ -73,14 +75,16 @@ bool EnemyBehaviour::findCover(const glm::vec3& threat, glm::vec3& out) const {
     const glm::vec3 threatEye = threat + glm::vec3(0.0f, eyeHeight, 0.0f);
     Random& r = runtime().random();
     const float turn = r.range(0.0f, 2.0f * kPi);
-    for (float ring : {2.5f, 4.5f, 7.0f})
-        for (int i = 0; i < 8; ++i) {
-            const float a = turn + 2.0f * kPi * static_cast<float>(i) / 8.0f;
+    const CautiousTuning& cover = tuning.cautious;
+    for (float ring : cover.coverRings)
+        for (int i = 0; i < cover.coverDirections; ++i) {
+            const float a = turn + 2.0f * kPi * static_cast<float>(i) /
+                                       static_cast<float>(cover.coverDirections);
             bool ok = false;
             const glm::vec3 p =
                 pointOnMesh(at + glm::vec3(std::sin(a) * ring, 0.0f, std::cos(a) * ring), ok);
-            if (!ok || flatDistance(p, threat) < keepDistance * 0.8f) continue;
-            const glm::vec3 from = p + glm::vec3(0.0f, eyeHeight * kCrouch, 0.0f);
+            if (!ok || flatDistance(p, threat) < keepDistance * cover.coverFromThreat) continue;
+            const glm::vec3 from = p + glm::vec3(0.0f, eyeHeight * cover.crouchShare, 0.0f);
             RaycastHit hit;
             const glm::vec3 ray = threatEye - from;
             if (!physics->raycast(from, ray, glm::length(ray), hit,
@@ -89,7 +93,7 @@ bool EnemyBehaviour::findCover(const glm::vec3& threat, glm::vec3& out) const {
             if (!hit.object || hit.object->getComponent<EnemyBehaviour>() ||
                 hit.object->tag() == tag::kPlayer)
                 continue;
-            if (hit.distance > 2.5f)
+            if (hit.distance > cover.coverReach)
                 continue;  // the cover must be close at hand, not far down the line
             out = p;
             return true;
@@ -104,7 +108,7 @@ void EnemyBehaviour::faceTowards(const glm::vec3& point, float dt) {
     const glm::quat have = transform().rotation();
     const float angle =
         glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(want, have)))));
-    const float step = kTurnRate * dt;
+    const float step = tuning.movement.turnRate * dt;
     transform().setRotation(angle <= step ? want : glm::slerp(have, want, step / angle));
 }
 

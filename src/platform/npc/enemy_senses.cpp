@@ -15,7 +15,7 @@ void EnemyBehaviour::hear(const Noise& noise) {
     if (dead_) return;
     if (behaviour == BehaviourKind::Passive) {
         threat_ = noise.position;
-        calmAt_ = now() + 5.0;
+        calmAt_ = now() + tuning.passive.alarmSeconds;
         return;
     }
     if (sees_) return;
@@ -31,10 +31,12 @@ void EnemyBehaviour::hear(const Noise& noise) {
 
 bool EnemyBehaviour::canSee(const SceneObject& who, float distance) const {
     const glm::vec3 from = eye();
-    const glm::vec3 aim = who.transform().position() + glm::vec3(0.0f, kChestHeight, 0.0f);
+    const glm::vec3 aim =
+        who.transform().position() + glm::vec3(0.0f, tuning.senses.aimHeight, 0.0f);
     // A target it is fighting is kept track of all round (it turns to follow it, or backs off
     // facing the way it goes); the cone is for noticing someone new.
-    const bool tracking = &who == target_.get() && now() - lastSeenTime_ <= kReacquire && sees_;
+    const bool tracking =
+        &who == target_.get() && now() - lastSeenTime_ <= tuning.senses.reacquireSeconds && sees_;
     if (distance > closeAwareness && !tracking) {
         const glm::vec3 to = flat(aim - from);
         const glm::vec3 fwd = flat(transform().forward());
@@ -51,7 +53,7 @@ bool EnemyBehaviour::canSee(const SceneObject& who, float distance) const {
                           &object()))
         return true;
     if (hit.object && rootOf(hit.object) == rootOf(&who)) return true;
-    return hit.distance >= length - 0.3f;
+    return hit.distance >= length - tuning.senses.sightSlack;
 }
 
 SceneObject* EnemyBehaviour::bestTarget(bool& seen) {
@@ -97,7 +99,8 @@ void EnemyBehaviour::perceive() {
     SceneObject* who = bestTarget(seen);
     if (who && seen) {
         // A new sighting (a new target, or one lost for a while) waits out the reaction delay.
-        if (who != target_.get() || now() - lastSeenTime_ > kReacquire) firstSeenTime_ = now();
+        if (who != target_.get() || now() - lastSeenTime_ > tuning.senses.reacquireSeconds)
+            firstSeenTime_ = now();
         if (who != target_.get()) setTarget(who);
         sees_ = true;
         lastKnown_ = who->transform().position();
