@@ -125,10 +125,10 @@ void AttackTuning::describe(Describe<AttackTuning>& d) {
 void AttackTuning::check(LoadContext& ctx) const {
     lowBelowHigh(ctx, *this, &AttackTuning::fireIntervalLow, "fireIntervalLow",
                  &AttackTuning::fireIntervalHigh, "fireIntervalHigh");
-    lowBelowHigh(ctx, *this, &AttackTuning::missSideLow, "missSideLow",
-                 &AttackTuning::missSideHigh, "missSideHigh");
-    lowBelowHigh(ctx, *this, &AttackTuning::missRiseLow, "missRiseLow",
-                 &AttackTuning::missRiseHigh, "missRiseHigh");
+    lowBelowHigh(ctx, *this, &AttackTuning::missSideLow, "missSideLow", &AttackTuning::missSideHigh,
+                 "missSideHigh");
+    lowBelowHigh(ctx, *this, &AttackTuning::missRiseLow, "missRiseLow", &AttackTuning::missRiseHigh,
+                 "missRiseHigh");
 }
 
 void PassiveTuning::describe(Describe<PassiveTuning>& d) {

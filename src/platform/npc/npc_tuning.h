@@ -21,19 +21,19 @@ struct SenseTuning {
     float sightSlack = 0.3f;  // a sight line that stops this short of the target still reaches it
     float lookRoundWithin = 1.5f;  // this near where it searches, it stands and looks round
     float lookRoundRate = 90.0f;   // degrees per second, looking round
-    float searchStop = 1.0f;  // no nearer than this to a search point or home: it walks there
+    float searchStop = 1.0f;       // no nearer than this to a search point or home: it walks there
     float hunterGuess = 4.0f;  // a hunter is told where the player is, off by up to this each way
     static void describe(Describe<SenseTuning>& d);
 };
 
 // How it moves and what its look plays: every kind.
 struct MoveTuning {
-    float turnRate = 540.0f;         // degrees per second, turning to face a target
-    float replanDistance = 0.75f;    // a goal moved farther than this gets a new path
-    float meshSearch = 4.0f;         // a point is moved onto the mesh from this far each way
-    float runClipSpeed = 2.5f;       // faster than this plays "run"
-    float walkClipSpeed = 0.2f;      // faster than this plays "walk"
-    float clipFadeSeconds = 0.15f;   // the cross-fade from one clip to the next
+    float turnRate = 540.0f;        // degrees per second, turning to face a target
+    float replanDistance = 0.75f;   // a goal moved farther than this gets a new path
+    float meshSearch = 4.0f;        // a point is moved onto the mesh from this far each way
+    float runClipSpeed = 2.5f;      // faster than this plays "run"
+    float walkClipSpeed = 0.2f;     // faster than this plays "walk"
+    float clipFadeSeconds = 0.15f;  // the cross-fade from one clip to the next
     static void describe(Describe<MoveTuning>& d);
 };
 
@@ -71,16 +71,16 @@ struct AttackTuning {
 
 // Passive (bystanders): runs from danger, wanders near home.
 struct PassiveTuning {
-    float alarmSeconds = 5.0f;         // runs this long after gunfire or a hit
-    float noticeDistance = 12.0f;      // someone seen nearer than this is a danger
-    float noticeSeconds = 4.0f;        // runs this long after seeing one
-    float fleeDistance = 8.0f;         // how far ahead of the danger each run aims
-    float wanderNearest = 0.3f;        // a wander goes at least this share of wanderRadius
-    float wanderPauseLow = 4.0f;       // seconds between wanders,
-    float wanderPauseHigh = 8.0f;      //   drawn between these
-    float wanderArrived = 0.5f;        // this near a wander's goal it stands again
-    float firstWanderSeconds = 1.0f;   // the first wander after the start, plus up to
-    float firstWanderSpread = 3.0f;    //   this, spread over the crowd
+    float alarmSeconds = 5.0f;        // runs this long after gunfire or a hit
+    float noticeDistance = 12.0f;     // someone seen nearer than this is a danger
+    float noticeSeconds = 4.0f;       // runs this long after seeing one
+    float fleeDistance = 8.0f;        // how far ahead of the danger each run aims
+    float wanderNearest = 0.3f;       // a wander goes at least this share of wanderRadius
+    float wanderPauseLow = 4.0f;      // seconds between wanders,
+    float wanderPauseHigh = 8.0f;     //   drawn between these
+    float wanderArrived = 0.5f;       // this near a wander's goal it stands again
+    float firstWanderSeconds = 1.0f;  // the first wander after the start, plus up to
+    float firstWanderSpread = 3.0f;   //   this, spread over the crowd
     static void describe(Describe<PassiveTuning>& d);
     void check(LoadContext& ctx) const;  // each low end not above its high end
 };
@@ -106,9 +106,9 @@ struct CautiousTuning {
 
 // Aggressive (riflemen and melee fighters): closes in, stands when the crowd holds it up.
 struct AggressiveTuning {
-    float headway = 0.5f;         // nearer by less than this in heldUpSeconds: held up
+    float headway = 0.5f;  // nearer by less than this in heldUpSeconds: held up
     float heldUpSeconds = 1.0f;
-    float holdSeconds = 2.0f;     // held up, it stands and fires this long
+    float holdSeconds = 2.0f;  // held up, it stands and fires this long
     static void describe(Describe<AggressiveTuning>& d);
 };
 

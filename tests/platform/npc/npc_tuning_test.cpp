@@ -35,7 +35,8 @@ struct BadTuning {
 const BadTuning kBad[] = {
     {R"({"senses": {"thinkSeconds": 0}})", "senses.thinkSeconds", "a number from 0.01 to 10"},
     {R"({"attacks": {"facingToShoot": 2}})", "attacks.facingToShoot", "a number from -1 to 1"},
-    {R"({"cautious": {"coverDirections": 0}})", "cautious.coverDirections", "a whole number from 1"},
+    {R"({"cautious": {"coverDirections": 0}})", "cautious.coverDirections",
+     "a whole number from 1"},
     {R"({"cautious": {"coverRings": [2, -1]}})", "cautious.coverRings[1]", "a number from 0"},
     {R"({"attacks": {"fireIntervalLow": 1.2, "fireIntervalHigh": 1.0}})",
      "attacks.fireIntervalHigh", "not below fireIntervalLow (1.2)"},
