@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of EnemyBehaviour share (enemy_behaviour.cpp and the enemy_*.cpp beside it): the
-// game clock, distances on the ground plane and the NPC world.
-// Private to src/platform/npc.
+// game clock, distances on the ground plane and the NPC world. Its tuning is each character's own
+// (EnemyBehaviour::tuning, npc_tuning.h). Private to src/platform/npc.
 #include <glm/glm.hpp>
 
 #include "platform/core/runtime.h"
@@ -10,7 +10,6 @@
 
 namespace engine {
 
-// The tuning (ranges, times, speeds) is each character's own: EnemyBehaviour::tuning.
 constexpr float kPi = 3.14159265f;
 
 inline double now() {

@@ -21,7 +21,7 @@ struct SenseTuning {
     float sightSlack = 0.3f;  // a sight line that stops this short of the target still reaches it
     float lookRoundWithin = 1.5f;  // this near where it searches, it stands and looks round
     float lookRoundRate = 90.0f;   // degrees per second, looking round
-    float searchStop = 1.0f;       // no nearer than this to a search point or home: it walks there
+    float searchStop = 1.0f;       // farther than this from a search point or home, it walks there
     float hunterGuess = 4.0f;  // a hunter is told where the player is, off by up to this each way
     static void describe(Describe<SenseTuning>& d);
 };
