@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/tags.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ private:
     ObjectId id_;
     Scene* scene_ = nullptr;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{tag::kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true only once the object runs in a live scene

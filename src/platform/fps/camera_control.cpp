@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
 #include "platform/fps/fps_player.h"
 #include "platform/reflect/describe.h"
 
@@ -17,8 +19,15 @@ void CameraControl::describe(Describe<CameraControl>& d) {
 DEFINE_COMPONENT(CameraControl)
 
 CameraControl* CameraControl::main() {
-    SceneObject* camera = engine::runtime().world().find("Main Camera");
-    return camera ? camera->getComponent<CameraControl>() : nullptr;
+    // Found by what it is, not by the name its object has in the scene: the first in the running
+    // scene's order, active objects only.
+    const World& world = engine::runtime().world();
+    const Scene* scene = world.activeScene();
+    if (!scene) return nullptr;
+    for (ObjectId id : scene->roots())
+        if (const SceneObject* root = world.object(id))
+            if (CameraControl* c = root->getComponentInChildren<CameraControl>()) return c;
+    return nullptr;
 }
 
 void CameraControl::started() {

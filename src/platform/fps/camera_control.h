@@ -15,7 +15,7 @@ public:
     float bobAmount = 0.04f;  // metres up and down at walking speed
     float bobRate = 1.6f;     // bobs per metre walked
 
-    // The camera-control component of the main camera ("Main Camera"), if there is one.
+    // The camera-control component of the running scene (the first-person camera), if there is one.
     static CameraControl* main();
 
 protected:

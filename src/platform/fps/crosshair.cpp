@@ -4,6 +4,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/tags.h"
 #include "platform/fps/aim_zoom.h"
 #include "platform/fps/player_weapons.h"
 #include "platform/fps/weapon.h"
@@ -24,7 +25,7 @@ DEFINE_COMPONENT(Crosshair)
 
 void Crosshair::started() {
     // The HUD may be laid out apart from the player: then its weapons are the tagged player's.
-    SceneObject* player = runtime().world().findWithTag("Player");
+    SceneObject* player = runtime().world().findWithTag(tag::kPlayer);
     if (!weapons && player) weapons = player->getComponentInChildren<PlayerWeapons>(true);
     if (!zoom && player) zoom = player->getComponentInChildren<AimZoom>(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/tags.h"
 #include "platform/fps/decal.h"
 #include "platform/fps/fps_player.h"
 #include "platform/fps/object_pool.h"
@@ -46,7 +47,7 @@ double now() {
 }  // namespace
 
 WeaponEffects* WeaponEffects::ofPlayer() {
-    SceneObject* player = engine::runtime().world().findWithTag("Player");
+    SceneObject* player = engine::runtime().world().findWithTag(tag::kPlayer);
     FPSPlayer* p = player ? player->getComponent<FPSPlayer>() : nullptr;
     return p ? p->weaponEffects.get() : nullptr;
 }
@@ -125,7 +126,7 @@ void WeaponEffects::DamageDirection(std::optional<glm::vec3> from) {
         edgeAlpha_.fill(1.0f);
         return;
     }
-    SceneObject* player = runtime().world().findWithTag("Player");
+    SceneObject* player = runtime().world().findWithTag(tag::kPlayer);
     const Transform& t = player ? player->transform() : transform();
     glm::vec3 local = t.inverseTransformDirection(*from - t.position());
     local.y = 0.0f;

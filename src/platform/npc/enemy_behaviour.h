@@ -20,8 +20,8 @@
 //   the health bar, plays the fall)   3. the death reported to the game (combat/deaths.h), whose
 //   rules pay for it   4. the object is destroyed 3 seconds later
 //
-// Sections of enemy_behaviour.cpp: fields | lifecycle | damage and death | senses | minds |
-// movement | attacks.
+// The parts are in files of their own (the index at the top of enemy_behaviour.cpp): fields and
+// lifecycle | damage and death | senses | minds | movement | attacks.
 #include <array>
 #include <optional>
 #include <string>
@@ -32,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
+#include "platform/npc/npc_tuning.h"
 #include "platform/physics/physics_types.h"
 #include "platform/reflect/event.h"
 
@@ -109,6 +110,9 @@ public:
     float strikeWindup = 0.35f;
     float noiseRadius = 25.0f;                               // how far its own shots are heard
     int shotMask = static_cast<int>(kDefaultRaycastLayers);  // what its shots hit
+
+    // The rest of its ranges, times, speeds and angles, per behaviour kind (npc_tuning.h).
+    NpcTuning tuning;
 
     Event onShoot;
     Event onHurt;  // handed the damage amount

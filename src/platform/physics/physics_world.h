@@ -25,6 +25,7 @@ namespace engine {
 
 class CharacterBody;
 class Collider;
+class RigidBody;
 class Scene;
 class LoadContext;
 class SceneObject;
@@ -77,6 +78,8 @@ private:
     void sync();        // before a step: every body matches its object
     void flushDirty();  // before a query: changed bodies are rebuilt
     void rebuild(Entry& entry, SceneObject& object);
+    // Into the Bullet world, with what the rigid body was asked before it had a body.
+    void addToBullet(Entry& entry, RigidBody* rb);
     void takeOut(Entry& entry);  // out of the Bullet world; the entry stays
     void remove(size_t index);
     // Takes out the entries at these indices (each once) and closes the gaps in one pass.

@@ -115,7 +115,7 @@ bool SessionRecorder::finish() {
         else
             out_ << "expect haskey " << quoted(key) << " false\n";
     }
-    if (SceneObject* player = engine_.world().findWithTag("Player")) {
+    if (SceneObject* player = engine_.world().findWithTag(tag::kPlayer)) {
         const glm::vec3 p = player->transform().position();
         out_ << "expect position tag:Player " << real(p.x) << " " << real(p.y) << " " << real(p.z)
              << " 0.001\n";

@@ -41,6 +41,28 @@ TEST_F(Kinds, ACautiousEnemyBacksOffWhenRushedAndHidesBehindCoverBetweenBursts) 
         << "rushed from " << before << ", it backed off (nearest " << nearest << ")";
 }
 
+TEST_F(Kinds, ACautiousEnemysTuningFromTheSceneChangesHowLongItStandsAndFires) {
+    // The same scout as above, told to stand and fire a minute between hides: in 15 s it never
+    // goes to cover, and it keeps firing.
+    build({{"scout",
+            "Scout",
+            {8, 0, -3},
+            -90.0f,
+            {{"hunter", false}, {"tuning", {{"cautious", {{"peekSeconds", 60}}}}}}}},
+          {-10, 0, -3}, 90.0f);
+    EnemyBehaviour& scout = npc("Scout");
+    EXPECT_EQ(scout.tuning.cautious.peekSeconds, 60.0f);
+    EXPECT_EQ(scout.tuning.cautious.coverSecondsLow, engine::CautiousTuning{}.coverSecondsLow)
+        << "the rest of its tuning is the game's";
+    bool tookCover = false;
+    for (int i = 0; i < 60; ++i) {
+        t.seconds(0.25);
+        tookCover = tookCover || scout.state() == NpcState::Cover;
+    }
+    EXPECT_FALSE(tookCover) << "it stands and fires for its minute";
+    EXPECT_GT(scout.shotsFired(), 2);
+}
+
 TEST_F(Kinds, ACompanionFollowsThePlayerAndShootsHostilesButNeverThePlayer) {
     build({{"companion", "Friend", {-12, 0, -2}, 0.0f},
            {"soldier",
