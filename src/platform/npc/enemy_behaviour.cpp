@@ -706,7 +706,7 @@ glm::vec3 EnemyBehaviour::pointOnMesh(const glm::vec3& near, bool& ok) const {
     const Scene* scene = object().scene();
     NavMesh* mesh = scene ? Navigation::meshOf(*scene) : nullptr;
     if (!mesh) return near;
-    dtPolyRef ref = 0;
+    NavPolyId ref{};
     glm::vec3 on;
     if (!mesh->nearest(near, ref, on, {4.0f, 4.0f, 4.0f})) return near;
     ok = true;
