@@ -131,7 +131,7 @@ void play(const std::string& scene, int n, int frames, bool draw) {
             const float a =
                 glm::radians(360.0f * (float(k) + 0.5f * float(ring % 2)) / float(count));
             const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * radius;
-            dtPolyRef ref = 0;
+            engine::NavPolyId ref{};
             glm::vec3 at;
             // Only where the mesh is (a point off the map would be pulled onto its edge).
             if (!mesh->nearest(want, ref, at) ||
@@ -247,7 +247,7 @@ void kills(int frames) {
             for (int tries = 0; tries < 48; ++tries) {
                 const float a = glm::radians(137.5f * float(placed++));
                 const glm::vec3 want = centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 14.0f;
-                dtPolyRef ref = 0;
+                engine::NavPolyId ref{};
                 glm::vec3 at;
                 if (!mesh->nearest(want, ref, at) ||
                     glm::distance(glm::vec2(at.x, at.z), glm::vec2(want.x, want.z)) > 0.5f)

@@ -166,7 +166,7 @@ void Eyes::lookForBombs(Surface& surface, double now) {
             BombSighting b;
             b.beam = id;
             b.at = middle - t.up() * (half * 0.5f);
-            dtPolyRef ref = 0;
+            engine::NavPolyId ref{};
             glm::vec3 ground;
             if (mesh && mesh->nearest(b.at, ref, ground, {1.5f, half * 0.5f, 1.5f})) b.at = ground;
             bombs_.push_back(b);

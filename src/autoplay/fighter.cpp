@@ -413,7 +413,7 @@ std::optional<glm::vec3> Fighter::coverFrom(const glm::vec3& me, const std::vect
             const float a = glm::radians(30.0f * float(k) + 15.0f * float(ring));
             const glm::vec3 wanted =
                 me + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (2.5f * float(ring));
-            dtPolyRef ref = 0;
+            engine::NavPolyId ref{};
             glm::vec3 p;
             if (!mesh->nearest(wanted, ref, p)) continue;
             int hidden = 0;
@@ -532,7 +532,7 @@ void Fighter::move(const glm::vec3& me, const Contact* target, const std::vector
         for (int tries = 0; tries < 6 && !roam_; ++tries) {
             const float a = random_.range(0.0f, 6.2831853f);
             const float r = random_.range(10.0f, 25.0f);
-            dtPolyRef ref = 0;
+            engine::NavPolyId ref{};
             glm::vec3 p;
             if (mesh->nearest(me + glm::vec3(std::sin(a) * r, 0.0f, std::cos(a) * r), ref, p,
                               {4.0f, 6.0f, 4.0f}) &&

@@ -42,7 +42,7 @@ protected:
     }
     // Where a character standing at `at` is on the mesh, when it is.
     bool onMesh(const glm::vec3& at, glm::vec3& on, float across = 0.3f) {
-        dtPolyRef ref = 0;
+        engine::NavPolyId ref{};
         return mesh->nearest(at, ref, on, {across, 1.0f, across}) &&
                glm::distance(glm::vec2(on.x, on.z), glm::vec2(at.x, at.z)) <= across;
     }

@@ -34,7 +34,7 @@ TEST_P(Waves, EnemiesAppearOnTheMeshApartFromEachOtherAndFromProps) {
             const glm::vec3 at = e->transform().position();
             seen[e->id().index] = at;
             SCOPED_TRACE(e->name() + " appearing in frame " + std::to_string(frame));
-            dtPolyRef ref = 0;
+            engine::NavPolyId ref{};
             glm::vec3 on;
             ASSERT_TRUE(mesh->nearest(at, ref, on, {0.1f, 1.0f, 0.1f})) << "on the navigation mesh";
             for (engine::Collider* c : t->physics().overlapSphere(at + glm::vec3(0, 1, 0), 0.4f))

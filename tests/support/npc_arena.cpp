@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
-#include "support/play_scene.h"
 
 namespace test {
 

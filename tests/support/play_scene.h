@@ -3,22 +3,10 @@
 // controller stand-in on "adds" that counts the requests it gets.
 #include <gtest/gtest.h>
 
-#include "platform/core/component.h"
+#include "support/ad_recorder.h"
 #include "support/test_engine.h"
 
 namespace test {
-
-class AdRecorder : public engine::Component {
-    COMPONENT(AdRecorder)
-public:
-    int interstitials = 0;
-    int videos = 0;
-    void PellarKorvShow() { ++interstitials; }
-    void KorvJust() { ++videos; }
-};
-
-// Puts every process-wide value back to its value at process start, as a fresh run of the game.
-void resetProcessWideState();
 
 class PlayScene : public ::testing::Test {
 protected:

@@ -3,20 +3,16 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/make_engine.h"
-#include "game/register_game_types.h"
 #include "platform/core/log.h"
 #include "platform/core/type_info.h"
 #include "platform/scene/scene_builder.h"
-#include "support/play_scene.h"
+#include "support/ad_recorder.h"
 #include "support/probe.h"
 #include "support/test_pawn.h"
 
 namespace test {
 
 void registerTestTypes() {
-    engine::registerPlatformTypes();
-    game::registerGameTypes();
     engine::TypeRegistry::add<Probe>();
     engine::TypeRegistry::add<Quiet>();
     engine::TypeRegistry::add<AdRecorder>();
@@ -24,12 +20,11 @@ void registerTestTypes() {
 }
 
 TestEngine::TestEngine(std::string scenesDir, std::string storePath) {
-    registerTestTypes();
     engine::EngineOptions options;
     options.scenesDir = std::move(scenesDir);
     options.storePath = std::move(storePath);
     options.adsFile = std::string(GAME_SOURCE_DIR) + "/assets/ads/ads.json";
-    engine_ = game::makeEngine(options);
+    engine_ = makeEngineUnderTest(options);
     // Tests play as if no ad ever filled unless they say otherwise, with every ad event in a
     // known frame.
     engine::AdSettings ads = engine_->ads().settings();

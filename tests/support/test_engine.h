@@ -1,5 +1,8 @@
 #pragma once
-// A headless engine for tests: an in-memory store, scenes built from JSON text.
+// A headless engine for tests: an in-memory store, scenes built from JSON text. Which engine it is
+// is chosen at link time: the engine's own tests (platform_tests) link platform_engine.cpp, the
+// platform's types alone; the game's tests (unit_tests) link game_engine.cpp, the game's engine
+// with the game's types.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +12,14 @@
 
 namespace test {
 
-// The game's types and the test components; the Engine registers its own.
+// The test components (probe.h, test_pawn.h).
 void registerTestTypes();
+// Registers the types the tests' engine knows and makes it (platform_engine.cpp or
+// game_engine.cpp).
+std::unique_ptr<engine::Engine> makeEngineUnderTest(engine::EngineOptions options);
+// Puts every process-wide value of the code under test back to its value at process start, as a
+// fresh run of the game: the engine's, and with the game's engine the game's too.
+void resetProcessWideState();
 
 class TestEngine {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // What the ads put on the screen, as the main thread knows it from the networks' events: at most
 // one full-screen ad (over everything, the game paused behind it) and the banners at the top.
-// The engine draws it over the game's canvases (render/ui_renderer.cpp) and hands it the pointer
+// AdOverlay paints it over the game's canvases (ad_overlay.h) and the engine hands it the pointer
 // while a full-screen ad shows. Positions are screen pixels from the bottom left, laid out on a
 // 1280 x 720 reference scaled to the screen's height, as the canvases are.
 #include <cstdint>

@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options)
     runtime_.provide(*ads_);
     runtime_.provide(ads_->rewarded());
     runtime_.provide(ads_->video());
+    runtime_.provide<ScreenOverlay>(adOverlay_);
     ads_->followClock(&runtime_.clock());
     // Told between frames (no frame runs while the app is away), so the sound stops at once and the
     // scene hears of it before the player sees another frame.

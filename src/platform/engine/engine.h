@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_listener.h"
@@ -107,6 +108,7 @@ private:
     NpcWorld npcs_;
     Deaths deaths_;
     std::unique_ptr<AdService> ads_;
+    AdOverlay adOverlay_{*ads_};  // the ads drawn over every canvas
     bool audioHeld_ = false;
     uint64_t scenesSeen_ = 0;
     bool shutDown_ = false;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "platform/core/lens.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/fps/mouse_look.h"
 #include "platform/fps/player_weapons.h"
 #include "platform/fps/weapon.h"
 #include "platform/reflect/describe.h"
-#include "platform/render/render_components.h"
 
 namespace engine {
 
@@ -22,8 +23,16 @@ void AimZoom::describe(Describe<AimZoom>& d) {
 DEFINE_COMPONENT(AimZoom)
 
 void AimZoom::started() {
-    if (!camera) camera = getComponent<Camera>();
-    if (Camera* c = camera.get()) baseFov_ = c->fieldOfView;
+    SceneObject& viewer = camera ? *camera.get() : object();
+    if (Lens* l = viewer.getComponent<Lens>()) {
+        lens_ = l;
+        lensOwner_ = dynamic_cast<Component*>(l);
+    }
+    if (Lens* l = lens())
+        baseFov_ = l->viewAngle();
+    else if (camera)
+        Log::error("AimZoom on '" + object().path() + "': '" + viewer.path() +
+                   "' has no camera to zoom");
     if (SceneObject* s = scopeOverlay.get()) s->setActive(false);
 }
 
@@ -48,11 +57,13 @@ void AimZoom::update() {
         }
         aimed_ = aiming_ ? w : nullptr;
     }
-    if (Camera* c = camera.get()) {
+    if (Lens* l = lens()) {
         const float target = aiming_ && w ? w->zoomFov : baseFov_;
         const float k = 1.0f - std::exp(-zoomSpeed * rt.clock().unscaledDeltaTime());
-        c->fieldOfView += (target - c->fieldOfView) * k;
-        if (std::abs(target - c->fieldOfView) < 0.05f) c->fieldOfView = target;
+        float fov = l->viewAngle();
+        fov += (target - fov) * k;
+        if (std::abs(target - fov) < 0.05f) fov = target;
+        l->setViewAngle(fov);
     }
 }
 

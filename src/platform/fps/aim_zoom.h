@@ -1,6 +1,7 @@
 #pragma once
 // Aiming through sights: while the right mouse button or the "Aim" button is held and the weapon in
-// hand can zoom, the camera's field of view narrows to the weapon's, the view model is hidden
+// hand can zoom, the camera's field of view (its Lens: `camera` names the object that has it, by
+// default this one) narrows to the weapon's, the view model is hidden
 // behind the scope overlay and the look turns slower by the weapon's factor. It has the look read
 // the look settings' `sensitivity` afresh each time aiming begins or ends.
 #include "platform/core/component.h"
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-class Camera;
+class Lens;
 class MouseLook;
 class PlayerWeapons;
 class WeaponBehavior;
@@ -18,7 +19,7 @@ class AimZoom : public Component {
 public:
     Ref<PlayerWeapons> weapons;
     Ref<MouseLook> look;
-    Ref<Camera> camera;
+    ObjectRef camera;
     ObjectRef scopeOverlay;
     float zoomSpeed = 12.0f;  // how fast the field of view follows, per second
 
@@ -29,8 +30,13 @@ protected:
     void update() override;
 
 private:
+    Lens* lens() const { return lensOwner_ ? lens_ : nullptr; }
+
     bool aiming_ = false;
     Ref<WeaponBehavior> aimed_;
+    // The camera's lens, and the component that is it: the lens is used only while that lives.
+    Ref<Component> lensOwner_;
+    Lens* lens_ = nullptr;
     float baseFov_ = 60.0f;
 };
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -279,13 +280,18 @@ std::shared_ptr<NavMesh> NavMesh::fromPolygons(const std::vector<glm::vec3>& ver
     return pack(params, agent);
 }
 
-bool NavMesh::nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,
+// The polygon ids and the path scratch hold Detour's references as they are.
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t>);
+
+bool NavMesh::nearest(const glm::vec3& p, NavPolyId& poly, glm::vec3& onMesh,
                       const glm::vec3& extents) const {
-    ref = 0;
+    poly = NavPolyId::none;
+    dtPolyRef ref = 0;
     float out[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &extents.x, filter_.get(), &ref, out)) ||
         ref == 0)
         return false;
+    poly = NavPolyId(ref);
     onMesh = {out[0], out[1], out[2]};
     return true;
 }
@@ -293,17 +299,17 @@ bool NavMesh::nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,
 bool NavMesh::straightPath(const glm::vec3& from, const glm::vec3& to,
                            std::vector<glm::vec3>& corners) const {
     corners.clear();
-    dtPolyRef start = 0, end = 0;
+    NavPolyId start, end;
     glm::vec3 a, b;
     if (!nearest(from, start, a) || !nearest(to, end, b)) return false;
     int count = 0;
-    if (dtStatusFailed(query_->findPath(start, end, &a.x, &b.x, filter_.get(), path_.data(), &count,
-                                        kMaxPathPolygons)) ||
+    if (dtStatusFailed(query_->findPath(dtPolyRef(start), dtPolyRef(end), &a.x, &b.x, filter_.get(),
+                                        path_.data(), &count, kMaxPathPolygons)) ||
         count == 0)
         return false;
     // A partial path (the end is unreachable) still ends at the polygon nearest to it.
     glm::vec3 target = b;
-    if (path_[static_cast<size_t>(count - 1)] != end)
+    if (path_[static_cast<size_t>(count - 1)] != dtPolyRef(end))
         query_->closestPointOnPoly(path_[static_cast<size_t>(count - 1)], &b.x, &target.x, nullptr);
     float points[kMaxCorners * 3];
     int n = 0;

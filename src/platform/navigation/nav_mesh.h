@@ -2,6 +2,7 @@
 // A navigation mesh on Detour: baked with Recast from a scene's static walkable geometry, or made
 // from hand-given convex polygons. Answers nearest-point and path queries; the crowd that moves
 // agents on it lives in the navigation service.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -12,9 +13,12 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 struct dtNavMeshCreateParams;
-typedef unsigned int dtPolyRef;
 
 namespace engine {
+
+// A polygon of a mesh, as nearest() names it: opaque outside navigation (Detour's polygon
+// reference inside), so no other folder sees Detour's types. `none` is no polygon.
+enum class NavPolyId : std::uint32_t { none = 0 };
 
 struct NavBakeSettings {
     float cellSize = 0.2f;        // horizontal voxel size, metres
@@ -50,7 +54,7 @@ public:
                                              const NavBakeSettings& agent);
 
     // The point of the mesh nearest to `p` within `extents` (half sizes of the search box).
-    bool nearest(const glm::vec3& p, dtPolyRef& ref, glm::vec3& onMesh,
+    bool nearest(const glm::vec3& p, NavPolyId& poly, glm::vec3& onMesh,
                  const glm::vec3& extents = {2.0f, 4.0f, 2.0f}) const;
     // The corners of the straight path between the points nearest to `from` and `to`, ending at
     // the end point; false when either is off the mesh or no path joins them.
@@ -81,7 +85,7 @@ private:
     NavBakeSettings agent_;
     std::vector<unsigned char> tile_;
     // Scratch for path queries: one query at a time.
-    mutable std::vector<dtPolyRef> path_;
+    mutable std::vector<std::uint32_t> path_;  // Detour's polygon references
 };
 
 }  // namespace engine

@@ -119,7 +119,7 @@ void Navigation::addAgent(NavMeshAgent& agent) {
         return;
     }
     const glm::vec3 at = agent.transform().position();
-    dtPolyRef ref = 0;
+    NavPolyId ref{};
     glm::vec3 onMesh;
     if (!nav->mesh->nearest(at, ref, onMesh)) {
         Log::warning("the navigation agent on '" + agent.object().path() +
@@ -158,14 +158,14 @@ void Navigation::removeAgent(NavMeshAgent& agent) {
 void Navigation::requestTarget(NavMeshAgent& agent) {
     SceneNavigation* nav = sceneOf(agent);
     if (!nav || agent.crowdIndex_ < 0) return;
-    dtPolyRef ref = 0;
+    NavPolyId ref{};
     glm::vec3 onMesh;
     if (!nav->mesh->nearest(agent.destination_, ref, onMesh)) {
         agent.hasDestination_ = false;
         nav->crowd->resetMoveTarget(agent.crowdIndex_);
         return;
     }
-    nav->crowd->requestMoveTarget(agent.crowdIndex_, ref, &onMesh.x);
+    nav->crowd->requestMoveTarget(agent.crowdIndex_, dtPolyRef(ref), &onMesh.x);
 }
 
 glm::vec3 Navigation::agentVelocity(const NavMeshAgent& agent) const {

@@ -58,7 +58,7 @@ glm::vec3 EnemyBehaviour::pointOnMesh(const glm::vec3& near, bool& ok) const {
     const Scene* scene = object().scene();
     NavMesh* mesh = scene ? Navigation::meshOf(*scene) : nullptr;
     if (!mesh) return near;
-    dtPolyRef ref = 0;
+    NavPolyId ref{};
     glm::vec3 on;
     const float reach = tuning.movement.meshSearch;
     if (!mesh->nearest(near, ref, on, {reach, reach, reach})) return near;

@@ -181,7 +181,7 @@ glm::vec3 NpcWorld::freePlace(const SceneObject& who, const glm::vec3& wanted, f
     const Scene* scene = who.scene();
     NavMesh* mesh = scene ? Navigation::meshOf(*scene) : nullptr;
     if (!mesh) return wanted;
-    dtPolyRef ref = 0;
+    NavPolyId ref{};
     glm::vec3 base;
     if (!mesh->nearest(wanted, ref, base)) return wanted;
     if (!occupied(who, base, radius)) return base;

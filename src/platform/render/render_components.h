@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/lens.h"
 #include "platform/geometry/primitive_mesh.h"
 #include "platform/math/color.h"
 #include "platform/render/textures.h"
@@ -52,7 +53,7 @@ private:
     std::vector<T*> list_;
 };
 
-class Camera : public Component {
+class Camera : public Component, public Lens {
     COMPONENT(Camera)
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -67,6 +68,9 @@ public:
 
     // The first enabled camera with the highest depth in the running scene.
     static Camera* main();
+
+    float viewAngle() const override { return fieldOfView; }
+    void setViewAngle(float degrees) override { fieldOfView = degrees; }
 
     ~Camera() override;
 

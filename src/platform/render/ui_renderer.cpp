@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/ads/ad_service.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/draw_list_painter.h"
 #include "platform/render/gl.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_art.h"
@@ -133,122 +133,6 @@ const Component* pointedAt(Runtime& engine) {
         at = input.touches().front().position;
     }
     return subsystem<UiPointer>().targetAt(engine.world(), at);
-}
-
-// --- ads: drawn over every canvas, on the same reference screen the ads lay out on.
-
-ImVec2 px(const Mapping& m, glm::vec2 p) {
-    return {p.x, m.height - p.y};
-}
-ImVec2 tlOf(const Mapping& m, const Rect& r) {
-    return px(m, {r.min.x, r.max.y});
-}
-ImVec2 brOf(const Mapping& m, const Rect& r) {
-    return px(m, {r.max.x, r.min.y});
-}
-
-void centredText(ImDrawList* dl, ImFont* font, ImVec2 centre, float size, ImU32 col,
-                 const std::string& text) {
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
-    dl->AddText(font, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col,
-                text.c_str());
-}
-
-void drawEmblem(ImDrawList* dl, const std::string& emblem, ImVec2 c, float r, ImU32 col) {
-    if (emblem == "coin") {
-        dl->AddCircleFilled(c, r, col, 48);
-        dl->AddCircle(c, r * 0.78f, IM_COL32(0, 0, 0, 90), 48, r * 0.08f);
-        dl->AddText(nullptr, r * 1.1f, ImVec2(c.x - r * 0.3f, c.y - r * 0.62f),
-                    IM_COL32(120, 80, 0, 255), "$");
-    } else if (emblem == "mountains") {
-        dl->AddTriangleFilled({c.x - r * 1.3f, c.y + r * 0.8f}, {c.x - r * 0.3f, c.y - r * 0.9f},
-                              {c.x + r * 0.7f, c.y + r * 0.8f}, col);
-        dl->AddTriangleFilled({c.x - r * 0.1f, c.y + r * 0.8f}, {c.x + r * 0.6f, c.y - r * 0.4f},
-                              {c.x + r * 1.3f, c.y + r * 0.8f}, col);
-    } else if (emblem == "snowflake") {
-        for (int i = 0; i < 3; ++i) {
-            const float a = kPi / 3 * float(i) + kPi / 2;
-            dl->AddLine({c.x - std::cos(a) * r, c.y - std::sin(a) * r},
-                        {c.x + std::cos(a) * r, c.y + std::sin(a) * r}, col, r * 0.12f);
-        }
-        dl->AddCircleFilled(c, r * 0.2f, col, 24);
-    } else {  // crosshair
-        dl->AddCircle(c, r * 0.8f, col, 48, r * 0.1f);
-        dl->AddCircle(c, r * 0.35f, col, 32, r * 0.06f);
-        dl->AddLine({c.x - r, c.y}, {c.x + r, c.y}, col, r * 0.07f);
-        dl->AddLine({c.x, c.y - r}, {c.x, c.y + r}, col, r * 0.07f);
-    }
-}
-
-void drawAds(ImDrawList* dl, ImFont* font, const AdService& ads, glm::vec2 screen) {
-    const AdScreen& on = ads.screen();
-    const AdScreenLayout l = AdScreenLayout::forScreen(screen);
-    const Mapping m{1.0f, screen.y};
-    const float s = l.scale;
-    const ImU32 white = IM_COL32(255, 255, 255, 255);
-    if (!on.fullScreen) {
-        // Banners sit on top of the scene's UI, at the top; one at a time (the newest).
-        if (on.banners.empty()) return;
-        const HouseAd* ad = on.banners.back().ad;
-        if (!ad) return;
-        dl->AddRectFilled(tlOf(m, l.banner), brOf(m, l.banner), colour(ad->background, 1.0f));
-        dl->AddRect(tlOf(m, l.banner), brOf(m, l.banner), colour(ad->accent, 1.0f), 0.0f, 0,
-                    3.0f * s);
-        const ImVec2 tl = tlOf(m, l.banner), br = brOf(m, l.banner);
-        const float h = br.y - tl.y;
-        drawEmblem(dl, emblemName(ad->emblem), {tl.x + h * 0.55f, tl.y + h * 0.5f}, h * 0.32f,
-                   colour(ad->accent, 1.0f));
-        dl->AddText(font, 20 * s, {tl.x + h * 1.05f, tl.y + h * 0.12f}, colour(ad->accent, 1.0f),
-                    ad->title.c_str());
-        dl->AddText(font, 16 * s, {tl.x + h * 1.05f, tl.y + h * 0.56f}, white, ad->body.c_str());
-        dl->AddText(font, 14 * s, {br.x - 34 * s, tl.y + 4 * s}, IM_COL32(255, 255, 255, 160),
-                    "Ad");
-        return;
-    }
-    const FullScreenAd& ad = *on.fullScreen;
-    const double now = ads.now();
-    const Color bg = ad.ad ? ad.ad->background : Color{0.1f, 0.1f, 0.12f, 1};
-    const Color accent = ad.ad ? ad.ad->accent : Color{1, 1, 1, 1};
-    dl->AddRectFilled({0, 0}, {screen.x, screen.y},
-                      colour({bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f, 1}, 1.0f));
-    const ImVec2 ctl = tlOf(m, l.card), cbr = brOf(m, l.card);
-    dl->AddRectFilled(ctl, cbr, colour(bg, 1.0f), 18 * s);
-    dl->AddRect(ctl, cbr, colour(accent, 1.0f), 18 * s, 0, 4 * s);
-    const float cx = (ctl.x + cbr.x) / 2;
-    drawEmblem(dl, ad.ad ? emblemName(ad.ad->emblem) : "crosshair", {cx, ctl.y + 140 * s}, 80 * s,
-               colour(accent, 1.0f));
-    if (ad.ad) {
-        centredText(dl, font, {cx, ctl.y + 290 * s}, 48 * s, colour(accent, 1.0f), ad.ad->title);
-        centredText(dl, font, {cx, ctl.y + 360 * s}, 26 * s, white, ad.ad->body);
-    }
-    // The countdown: top left, and for videos a bar along the bottom of the card.
-    dl->AddText(font, 30 * s, {24 * s, 28 * s}, white, ad.countdownText(now).c_str());
-    if (ad.format != AdFormat::Interstitial) {
-        const float done =
-            ad.length > 0 ? float(std::clamp((now - ad.openedAt) / ad.length, 0.0, 1.0)) : 1.0f;
-        const ImVec2 a{ctl.x + 30 * s, cbr.y - 40 * s}, b{cbr.x - 30 * s, cbr.y - 28 * s};
-        dl->AddRectFilled(a, b, IM_COL32(255, 255, 255, 60), 6 * s);
-        dl->AddRectFilled(a, {a.x + (b.x - a.x) * done, b.y}, colour(accent, 1.0f), 6 * s);
-    }
-    if (ad.closable) {
-        const ImVec2 tl = tlOf(m, l.close), br = brOf(m, l.close);
-        const ImVec2 c{(tl.x + br.x) / 2, (tl.y + br.y) / 2};
-        const float r = (br.x - tl.x) / 2;
-        dl->AddCircleFilled(c, r, IM_COL32(0, 0, 0, 170), 40);
-        dl->AddCircle(c, r, white, 40, 3 * s);
-        dl->AddLine({c.x - r * 0.4f, c.y - r * 0.4f}, {c.x + r * 0.4f, c.y + r * 0.4f}, white,
-                    6 * s);
-        dl->AddLine({c.x - r * 0.4f, c.y + r * 0.4f}, {c.x + r * 0.4f, c.y - r * 0.4f}, white,
-                    6 * s);
-    }
-    if (const std::string skip = ad.skipText(now); !skip.empty()) {
-        const ImVec2 tl = tlOf(m, l.skip), br = brOf(m, l.skip);
-        const bool live = ad.skippable(now);
-        dl->AddRectFilled(tl, br, IM_COL32(0, 0, 0, live ? 190 : 110), 10 * s);
-        dl->AddRect(tl, br, IM_COL32(255, 255, 255, live ? 255 : 120), 10 * s, 0, 2 * s);
-        centredText(dl, font, {(tl.x + br.x) / 2, (tl.y + br.y) / 2}, 26 * s,
-                    IM_COL32(255, 255, 255, live ? 255 : 150), skip);
-    }
 }
 
 }  // namespace
@@ -417,7 +301,10 @@ void UiRenderer::render(Runtime& engine, glm::ivec2 viewport, const FrameStats& 
         while (clips-- > 0) dl->PopClipRect();
     }
 
-    if (const AdService* ads = engine.find<AdService>()) drawAds(dl, font_, *ads, screen);
+    if (const ScreenOverlay* over = engine.find<ScreenOverlay>()) {
+        DrawListPainter painter(*dl, *font_);
+        over->paint(painter, screen);
+    }
 
     // Each figure moves a tenth of the way to the frame's own, so a few frames' average reads.
     frameMs_ = frameMs_ > 0.0f ? frameMs_ + (stats.frameMs - frameMs_) * 0.1f : stats.frameMs;

@@ -3,7 +3,8 @@
 // images (stock sprites or solid, with tint, fill, rounded corners and an outline), text with size
 // and alignment, buttons tinted by their state (normal, under the pointer, pressed, disabled),
 // toggles (a wide one as a switch), sliders, scroll panels (clipped), touch controls; panels
-// mid-animation are drawn where they are. Needs a current GL context; the developer overlay
+// mid-animation are drawn where they are; then the screen overlay the engine provides (the ads,
+// painter.h), over everything. Needs a current GL context; the developer overlay
 // toggles with F3, the stats overlay with F2 (or its setting).
 #include <set>
 #include <string>
