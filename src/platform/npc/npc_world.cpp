@@ -45,11 +45,11 @@ void NpcWorld::regroup() {
 
 SceneObject* NpcWorld::player() {
     SceneObject* p = player_.get();
-    if (p && p->activeInHierarchy() && p->tag() == "Player" && !p->destroyPending()) return p;
+    if (p && p->activeInHierarchy() && p->tag() == tag::kPlayer && !p->destroyPending()) return p;
     const uint64_t frame = runtime().clock().frameCount();
     if (playerLookedUpFrame_ == frame && !p) return nullptr;
     playerLookedUpFrame_ = frame;
-    player_ = world_.findWithTag("Player");
+    player_ = world_.findWithTag(tag::kPlayer);
     playerHealth_ = player_ ? player_->getComponent<PlayerHealth>() : nullptr;
     return player_.get();
 }
