@@ -1,7 +1,7 @@
 // The game binary: opens on the front menu (build index 0) unless told otherwise, runs headless
 // with a fixed frame time, can play a scenario file, and can play itself (--autoplay; what it does
-// on a machine without a display). Its options are the table below; its frames, in every mode,
-// go through the one runner (src/platform/runner/).
+// on a machine without a display). Its options are one table (game_options.cpp); its frames, in
+// every mode, go through the one runner (src/platform/runner/).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +13,11 @@
 #include "autoplay/autoplay.h"
 #include "game/make_engine.h"
 #include "game/register_game_types.h"
-#include "platform/core/log.h"
+#include "game_options.h"
 #include "platform/engine/engine.h"
 #include "platform/npc/enemy_behaviour.h"
 #include "platform/npc/player_health.h"
 #include "platform/reflect/load_context.h"
-#include "platform/runner/command_line.h"
 #include "platform/runner/drivers.h"
 #include "platform/runner/runner.h"
 #include "platform/scenario/recorder.h"
@@ -28,187 +27,6 @@
 #include "state/keys.h"
 
 namespace {
-
-struct Options {
-    std::optional<std::string> scene;
-    std::optional<std::string> sceneFile;
-    std::optional<std::string> store;
-    uint64_t seed = 1;
-    std::optional<long> frames;
-    double frameTime = 1.0 / 60.0;
-    bool headless = false;
-    std::optional<std::string> scenario;
-    std::optional<std::string> screenshot;
-    std::optional<glm::ivec2> size;
-    std::string assets = "assets";
-    bool autoplay = false;
-    std::optional<long> levels;
-    std::optional<std::string> shots;
-    bool trace = false;
-    std::optional<std::string> profile;
-    std::optional<std::string> mode;
-    std::optional<std::string> records;
-    std::optional<std::string> record;
-    bool help = false;
-    bool scenarioHelp = false;
-};
-
-// "800x600": whole pixels on each side, within what a GL surface holds.
-bool readSize(const std::string& text, std::optional<glm::ivec2>& out) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    long w = 0, h = 0;
-    if (!engine::readWhole(text.substr(0, x), w) || !engine::readWhole(text.substr(x + 1), h))
-        return false;
-    constexpr long kMin = 64, kMax = 8192;
-    if (w < kMin || h < kMin || w > kMax || h > kMax) return false;
-    out = glm::ivec2(int(w), int(h));
-    return true;
-}
-
-template <std::optional<std::string> Options::*field>
-bool text(Options& o, const std::string& v) {
-    o.*field = v;
-    return true;
-}
-
-template <bool Options::*field>
-bool on(Options& o, const std::string&) {
-    o.*field = true;
-    return true;
-}
-
-using Option = engine::Option<Options>;
-// Made at start-up, not at compile time: the bot's profile names come from its own table.
-const Option kOptions[] = {
-    {"--scene",
-     "NAME",
-     "start in this scene of assets/scenes (default: the scene at build index 0);\n"
-     "a name, never a path",
-     "the name of a scene",
-     [](Options& o, const std::string& v) {
-         if (!engine::SceneLoader::isSceneName(v)) return false;
-         o.scene = v;
-         return true;
-     },
-     {},
-     false,
-     "; a scene file is given by its path with --scene-file"},
-    {"--scene-file", "PATH", "start in this scene file instead, outside the build list", "",
-     text<&Options::sceneFile>},
-    {"--store", "PATH",
-     "preference store file (default: $XDG_DATA_HOME/mission-strike/prefs.db;\n"
-     "a scenario keeps its store in memory unless given one)",
-     "", text<&Options::store>},
-    {"--seed", "N", "seed of the random numbers, 0 to 18446744073709551615 (default 1)",
-     "a whole number from 0 to 18446744073709551615",
-     [](Options& o, const std::string& v) { return engine::readUnsigned(v, o.seed); }},
-    {"--frames", "N", "stop after N frames", "a whole number of 0 or more",
-     [](Options& o, const std::string& v) {
-         long n = 0;
-         if (!engine::readWhole(v, n) || n < 0) return false;
-         o.frames = n;
-         return true;
-     }},
-    {"--frame-time", "S", "seconds per frame (default 1/60)", "seconds above 0 and at most 1",
-     [](Options& o, const std::string& v) {
-         return engine::readReal(v, o.frameTime) && o.frameTime > 0.0 && o.frameTime <= 1.0;
-     }},
-    {"--headless", "", "run without a window, until quit or --frames", "", on<&Options::headless>},
-    {"--autoplay", "",
-     "the game plays itself from the front menu: every mission mode, a line\n"
-     "per level and one for the run (with no display and none of --headless,\n"
-     "--frames or --screenshot, this is what the game does, for 4 levels)",
-     "", on<&Options::autoplay>},
-    {"--levels", "N",
-     "with --autoplay: stop after N levels (default 4 headless, no end in a\n"
-     "window; 0: no end)",
-     "a whole number from 0 to 1000000",
-     [](Options& o, const std::string& v) {
-         long n = 0;
-         if (!engine::readWhole(v, n) || n < 0 || n > 1000000) return false;
-         o.levels = n;
-         return true;
-     },
-     "--autoplay"},
-    {"--shots", "DIR",
-     "with --autoplay: a PNG of each menu screen, each level's start, first\n"
-     "kill, clear and game over (offscreen when there is no display)",
-     "", text<&Options::shots>, "--autoplay"},
-    {"--trace", "", "with --autoplay: what the bot sees once a second and each tap, on stderr", "",
-     on<&Options::trace>, "--autoplay"},
-    {"--autoplay-profile", "P",
-     "with --autoplay: who plays: expert (the default), human (a person's\n"
-     "reaction and aim, keys and mouse) or touch (the same on the touch\n"
-     "controls)",
-     autoplay::profileNames(),
-     [](Options& o, const std::string& v) {
-         if (!autoplay::profileNamed(v)) return false;
-         o.profile = v;
-         return true;
-     },
-     "--autoplay"},
-    {"--autoplay-mode", "M",
-     "with --autoplay: play only this mission mode: level, hostage, bomb or\n"
-     "zombies",
-     "level, hostage, bomb or zombies",
-     [](Options& o, const std::string& v) {
-         if (!autoplay::modeNamed(v)) return false;
-         o.mode = v;
-         return true;
-     },
-     "--autoplay"},
-    {"--autoplay-records", "FILE", "with --autoplay: one JSON line per level and one for the run",
-     "", text<&Options::records>, "--autoplay"},
-    {"--screenshot", "FILE",
-     "draw the scene after --frames frames (default 60) into a PNG file; offscreen\n"
-     "when there is no display",
-     "", text<&Options::screenshot>},
-    {"--size", "WxH", "the window's (or the headless screen's) size in pixels (default 1280x720)",
-     "WIDTHxHEIGHT in whole pixels from 64 to 8192 (800x600)",
-     [](Options& o, const std::string& v) { return readSize(v, o.size); }},
-    {"--scenario", "FILE", "play a scenario file and report its expectations", "",
-     text<&Options::scenario>},
-    {"--record", "FILE",
-     "write the session (in a window, headless or in autoplay) as a scenario\n"
-     "file: its seed, every input frame by frame, and where it ended;\n"
-     "--scenario FILE replays it",
-     "", text<&Options::record>},
-    {"--scenario-help",
-     "",
-     "the commands and expectations a scenario file can hold",
-     "",
-     on<&Options::scenarioHelp>,
-     {},
-     true},
-    {"--assets", "DIR", "folder that holds scenes/ (default: assets next to the working directory)",
-     "",
-     [](Options& o, const std::string& v) {
-         o.assets = v;
-         return true;
-     }},
-    {"--help", "", "this text", "", on<&Options::help>, {}, true},
-    {"-h", "", "", "", on<&Options::help>, {}, true},
-};
-
-// Options a run would silently ignore, refused (checked in this order).
-constexpr engine::Exclusion kExclusions[] = {
-    {"--autoplay",
-     {"--scenario", "--scene", "--scene-file", "--screenshot"},
-     "the bot starts on the front menu and takes its pictures with --shots DIR"},
-    {"--scenario", {"--record"}, "a scenario is a recording already"},
-    {"--scenario",
-     {"--screenshot"},
-     "a scenario takes its screenshots with the line: screenshot \"FILE.png\""},
-    {"--scenario",
-     {"--scene", "--scene-file", "--frames"},
-     "the scenario loads its scenes and runs its frames itself (load \"NAME\", frames N)"},
-};
-
-void printUsage(std::ostream& out) {
-    out << "usage: game [options]\n";
-    engine::printUsage<Options>(out, kOptions);
-}
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << "\n";
@@ -287,13 +105,90 @@ struct Session {
     std::unique_ptr<engine::Runner> runner;  // last: it goes first, its windows before the engine
 };
 
+// The player bot and its driver; a refusal's exit code when an option's file or folder cannot be
+// made.
+std::optional<int> addBot(Session& session, const Options& o, bool display) {
+    engine::Engine& game = *session.game;
+    autoplay::AutoplayOptions ao;
+    ao.seed = o.seed;
+    if (o.trace) ao.trace = &std::cerr;
+    if (o.profile) ao.profile = *autoplay::profileNamed(*o.profile);
+    if (o.mode) ao.onlyMode = autoplay::modeNamed(*o.mode);
+    if (o.records) {
+        session.records.open(*o.records, std::ios::trunc);
+        if (!session.records) return fail("--autoplay-records cannot write '" + *o.records + "'");
+        ao.records = &session.records;
+    }
+    // A demo in a window plays on until closed; headless, a few levels.
+    ao.levels = static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
+    if (o.shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.shots, ec);
+        if (ec) return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
+        ao.shotsDir = *o.shots;
+    }
+    session.referee = std::make_unique<GameReferee>(game);
+    session.bot = std::make_unique<autoplay::Autoplay>(
+        autoplay::Surface{game.world(), game.clock(), game.input(), game.pointer(), game.physics(),
+                          game.ads().screen()},
+        session.referee.get(), ao, std::cout);
+    session.botDriver = std::make_unique<BotDriver>(*session.bot);
+    return std::nullopt;
+}
+
+// Steps the run's frames in its mode: a window (offscreen for a screenshot without a display) or
+// headless, with the drivers the options ask for.
+int run(Session& session, const Options& o, bool display) {
+    engine::Engine& game = *session.game;
+    // Screenshots and frame-limited runs step a fixed time so they come out the same every time;
+    // a window a person plays in steps the time each frame took; headless without a frame limit
+    // keeps to real time (the bot, headless, plays as fast as the machine goes).
+    using Timing = engine::RunOptions::Timing;
+    engine::RunOptions loop;
+    loop.frameTime = o.frameTime;
+    loop.frames = o.frames;
+    bool windowed = false;
+    if (o.screenshot || (!o.headless && display)) {
+        loop.timing = o.screenshot || o.frames ? Timing::Fixed : Timing::Wall;
+        if (o.screenshot) loop.frames = o.frames.value_or(60);
+        session.runner = std::make_unique<engine::Runner>(game, loop);
+        engine::WindowOptions wo;
+        wo.offscreen = !display;
+        if (o.size) {
+            wo.width = o.size->x;
+            wo.height = o.size->y;
+        }
+        windowed = session.runner->openWindow(wo);
+        if (!windowed && o.screenshot)
+            return fail("cannot draw the screenshot without a GL context");
+        if (!windowed) std::cerr << "game: no window could be opened; running headless\n";
+    }
+    if (!windowed) {
+        loop.timing = o.frames || session.bot ? Timing::Fixed : Timing::Paced;
+        loop.frames = o.frames;
+        session.runner = std::make_unique<engine::Runner>(game, loop);
+    }
+    engine::Runner& runner = *session.runner;
+    if (session.botDriver) runner.add(*session.botDriver);
+    if (!windowed) {
+        session.stop = std::make_unique<engine::StopSignal>();
+        runner.add(*session.stop);
+    }
+    if (session.recorder) runner.add(*session.recorder);
+    if (o.screenshot) {
+        session.screenshot = std::make_unique<engine::ScreenshotAt>(*loop.frames, *o.screenshot);
+        runner.add(*session.screenshot);
+    }
+    return runner.run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     engine::GivenOptions given;
     if (const std::string problem =
-            engine::readCommandLine<Options>(kOptions, argc, argv, o, given);
+            engine::readCommandLine<Options>(gameOptions(), argc, argv, o, given);
         !problem.empty())
         return fail(problem);
     if (o.help) {
@@ -309,7 +204,7 @@ int main(int argc, char** argv) {
     if (o.scene && o.sceneFile)
         return fail("--scene and --scene-file both name the start; give one");
     if (const std::string problem =
-            engine::checkCombinations<Options>(kOptions, kExclusions, given);
+            engine::checkCombinations<Options>(gameOptions(), gameExclusions(), given);
         !problem.empty())
         return fail(problem);
 
@@ -396,74 +291,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (o.autoplay) {
-        autoplay::AutoplayOptions ao;
-        ao.seed = o.seed;
-        if (o.trace) ao.trace = &std::cerr;
-        if (o.profile) ao.profile = *autoplay::profileNamed(*o.profile);
-        if (o.mode) ao.onlyMode = autoplay::modeNamed(*o.mode);
-        if (o.records) {
-            session->records.open(*o.records, std::ios::trunc);
-            if (!session->records)
-                return fail("--autoplay-records cannot write '" + *o.records + "'");
-            ao.records = &session->records;
-        }
-        // A demo in a window plays on until closed; headless, a few levels.
-        ao.levels =
-            static_cast<int>(o.levels.value_or(!o.headless && display ? 0 : kUnattendedLevels));
-        if (o.shots) {
-            std::error_code ec;
-            std::filesystem::create_directories(*o.shots, ec);
-            if (ec)
-                return fail("--shots cannot make the folder '" + *o.shots + "': " + ec.message());
-            ao.shotsDir = *o.shots;
-        }
-        session->referee = std::make_unique<GameReferee>(game);
-        session->bot = std::make_unique<autoplay::Autoplay>(
-            autoplay::Surface{game.world(), game.clock(), game.input(), game.pointer(),
-                              game.physics(), game.ads().screen()},
-            session->referee.get(), ao, std::cout);
-        session->botDriver = std::make_unique<BotDriver>(*session->bot);
-    }
-
-    // Screenshots and frame-limited runs step a fixed time so they come out the same every time;
-    // a window a person plays in steps the time each frame took; headless without a frame limit
-    // keeps to real time (the bot, headless, plays as fast as the machine goes).
-    using Timing = engine::RunOptions::Timing;
-    engine::RunOptions run;
-    run.frameTime = o.frameTime;
-    run.frames = o.frames;
-    bool windowed = false;
-    if (o.screenshot || (!o.headless && display)) {
-        run.timing = o.screenshot || o.frames ? Timing::Fixed : Timing::Wall;
-        if (o.screenshot) run.frames = o.frames.value_or(60);
-        session->runner = std::make_unique<engine::Runner>(game, run);
-        engine::WindowOptions wo;
-        wo.offscreen = !display;
-        if (o.size) {
-            wo.width = o.size->x;
-            wo.height = o.size->y;
-        }
-        windowed = session->runner->openWindow(wo);
-        if (!windowed && o.screenshot)
-            return fail("cannot draw the screenshot without a GL context");
-        if (!windowed) std::cerr << "game: no window could be opened; running headless\n";
-    }
-    if (!windowed) {
-        run.timing = o.frames || session->bot ? Timing::Fixed : Timing::Paced;
-        run.frames = o.frames;
-        session->runner = std::make_unique<engine::Runner>(game, run);
-    }
-    engine::Runner& runner = *session->runner;
-    if (session->botDriver) runner.add(*session->botDriver);
-    if (!windowed) {
-        session->stop = std::make_unique<engine::StopSignal>();
-        runner.add(*session->stop);
-    }
-    if (session->recorder) runner.add(*session->recorder);
-    if (o.screenshot) {
-        session->screenshot = std::make_unique<engine::ScreenshotAt>(*run.frames, *o.screenshot);
-        runner.add(*session->screenshot);
-    }
-    return runner.run();
+    if (o.autoplay)
+        if (const std::optional<int> refused = addBot(*session, o, display)) return *refused;
+    return run(*session, o, display);
 }

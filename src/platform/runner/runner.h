@@ -6,7 +6,8 @@
 // frame (the bot's hands, the session recorder, a screenshot at a given frame, a stop signal).
 //
 // One frame, in order (docs/frame-order.md, The runner):
-//   1. the run is over when the frame limit is reached or the game quit (after the window's events);
+//   1. the run is over when the frame limit is reached or the game quit (after the window's
+//   events);
 //   2. a window out of the player's sight waits for its return and no frame runs;
 //   3. each driver's beforeStep, in the order added (any may end the run here, unstepped);
 //   4. the engine steps by the frame's delta;
@@ -112,8 +113,8 @@ private:
     bool finished_ = false;
     long frame_ = 0;
     int code_ = 0;
-    Clock::time_point last_;   // the start of the last frame (Wall)
-    Clock::time_point next_;   // when the next frame is due (Paced)
+    Clock::time_point last_;    // the start of the last frame (Wall)
+    Clock::time_point next_;    // when the next frame is due (Paced)
     double renderTotal_ = 0.0;  // ms of drawing over the frames drawn
     long rendered_ = 0;
 };

@@ -21,18 +21,30 @@ struct Target {
 using Option = engine::Option<Target>;
 const Option kTable[] = {
     {"--count", "N", "how many\nof them", "a whole number from 0 to 9",
-     [](Target& t, const std::string& v) { return engine::readWhole(v, t.count) && t.count >= 0 && t.count <= 9; }},
+     [](Target& t, const std::string& v) {
+         return engine::readWhole(v, t.count) && t.count >= 0 && t.count <= 9;
+     }},
     {"--fast", "", "go fast", "", [](Target& t, const std::string&) { return t.fast = true; },
      "--name"},
-    {"--a-very-long-name", "WORD", "a name", "a word without blanks",
+    {"--a-very-long-name",
+     "WORD",
+     "a name",
+     "a word without blanks",
      [](Target& t, const std::string& v) {
          if (v.find(' ') != std::string::npos) return false;
          t.name = v;
          return true;
      },
-     {}, false, "; blanks go nowhere"},
+     {},
+     false,
+     "; blanks go nowhere"},
     {"--name", "WORD", "", "", [](Target& t, const std::string& v) { return bool(t.name = v); }},
-    {"--help", "", "this text", "", [](Target& t, const std::string&) { return t.help = true; }, {},
+    {"--help",
+     "",
+     "this text",
+     "",
+     [](Target& t, const std::string&) { return t.help = true; },
+     {},
      true},
 };
 

@@ -54,10 +54,10 @@ TEST(Runner, DriversActAroundEachFrameInTheOrderAddedAndTheEndRunsOnce) {
     runner.fail(2);
     EXPECT_EQ(runner.run(), 2) << "the worst exit code is kept";
     EXPECT_EQ(runner.finish(), 2);
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "a before 0 dt 0.250000", "b before 0 dt 0.250000", "a after 1", "b after 1",
-                       "a before 1 dt 0.250000", "b before 1 dt 0.250000", "a after 2", "b after 2",
-                       "a finish", "b finish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a before 0 dt 0.250000", "b before 0 dt 0.250000",
+                                             "a after 1", "b after 1", "a before 1 dt 0.250000",
+                                             "b before 1 dt 0.250000", "a after 2", "b after 2",
+                                             "a finish", "b finish"}));
     EXPECT_EQ(t->clock().frameCount(), 2u);
     EXPECT_DOUBLE_EQ(t->clock().unscaledTime(), 0.5) << "fixed frames of the frame time";
 }
