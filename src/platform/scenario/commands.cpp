@@ -15,7 +15,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
-#include "platform/window/window.h"
 
 namespace engine::scenario {
 namespace {
@@ -329,10 +328,15 @@ void ad(Context& c, const Args& a) {
 }
 
 void screenshot(Context& c, const Args& a) {
-    Window& window = c.window();
-    window.render(c.engine.runtime(), static_cast<float>(c.frameTime * 1000.0));
-    if (!window.saveScreenshot(a.word(0)))
-        throw Abort("could not write the screenshot '" + a.word(0) + "'");
+    c.runner.setFrameTime(c.frameTime);
+    switch (c.runner.picture(a.word(0))) {
+        case Runner::Picture::Saved:
+            return;
+        case Runner::Picture::NoDrawing:
+            throw Abort("no offscreen drawing for a screenshot (the log says why)");
+        case Runner::Picture::NotWritten:
+            throw Abort("could not write the screenshot '" + a.word(0) + "'");
+    }
 }
 
 constexpr Entry kCommands[] = {

@@ -79,8 +79,8 @@ void SessionRecorder::flushFrames() {
     frames_ = 0;
 }
 
-void SessionRecorder::beforeStep(double dt) {
-    if (finished_ || !out_) return;
+bool SessionRecorder::beforeStep(Runner&, double dt) {
+    if (finished_ || !out_) return true;
     const bool changed = dt != frameTime_;
     if (changed || !gap_.empty() || delta_ != glm::vec2(0.0f) || scroll_ != 0.0f) flushFrames();
     if (changed) {
@@ -95,12 +95,13 @@ void SessionRecorder::beforeStep(double dt) {
         // The wheel line runs its own frame.
         out_ << "wheel " << real(scroll_) << "\n";
         scroll_ = 0.0f;
-        return;
+        return true;
     }
     ++frames_;
+    return true;
 }
 
-bool SessionRecorder::finish() {
+bool SessionRecorder::close() {
     if (finished_) return bool(out_);
     finished_ = true;
     engine_.input().setTap(nullptr);

@@ -5,8 +5,9 @@
 // changes; at the end, expectations of where the session ended (the scene, the saved values asked
 // for, where the player stood). `game --scenario FILE` replays it to the same end.
 //
-// The program makes one after the engine, calls beforeStep(dt) before each frame it steps and
-// finish() once at the end. Text it cannot write is reported by ok() and finish().
+// The program makes one after the engine and adds it to the runner that steps the session's
+// frames (a driver: it writes what came before each frame, and closes the file when the run ends,
+// exit code 2 when it could not be written). Text it cannot write is reported by ok() and close().
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -17,6 +18,7 @@
 
 #include "platform/ads/ad_settings.h"
 #include "platform/core/input.h"
+#include "platform/runner/runner.h"
 
 namespace engine {
 
@@ -31,7 +33,7 @@ struct RecordStart {
     AdSettings ads;
 };
 
-class SessionRecorder : public InputTap {
+class SessionRecorder : public InputTap, public FrameDriver {
 public:
     // Opens `path` for writing and writes the opening lines; `savedKeys` are the integer keys
     // whose end values the closing expectations name.
@@ -40,10 +42,13 @@ public:
     ~SessionRecorder() override;
 
     bool ok() const { return bool(out_); }
-    void beforeStep(double dt);
     // Writes the frames still counted and the closing expectations; false when the file could
     // not be written.
-    bool finish();
+    bool close();
+
+    // FrameDriver
+    bool beforeStep(Runner&, double dt) override;
+    int finish(Runner&) override { return close() ? 0 : 2; }
 
     // InputTap
     void key(Key key, bool held) override;

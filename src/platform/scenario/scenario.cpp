@@ -12,8 +12,6 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_table.h"
-#include "platform/ui/canvas.h"
-#include "platform/window/window.h"
 
 namespace engine {
 namespace scenario {
@@ -84,7 +82,7 @@ bool Args::boolean(size_t i) const {
 }
 
 Context::Context(Engine& e, std::string f, std::ostream& o, double& ft)
-    : engine(e), file(std::move(f)), out(o), frameTime(ft) {}
+    : engine(e), file(std::move(f)), out(o), frameTime(ft), runner(e) {}
 
 Context::~Context() = default;
 
@@ -94,8 +92,8 @@ void Context::fail(const std::string& what) {
 }
 
 void Context::stepFrames(long frames) {
-    for (long i = 0; i < frames && !engine.application().quitRequested(); ++i)
-        engine.step(frameTime);
+    runner.setFrameTime(frameTime);  // a `frametime` line may have changed it
+    runner.steps(frames);
 }
 
 SceneObject* Context::find(const std::string& target) {
@@ -165,21 +163,6 @@ SceneObject& Context::object(const std::string& target) {
         throw Abort("no object at '" + target + "'" + (hint.empty() ? "" : "; " + hint));
     }
     return *o;
-}
-
-Window& Context::window() {
-    if (!window_) {
-        auto w = std::make_unique<Window>();
-        WindowOptions options;
-        options.offscreen = true;  // a screenshot never shows a window, display or not
-        const glm::vec2 size = screenSize();
-        options.width = static_cast<int>(size.x);
-        options.height = static_cast<int>(size.y);
-        if (!w->open(options, engine.runtime()))
-            throw Abort("no offscreen drawing for a screenshot (the log says why)");
-        window_ = std::move(w);
-    }
-    return *window_;
 }
 
 SharedValue sharedValue(const std::string& name) {

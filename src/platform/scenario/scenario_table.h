@@ -15,11 +15,11 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
+#include "platform/runner/runner.h"
 
 namespace engine {
 
 class Engine;
-class Window;
 
 namespace scenario {
 
@@ -77,7 +77,7 @@ public:
 
     void pass() { ++passed; }
     void fail(const std::string& what);
-    // Runs frames until done or the game quits.
+    // Runs frames through the runner, at the frame time, until done or the game quits.
     void stepFrames(long frames);
     // The object at a path, "tag:Enemy" (the first active one), "tag:Enemy#2" (the third, in
     // scene order), "tag:Enemy#2/HealthBar" (a child of it); null when there is none.
@@ -85,11 +85,8 @@ public:
     SceneObject& object(const std::string& target);  // or Abort
     template <class T>
     T& widget(const std::string& target, const char* what);
-    // An offscreen window for screenshots, opened on first use.
-    Window& window();
-
-private:
-    std::unique_ptr<Window> window_;
+    // Steps the frames and draws the screenshots (offscreen, opened on first use).
+    Runner runner;
 };
 
 template <class T>

@@ -7,9 +7,10 @@
 namespace engine {
 
 enum class FrameResult {
-    Drawn,  // a frame was stepped and drawn
-    Idle,   // nothing ran (paused in the background)
-    Done,   // the run is over
+    Drawn,    // a frame was stepped and drawn
+    Stepped,  // a frame was stepped with nothing to draw it on (headless)
+    Idle,     // nothing ran (paused in the background)
+    Done,     // the run is over
 };
 
 // Calls `frame` until it returns Done, then `finished` once. In the browser this never returns to
