@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "background": "blue"}]})",
             "field 'houseAds[0].background': expected a colour \"#rrggbb\" or \"#rrggbbaa\", got "
             "\"blue\""},
+        // A sign where a digit belongs once read as a colour below 0 (found by the fuzzer).
+        BadFile{
+            "colour_signed",
+            R"({"houseAds": [{"id": "x", "format": "banner", "title": "X", "background": "#-f2b14"}]})",
+            "field 'houseAds[0].background': expected a colour \"#rrggbb\" or \"#rrggbbaa\", got "
+            "\"#-f2b14\""},
         BadFile{"missing_format",
                 R"({"houseAds": [{"id": "i", "format": "interstitial", "title": "I"}]})",
                 "no house ad of format rewarded"},
