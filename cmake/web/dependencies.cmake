@@ -92,3 +92,7 @@ include_directories(BEFORE ${CMAKE_CURRENT_LIST_DIR}/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# The libraries compiled from their sources here are built file by file, as their authors build
+# them: a unity build is for the game's own sources.
+set_target_properties(web_imgui web_stb web_recast web_detour web_detour_crowd PROPERTIES UNITY_BUILD OFF)

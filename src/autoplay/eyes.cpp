@@ -26,8 +26,8 @@ namespace {
 constexpr engine::LayerMask kBulletLayers = (1u << 0) | (1u << 8) | (1u << 13);
 // Walls and props alone: what hides a body from a shooter.
 constexpr engine::LayerMask kCoverLayers = (1u << 0) | (1u << 8);
-// Where a player looks on a figure: the middle of the body, then the head over a low wall.
-constexpr float kBodyMiddle = 1.0f;
+// Where a player looks on a figure: the middle of the body (kBodyMiddle), then the head over a
+// low wall.
 constexpr float kHead = 1.65f;
 // How often each figure is looked at again (a glance, not a stare), and how many rays a look may
 // cast: the nearest figures first, the rest on later looks.

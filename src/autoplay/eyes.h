@@ -36,6 +36,9 @@ class SceneObject;
 
 namespace autoplay {
 
+// Where a player looks on a figure first: the middle of the body, this high above its feet.
+inline constexpr float kBodyMiddle = 1.0f;
+
 struct Surface;
 
 struct View {

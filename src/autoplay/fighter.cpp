@@ -50,9 +50,8 @@ constexpr const char* kGrenadeName = "FRAG GRENADE";
 // degree and a half more lift (what a player finds after a few throws).
 constexpr float kLevelThrow = 13.5f;
 constexpr float kLiftPerMetre = 1.6f;
-// A soldier's eyes are about this high above its feet, and a player's body this tall.
+// A soldier's eyes are about this high above its feet.
 constexpr float kEyeHeight = 1.6f;
-constexpr float kBodyMiddle = 1.0f;
 // How far the view sits above the feet of a first-person player.
 constexpr float kOwnEyeHeight = 1.6f;
 

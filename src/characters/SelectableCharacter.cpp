@@ -23,7 +23,7 @@ void SelectableCharacter::describe(engine::Describe<SelectableCharacter>& d) {
 DEFINE_COMPONENT(SelectableCharacter)
 
 namespace {
-engine::PrefStore& store() {
+engine::PrefStore& prefs() {
     return engine::subsystem<engine::PrefStore>();
 }
 }  // namespace
@@ -36,7 +36,7 @@ void SelectableCharacter::LoadCharacter() {
 }
 
 void SelectableCharacter::LoadLockState() {
-    if (store().hasKey(unlockSaveState)) isUnlocked = store().getInt(unlockSaveState);
+    if (prefs().hasKey(unlockSaveState)) isUnlocked = prefs().getInt(unlockSaveState);
 }
 
 void SelectableCharacter::CheckLockedState() {
@@ -45,14 +45,14 @@ void SelectableCharacter::CheckLockedState() {
 }
 
 void SelectableCharacter::SaveLockState() {
-    store().setInt(unlockSaveState, isUnlocked);
-    store().save();
+    prefs().setInt(unlockSaveState, isUnlocked);
+    prefs().save();
 }
 
 void SelectableCharacter::BuyCharacter() {
     isUnlocked = 1;
-    store().setInt(unlockSaveState, 1);
-    store().save();
+    prefs().setInt(unlockSaveState, 1);
+    prefs().save();
     CheckLockedState();
 }
 

@@ -37,7 +37,7 @@ protected:
     std::string ak() { return t->prefs().getString("Ak47"); }
 };
 
-struct Report {
+struct VideoReport {
     const char* name;
     bool videoNetwork;
     bool repeatFinish;
@@ -46,10 +46,10 @@ struct Report {
     bool sceneChangesBehindTheAd;
 };
 
-class GrantedOnce : public VideoWeaponGrant, public ::testing::WithParamInterface<Report> {};
+class GrantedOnce : public VideoWeaponGrant, public ::testing::WithParamInterface<VideoReport> {};
 
 TEST_P(GrantedOnce, AWatchedVideoRecordsTheWeaponAsAPurchaseWouldAndSavesAtOnce) {
-    const Report r = GetParam();
+    const VideoReport r = GetParam();
     force([&](engine::AdSettings& s) {
         s.repeatFinish = r.repeatFinish;
         s.lateFinish = r.lateFinish;
@@ -73,10 +73,11 @@ TEST_P(GrantedOnce, AWatchedVideoRecordsTheWeaponAsAPurchaseWouldAndSavesAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, GrantedOnce,
-    ::testing::Values(Report{"reward_then_close", false, false, 0, false, false},
-                      Report{"close_then_reward_scene_gone", false, false, 0, true, true},
-                      Report{"video_network_finish", true, false, 0, false, false},
-                      Report{"finish_late_and_twice_scene_gone", true, true, 1.0, false, true}),
+    ::testing::Values(VideoReport{"reward_then_close", false, false, 0, false, false},
+                      VideoReport{"close_then_reward_scene_gone", false, false, 0, true, true},
+                      VideoReport{"video_network_finish", true, false, 0, false, false},
+                      VideoReport{"finish_late_and_twice_scene_gone", true, true, 1.0, false,
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoWeaponGrant, NothingIsGrantedForAVideoGivenUpFailedOrShownByAnotherButton) {

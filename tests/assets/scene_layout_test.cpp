@@ -146,13 +146,13 @@ std::vector<std::string> buildList() {
     return doc.at("scenes").get<std::vector<std::string>>();
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+std::string sceneParamName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
     std::erase(name, ' ');
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, ShippedScene, ::testing::ValuesIn(buildList()), testName);
+INSTANTIATE_TEST_SUITE_P(BuildList, ShippedScene, ::testing::ValuesIn(buildList()), sceneParamName);
 
 class PlayHud : public test::PlayScene, public ::testing::WithParamInterface<std::string> {};
 
@@ -187,6 +187,7 @@ TEST_P(PlayHud, PauseButtonAndCoinCounterAreOnEveryScreenAndThePauseButtonTakesT
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayScenes, PlayHud, ::testing::Values("Dry", "snow green"), testName);
+INSTANTIATE_TEST_SUITE_P(PlayScenes, PlayHud, ::testing::Values("Dry", "snow green"),
+                         sceneParamName);
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* kScene = R"({"objects": [
+const char* kCharacterScene = R"({"objects": [
   {"name": "Cam", "position": [0, 4, -6], "components": [{"type": "MyCamera"}]},
   {"name": "Start", "position": [2, 0, 3], "rotation": [0, 90, 0], "components": [{"type": "PlayedCharacter",
      "characters": ["template:A", "template:B", "template:C"], "lockKeys": ["BoughtA", "BoughtB", "BoughtC"],
@@ -30,7 +30,7 @@ TEST(PlayedCharacter, ThePickPlaysOnlyWhenBought) {
         test::TestEngine t;
         if (c.picked != -2) t->prefs().setInt("Player", c.picked);
         if (c.bought) t->prefs().setInt(c.picked == 2 ? "BoughtC" : "BoughtB", 1);
-        t.live(kScene);
+        t.live(kCharacterScene);
         t.frames(1);
         auto& start = *t.at("Start").getComponent<player::PlayedCharacter>();
         ASSERT_NE(start.spawned.get(), nullptr);

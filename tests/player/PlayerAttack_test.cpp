@@ -10,8 +10,8 @@ namespace {
 using engine::Key;
 
 // Senseless and rooted: a hit makes it flinch but not run.
-const nlohmann::json kStill = {{"sightRange", 0}, {"hearing", 0},   {"closeAwareness", 0},
-                               {"hunter", false}, {"walkSpeed", 0}, {"runSpeed", 0}};
+const nlohmann::json kStillSoldier = {{"sightRange", 0}, {"hearing", 0},   {"closeAwareness", 0},
+                                      {"hunter", false}, {"walkSpeed", 0}, {"runSpeed", 0}};
 
 class HitVolume : public test::NpcArena {
 protected:
@@ -25,8 +25,8 @@ protected:
                                          {"size", {3.0, 1.0, 0.4}},
                                          {"center", {0, 1, 0.8}}},
                                         {{"type", "PlayerAttack"}, {"TargetBehaviour", kind}}}}};
-        build({{"soldier", "Soldier", {-10.6f, 0, 6}, 180.0f, kStill},
-               {"civilian", "Civilian", {-9.4f, 0, 6}, 180.0f, kStill}},
+        build({{"soldier", "Soldier", {-10.6f, 0, 6}, 180.0f, kStillSoldier},
+               {"civilian", "Civilian", {-9.4f, 0, 6}, 180.0f, kStillSoldier}},
               {-10, 0, 0}, 0.0f, nlohmann::json::array(), /*playerBlocks=*/false,
               nlohmann::json::array({blade}));
         t.frames(1);  // the volume draws its damage when it starts

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-constexpr double kDueEpsilon = 1e-7;
 thread_local Scheduler* tRunning = nullptr;
 
 Scheduler::~Scheduler() {

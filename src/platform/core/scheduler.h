@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// A wait is due when the clock is within this of its time: sums of frame times drift by less.
+inline constexpr double kDueEpsilon = 1e-7;
+
 class Clock;
 class World;
 

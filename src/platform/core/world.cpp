@@ -10,8 +10,6 @@
 
 namespace engine {
 
-constexpr double kDueEpsilon = 1e-7;
-
 double World::now() const {
     return clock_ ? clock_->time() : 0.0;
 }

@@ -41,7 +41,7 @@ void WeaponEffects::describe(Describe<WeaponEffects>& d) {
 DEFINE_COMPONENT(WeaponEffects)
 
 namespace {
-double now() {
+double effectsClock() {
     return runtime().clock().time();
 }
 }  // namespace
@@ -62,7 +62,7 @@ void WeaponEffects::showFor(SceneObject& o, float seconds) {
                                   [](const Shown& a, const Shown& b) { return a.until < b.until; });
     if (SceneObject* old = slot->object.get(); old && old != &o) old->setActive(false);
     slot->object = &o;
-    slot->until = now() + seconds;
+    slot->until = effectsClock() + seconds;
 }
 
 void WeaponEffects::MuzzleFlash(SceneObject& flash) {
@@ -118,7 +118,7 @@ void WeaponEffects::ExplosionEffect(const glm::vec3& position) {
     for (Growing& g : explosions_)
         if (!g.object || g.object.get() == e) slot = &g;
     slot->object = e;
-    slot->from = now();
+    slot->from = effectsClock();
 }
 
 void WeaponEffects::DamageDirection(std::optional<glm::vec3> from) {
@@ -151,7 +151,7 @@ void WeaponEffects::FloatingMessage(const std::string& text) {
 }
 
 void WeaponEffects::update() {
-    const double t = now();
+    const double t = effectsClock();
     for (Shown& s : shown_) {
         if (!s.object || s.until > t) continue;
         if (SceneObject* o = s.object.get()) o->setActive(false);

@@ -1,5 +1,5 @@
 // The stock sprites' drawings. Each works in the unit square of its rectangle, u to the right and
-// v up from the lower left; lengths are fractions of the rectangle's height. Sections: the painter,
+// v up from the lower left; lengths are fractions of the rectangle's height. Sections: the pen,
 // icons, pictures, the name table.
 #include "platform/render/sprite_art.h"
 
@@ -17,9 +17,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// ---------------------------------------------------------------- the painter
+// ---------------------------------------------------------------- the pen
 
-struct Painter {
+struct ArtPen {
     ImDrawList* dl;
     ImVec2 origin;  // top left, screen pixels
     float w, h;
@@ -103,7 +103,7 @@ const Color kRed{0.95f, 0.27f, 0.22f, 1};
 
 // ---------------------------------------------------------------- icons
 
-void coin(const Painter& p) {
+void coin(const ArtPen& p) {
     p.circle(0.5f, 0.5f, 0.46f, {0.70f, 0.48f, 0.06f, 1});
     p.circle(0.5f, 0.5f, 0.40f, {1.0f, 0.80f, 0.22f, 1});
     p.ring(0.5f, 0.5f, 0.32f, {0.86f, 0.60f, 0.10f, 1}, 0.035f);
@@ -111,37 +111,37 @@ void coin(const Painter& p) {
     p.circle(0.36f, 0.66f, 0.06f, {1.0f, 1.0f, 0.85f, 0.55f});
 }
 
-void note(const Painter& p, const Color& c) {
+void note(const ArtPen& p, const Color& c) {
     p.circle(0.31f, 0.27f, 0.115f, c);
     p.circle(0.69f, 0.35f, 0.115f, c);
     p.rect(0.38f, 0.27f, 0.44f, 0.83f, c);
     p.rect(0.76f, 0.35f, 0.82f, 0.90f, c);
     p.polygon({{0.38f, 0.73f}, {0.82f, 0.81f}, {0.82f, 0.93f}, {0.38f, 0.85f}}, c);
 }
-void musicOn(const Painter& p) {
+void musicOn(const ArtPen& p) {
     note(p, kWhite);
 }
-void musicOff(const Painter& p) {
+void musicOff(const ArtPen& p) {
     note(p, kGrey);
     p.line(0.12f, 0.88f, 0.88f, 0.12f, kRed, 0.09f);
 }
 
-void speaker(const Painter& p, const Color& c) {
+void speaker(const ArtPen& p, const Color& c) {
     p.rect(0.10f, 0.37f, 0.28f, 0.63f, c);
     p.polygon({{0.28f, 0.37f}, {0.50f, 0.15f}, {0.50f, 0.85f}, {0.28f, 0.63f}}, c);
 }
-void soundOn(const Painter& p) {
+void soundOn(const ArtPen& p) {
     speaker(p, kWhite);
     p.arc(0.50f, 0.5f, 0.17f, -kPi / 4, kPi / 4, kWhite, 0.065f);
     p.arc(0.50f, 0.5f, 0.32f, -kPi / 4, kPi / 4, kWhite, 0.065f);
 }
-void soundOff(const Painter& p) {
+void soundOff(const ArtPen& p) {
     speaker(p, kGrey);
     p.line(0.60f, 0.35f, 0.90f, 0.65f, kRed, 0.085f);
     p.line(0.60f, 0.65f, 0.90f, 0.35f, kRed, 0.085f);
 }
 
-void gear(const Painter& p) {
+void gear(const ArtPen& p) {
     const Color c{0.86f, 0.89f, 0.93f, 1};
     for (int k = 0; k < 8; ++k) {
         const float a = float(k) * kPi / 4;
@@ -154,7 +154,7 @@ void gear(const Painter& p) {
     p.ring(0.5f, 0.5f, 0.245f, c, 0.13f);
 }
 
-void lock(const Painter& p) {
+void lock(const ArtPen& p) {
     p.arc(0.5f, 0.56f, 0.19f, kPi, 2 * kPi, {0.80f, 0.82f, 0.86f, 1}, 0.08f);
     p.rect(0.27f, 0.50f, 0.35f, 0.58f, {0.80f, 0.82f, 0.86f, 1});
     p.rect(0.65f, 0.50f, 0.73f, 0.58f, {0.80f, 0.82f, 0.86f, 1});
@@ -163,26 +163,26 @@ void lock(const Painter& p) {
     p.rect(0.475f, 0.18f, 0.525f, 0.36f, {0.35f, 0.22f, 0.05f, 1});
 }
 
-void check(const Painter& p) {
+void check(const ArtPen& p) {
     const ImVec2 points[] = {p.at(0.16f, 0.52f), p.at(0.41f, 0.27f), p.at(0.86f, 0.76f)};
     p.dl->AddPolyline(points, 3, p.col({0.36f, 0.90f, 0.45f, 1}), 0, p.len(0.13f));
 }
 
-void play(const Painter& p) {
+void play(const ArtPen& p) {
     p.triangle(0.30f, 0.16f, 0.30f, 0.84f, 0.84f, 0.5f, kWhite);
 }
 
-void close(const Painter& p) {
+void close(const ArtPen& p) {
     p.line(0.22f, 0.22f, 0.78f, 0.78f, kWhite, 0.12f);
     p.line(0.22f, 0.78f, 0.78f, 0.22f, kWhite, 0.12f);
 }
 
-void power(const Painter& p) {
+void power(const ArtPen& p) {
     p.arc(0.5f, 0.45f, 0.31f, -kPi / 2 + 0.65f, 1.5f * kPi - 0.65f, kWhite, 0.1f);
     p.line(0.5f, 0.47f, 0.5f, 0.88f, kWhite, 0.1f);
 }
 
-void modeLevel(const Painter& p) {
+void modeLevel(const ArtPen& p) {
     const Color c{1.0f, 0.84f, 0.30f, 1};
     p.ring(0.5f, 0.5f, 0.31f, c, 0.07f);
     p.line(0.5f, 0.04f, 0.5f, 0.30f, c, 0.07f);
@@ -192,13 +192,13 @@ void modeLevel(const Painter& p) {
     p.circle(0.5f, 0.5f, 0.06f, kRed);
 }
 
-void modeHostage(const Painter& p) {
+void modeHostage(const ArtPen& p) {
     p.ring(0.5f, 0.5f, 0.45f, {0.40f, 0.90f, 0.50f, 1}, 0.055f);
     p.circle(0.5f, 0.66f, 0.13f, kWhite);
     p.rect(0.29f, 0.17f, 0.71f, 0.50f, kWhite, 0.13f);
 }
 
-void modeBomb(const Painter& p) {
+void modeBomb(const ArtPen& p) {
     p.circle(0.45f, 0.42f, 0.33f, {0.85f, 0.86f, 0.9f, 1});
     p.circle(0.45f, 0.42f, 0.30f, {0.14f, 0.14f, 0.17f, 1});
     p.circle(0.35f, 0.53f, 0.06f, {0.50f, 0.50f, 0.56f, 1});
@@ -209,7 +209,7 @@ void modeBomb(const Painter& p) {
     p.circle(0.81f, 0.91f, 0.035f, {1.0f, 0.95f, 0.5f, 1});
 }
 
-void modeZombies(const Painter& p) {
+void modeZombies(const ArtPen& p) {
     const Color bone{0.72f, 0.92f, 0.62f, 1}, dark{0.08f, 0.14f, 0.08f, 1};
     p.circle(0.5f, 0.58f, 0.31f, bone);
     p.rect(0.32f, 0.14f, 0.68f, 0.42f, bone, 0.06f);
@@ -221,11 +221,11 @@ void modeZombies(const Painter& p) {
 
 // ---------------------------------------------------------------- pictures
 
-void mountains(const Painter& p, float base, std::initializer_list<ImVec4> peaks, const Color& c) {
+void mountains(const ArtPen& p, float base, std::initializer_list<ImVec4> peaks, const Color& c) {
     for (const ImVec4& k : peaks) p.triangle(k.x - k.z, base, k.x, k.y, k.x + k.z, base, c);
 }
 
-void menuBackground(const Painter& p) {
+void menuBackground(const ArtPen& p) {
     p.gradient(0, 0.28f, 1, 1, {0.17f, 0.27f, 0.33f, 1}, {0.03f, 0.05f, 0.10f, 1});
     for (const ImVec2 s : {ImVec2{0.08f, 0.9f},
                            {0.21f, 0.78f},
@@ -265,7 +265,7 @@ void menuBackground(const Painter& p) {
     p.gradient(0, 0, 1, 0.18f, {0.03f, 0.04f, 0.05f, 1}, {0.05f, 0.08f, 0.11f, 1});
 }
 
-void mapDust(const Painter& p) {
+void mapDust(const ArtPen& p) {
     p.gradient(0, 0.3f, 1, 1, {0.98f, 0.80f, 0.52f, 1}, {0.52f, 0.70f, 0.90f, 1});
     p.circle(0.78f, 0.75f, 0.12f, {1.0f, 0.95f, 0.72f, 1});
     p.circle(0.2f, -0.58f, 1.0f, {0.88f, 0.70f, 0.42f, 1});
@@ -281,7 +281,7 @@ void mapDust(const Painter& p) {
     p.rect(0, 0, 1, 0.13f, {0.74f, 0.55f, 0.30f, 1});
 }
 
-void mapBuilding(const Painter& p) {
+void mapBuilding(const ArtPen& p) {
     p.gradient(0, 0, 1, 1, {0.96f, 0.56f, 0.35f, 1}, {0.24f, 0.20f, 0.42f, 1});
     struct Tower {
         float u0, u1, top;
@@ -299,7 +299,7 @@ void mapBuilding(const Painter& p) {
     }
 }
 
-void mapJungle(const Painter& p) {
+void mapJungle(const ArtPen& p) {
     p.gradient(0, 0, 1, 1, {0.38f, 0.58f, 0.38f, 1}, {0.62f, 0.82f, 0.78f, 1});
     for (float u = -0.05f; u < 1.1f; u += 0.14f)
         p.rect(u - 0.012f, 0.1f, u + 0.012f, 0.5f, {0.30f, 0.20f, 0.12f, 1});
@@ -309,7 +309,7 @@ void mapJungle(const Painter& p) {
     for (float u = 0.0f; u < 1.1f; u += 0.16f) p.circle(u, 0.05f, 0.2f, {0.08f, 0.26f, 0.11f, 1});
 }
 
-void mapCity(const Painter& p) {
+void mapCity(const ArtPen& p) {
     p.gradient(0, 0.3f, 1, 1, {0.60f, 0.66f, 0.70f, 1}, {0.30f, 0.42f, 0.58f, 1});
     p.rect(0, 0, 1, 0.3f, {0.36f, 0.40f, 0.30f, 1});
     for (const float u : {0.22f, 0.50f}) {
@@ -323,7 +323,7 @@ void mapCity(const Painter& p) {
     p.line(0.0f, 0.12f, 1.0f, 0.12f, {0.55f, 0.56f, 0.5f, 1}, 0.012f);
 }
 
-void mapSnow(const Painter& p) {
+void mapSnow(const ArtPen& p) {
     p.gradient(0, 0.3f, 1, 1, {0.86f, 0.92f, 0.98f, 1}, {0.45f, 0.62f, 0.82f, 1});
     mountains(p, 0.3f, {{0.15f, 0.78f, 0.25f, 0}, {0.5f, 0.88f, 0.3f, 0}, {0.85f, 0.74f, 0.25f, 0}},
               {0.62f, 0.68f, 0.78f, 1});
@@ -348,7 +348,7 @@ void mapSnow(const Painter& p) {
     }
 }
 
-void promoSniper(const Painter& p) {
+void promoSniper(const ArtPen& p) {
     p.gradient(0, 0, 1, 1, {0.10f, 0.13f, 0.24f, 1}, {0.02f, 0.03f, 0.08f, 1});
     for (const ImVec4 b : {ImVec4{0.0f, 0.12f, 0.35f, 0},
                            {0.1f, 0.22f, 0.5f, 0},
@@ -366,7 +366,7 @@ void promoSniper(const Painter& p) {
     p.circle(0.5f, 0.5f, 0.03f, red);
 }
 
-void promoRacer(const Painter& p) {
+void promoRacer(const ArtPen& p) {
     p.gradient(0, 0.45f, 1, 1, {0.98f, 0.50f, 0.22f, 1}, {0.36f, 0.10f, 0.38f, 1});
     p.dome(0.5f, 0.45f, 0.2f, {1.0f, 0.82f, 0.35f, 1});
     p.rect(0, 0, 1, 0.45f, {0.18f, 0.12f, 0.22f, 1});
@@ -386,7 +386,7 @@ void promoRacer(const Painter& p) {
     p.rect(0.42f, 0.19f, 0.58f, 0.24f, {0.15f, 0.18f, 0.25f, 1});
 }
 
-void promoZombie(const Painter& p) {
+void promoZombie(const ArtPen& p) {
     p.gradient(0, 0, 1, 1, {0.16f, 0.30f, 0.20f, 1}, {0.04f, 0.10f, 0.07f, 1});
     p.circle(0.78f, 0.74f, 0.15f, {0.90f, 0.95f, 0.80f, 1});
     p.rect(0, 0, 1, 0.2f, {0.05f, 0.09f, 0.06f, 1});
@@ -403,7 +403,7 @@ void promoZombie(const Painter& p) {
 
 struct Art {
     std::string_view name;
-    void (*draw)(const Painter&);
+    void (*draw)(const ArtPen&);
 };
 
 constexpr Art kArt[] = {
@@ -452,7 +452,7 @@ bool drawStockSprite(ImDrawList* dl, std::string_view name, const ImVec2& topLef
     }
     // Pictures are cut to their rectangle: their hills and towers run past its edges.
     dl->PushClipRect(topLeft, bottomRight, true);
-    art->draw(Painter{dl, origin, w, h, tint, alpha});
+    art->draw(ArtPen{dl, origin, w, h, tint, alpha});
     dl->PopClipRect();
     return true;
 }

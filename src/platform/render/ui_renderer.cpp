@@ -1,5 +1,7 @@
 #include "platform/render/ui_renderer.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
@@ -30,7 +32,6 @@ namespace engine {
 namespace {
 
 constexpr float kFontAtlasSize = 48.0f;  // text is drawn scaled from one large atlas
-constexpr float kPi = 3.14159265f;
 constexpr const char* kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
@@ -69,7 +70,8 @@ bool drawImage(ImDrawList* dl, const Mapping& m, const Rect& r, const Image& img
             const ImVec2 c = m.point(r.center());
             const float radius = std::min(r.size().x, r.size().y) * 0.5f * m.scale;
             dl->PathLineTo(c);
-            dl->PathArcTo(c, radius, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
+            dl->PathArcTo(c, radius, -glm::pi<float>() / 2,
+                          -glm::pi<float>() / 2 + 2 * glm::pi<float>() * fill, 32);
             dl->PathFillConvex(col);
             return true;
         }

@@ -19,6 +19,8 @@
 
 namespace engine::scenario {
 namespace {
+// Its own namespace: the commands have checks of the same names (toggle, slider, axis, ...).
+namespace expect {
 
 void storedInt(Context& c, const Args& a) {
     PrefStore& p = c.engine.prefs();
@@ -328,10 +330,11 @@ constexpr Entry kExpectations[] = {
      "world position within the tolerance (default 0.001)", 4, 5, position},
 };
 
+}  // namespace expect
 }  // namespace
 
 std::span<const Entry> expectations() {
-    return kExpectations;
+    return expect::kExpectations;
 }
 
 }  // namespace engine::scenario

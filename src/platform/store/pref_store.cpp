@@ -20,11 +20,10 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/store/store_writer.h"
+#include "platform/store/stored_type.h"
 
 namespace engine {
 namespace {
-
-enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
 
 bool isDamage(int code) {
     const int primary = code & 0xff;

@@ -7,15 +7,12 @@
 #include <emscripten/eventloop.h>
 #endif
 
+#include "platform/store/stored_type.h"
+
 namespace engine {
 
-namespace {
-
-enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
 static_assert(std::variant_size_v<StoreValue> == 3 && kString == 2,
               "the type column is the value's index in StoreValue");
-
-}  // namespace
 
 bool StoreWriter::onWriter() const {
 #ifdef __EMSCRIPTEN__

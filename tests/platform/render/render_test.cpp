@@ -23,7 +23,7 @@ namespace {
 
 // A red box before the camera, white text in the top-left, a green bar half filled at the bottom,
 // all on a dark blue clear colour.
-const char* kScene = R"({
+const char* kRenderScene = R"({
   "objects": [
     {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.1, 0.1, 0.3, 1], "fog": false}]},
     {"name": "Light", "rotation": [30, 0, 0], "components": [{"type": "Light"}]},
@@ -73,7 +73,7 @@ protected:
 TEST_P(OffscreenContexts, DrawsTheBoxTheTextAndTheHalfFilledImage) {
     test::keepGlDriversLoaded();
     test::TestEngine t;
-    t.live(kScene);
+    t.live(kRenderScene);
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;

@@ -35,13 +35,13 @@ struct Tracer : engine::FrameDriver {
     int code = 0;
 };
 
-constexpr const char* kScene = R"({"objects": [{"name": "A"}]})";
+constexpr const char* kRunnerScene = R"({"objects": [{"name": "A"}]})";
 
 }  // namespace
 
 TEST(Runner, DriversActAroundEachFrameInTheOrderAddedAndTheEndRunsOnce) {
     test::TestEngine t;
-    t.live(kScene);
+    t.live(kRunnerScene);
     std::vector<std::string> log;
     Tracer a("a", log), b("b", log);
     b.code = 1;
@@ -75,7 +75,7 @@ TEST(Runner, ADriverOrAQuitEndsTheRunBetweenFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestEngine t;
-        t.live(kScene);
+        t.live(kRunnerScene);
         std::vector<std::string> log;
         Tracer tracer("t", log);
         tracer.stopBefore = c.stopBefore;
@@ -91,7 +91,7 @@ TEST(Runner, ADriverOrAQuitEndsTheRunBetweenFrames) {
 
 TEST(Runner, StepsGoOnFromTheLastAndFollowTheFrameTime) {
     test::TestEngine t;
-    t.live(kScene);
+    t.live(kRunnerScene);
     engine::Runner runner(*t);
     runner.setFrameTime(0.3);
     EXPECT_EQ(runner.steps(2), 2);

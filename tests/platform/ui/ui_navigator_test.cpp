@@ -16,7 +16,7 @@ namespace {
 // A screen with its own BACK (lower left) and, drawn under it, a dialog's CLOSE that a panel
 // brings in; an EXIT marked on the screen drawn over BACK; a view whose mark presses a toggle
 // button elsewhere; a full-screen cover that hides everything when shown.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kMenuScene = R"({"objects": [
   {"name": "Log", "components": [{"type": "Probe", "label": "", "updates": false}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Dialog", "components": [{"type": "RectTransform", "sizeDelta": [400, 300]},
@@ -40,7 +40,7 @@ constexpr const char* kScene = R"({"objects": [
 class Back : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.live(kScene);
+        t.live(kMenuScene);
         t.frames(1);
         log = t.at("Log").getComponent<Probe>();
     }
