@@ -5,6 +5,7 @@
 #include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
 #include "support/ad_scene.h"
+#include "support/video_report.h"
 
 namespace {
 
@@ -149,19 +150,11 @@ TEST_F(RewardedVideo, AFinishedDefaultPlacementVideoAlsoPaysWhileTheButtonListen
 }
 
 // However a network reports one completed video, it pays 500 once.
-struct Report {
-    const char* name;
-    bool videoNetwork;
-    bool repeatFinish;
-    double lateFinish;
-    bool rewardAfterClose;
-    bool sceneChangesBehindTheAd;
-};
 
-class ExactlyOnce : public RewardedVideo, public ::testing::WithParamInterface<Report> {};
+class ExactlyOnce : public RewardedVideo, public ::testing::WithParamInterface<VideoReport> {};
 
 TEST_P(ExactlyOnce, OneCompletedVideoPays500Once) {
-    const Report r = GetParam();
+    const VideoReport r = GetParam();
     force([&](engine::AdSettings& s) {
         s.repeatFinish = r.repeatFinish;
         s.lateFinish = r.lateFinish;
@@ -182,13 +175,14 @@ TEST_P(ExactlyOnce, OneCompletedVideoPays500Once) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ExactlyOnce,
-    ::testing::Values(Report{"reward_then_close", false, false, 0, false, false},
-                      Report{"close_then_reward", false, false, 0, true, false},
-                      Report{"close_then_reward_scene_gone", false, false, 0, true, true},
-                      Report{"reward_scene_gone", false, false, 0, false, true},
-                      Report{"finish_twice", true, true, 0, false, false},
-                      Report{"finish_late_after_the_scene_changed", true, false, 1.0, false, true},
-                      Report{"finish_late_and_twice_scene_gone", true, true, 1.0, false, true}),
+    ::testing::Values(
+        VideoReport{"reward_then_close", false, false, 0, false, false},
+        VideoReport{"close_then_reward", false, false, 0, true, false},
+        VideoReport{"close_then_reward_scene_gone", false, false, 0, true, true},
+        VideoReport{"reward_scene_gone", false, false, 0, false, true},
+        VideoReport{"finish_twice", true, true, 0, false, false},
+        VideoReport{"finish_late_after_the_scene_changed", true, false, 1.0, false, true},
+        VideoReport{"finish_late_and_twice_scene_gone", true, true, 1.0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

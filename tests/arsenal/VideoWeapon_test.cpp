@@ -5,6 +5,7 @@
 
 #include "state/VideoRewards.h"
 #include "support/ad_scene.h"
+#include "support/video_report.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ protected:
         t.frames(2);
     }
     std::string ak() { return t->prefs().getString("Ak47"); }
-};
-
-struct VideoReport {
-    const char* name;
-    bool videoNetwork;
-    bool repeatFinish;
-    double lateFinish;
-    bool rewardAfterClose;
-    bool sceneChangesBehindTheAd;
 };
 
 class GrantedOnce : public VideoWeaponGrant, public ::testing::WithParamInterface<VideoReport> {};
