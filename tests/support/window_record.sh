@@ -12,7 +12,9 @@ done
 rm -f "$scn"
 cat > "$scn.drive" << 'DRIVE'
 set -euo pipefail
-"$GAME" --record "$SCN" --store "" --frames 600 --size 1280x720 > "$SCN.log" 2>&1 &
+# No frame limit: under Xvfb nothing paces a window (no vsync), so a fixed number of frames could
+# end the session before the clicks; the session ends when the person is done, as a window closes.
+"$GAME" --record "$SCN" --store "" --size 1280x720 > "$SCN.log" 2>&1 &
 pid=$!
 win=$(xdotool search --sync --onlyvisible --pid "$pid" 2> /dev/null | head -1)
 # Window coordinates run from the top left; the game's from the bottom left of its 720 rows.
@@ -24,6 +26,8 @@ xdotool key --window "$win" Escape
 sleep 0.3
 click 470 330   # PLAY
 click 345 395   # DESERT
+sleep 1
+kill -TERM "$pid"   # the game finishes its frame, closes the recording and exits
 wait "$pid"
 DRIVE
 # Under the sanitizers the window's session is not checked for leaks: the X, D-Bus and GL
