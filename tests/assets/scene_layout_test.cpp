@@ -190,4 +190,36 @@ TEST_P(PlayHud, PauseButtonAndCoinCounterAreOnEveryScreenAndThePauseButtonTakesT
 INSTANTIATE_TEST_SUITE_P(PlayScenes, PlayHud, ::testing::Values("Dry", "snow green"),
                          sceneParamName);
 
+// The thumb's buttons leave the weapon's counts readable on every screen shape, a phone's safe
+// insets (a landscape phone's notch and home bar, at pixel ratio 3) included.
+class WeaponHud : public test::PlayScene {};
+
+TEST_F(WeaponHud, TouchButtonsCoverNoneOfTheWeaponCounts) {
+    struct Shape {
+        glm::vec2 screen;
+        engine::SafeInsets insets;
+    };
+    const Shape shapes[] = {{{800, 600}, {}},
+                            {{1280, 720}, {}},
+                            {{2340, 1080}, {}},
+                            {{2532, 1170}, {141, 141, 63, 0}},
+                            {{844, 390}, {47, 47, 21, 0}}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(sizeName(shape.screen));
+        test::ScreenSize size(shape.screen);
+        test::SafeInsets insets(shape.insets);
+        load("Dry");
+        t.frames(2);
+        for (const char* button : {"Jump", "Reload", "Switch", "Grenade", "Aim"})
+            for (const char* count : {"Counter", "Counter/Legend", "Grenades", "Grenades/Legend"}) {
+                const std::string b = std::string("Player/HUD/Touch/") + button;
+                const std::string c = std::string("Player/HUD/Weapon/Ammo/") + count;
+                Rect rb, rc;
+                ASSERT_TRUE(engine::uiRectOf(t.at(b), rb)) << b;
+                ASSERT_TRUE(engine::uiRectOf(t.at(c), rc)) << c;
+                EXPECT_FALSE(rb.overlaps(rc)) << b << " covers " << c;
+            }
+    }
+}
+
 }  // namespace
